@@ -1,0 +1,97 @@
+#include "app/run.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <langinfo.h>
+#include <stdexcept>
+#include <string>
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
+#include "book/mainloop.h"
+#include "console/terminal.h"
+
+namespace lunaplan {
+
+bool hasCoprocessor() {
+#if defined(__i386__) || defined(__x86_64__)
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+  return (edx & 1u) != 0;
+#elif defined(__SOFTFP__) || defined(__riscv_float_abi_soft) || defined(__mips_soft_float)
+  return false;
+#else
+  return true;
+#endif
+}
+
+int checkArguments(int argc, char** argv, const AppOptions& options) {
+  if (argc <= 1) return -1;
+  std::string arg = argv[1];
+  if (argc == 2 && (arg == "--help" || arg == "-h")) {
+    std::printf(
+        "Usage: %s\n"
+        "A schedule book for earth-moon-earth contacts. Run it in the directory that holds\n"
+        "your SCHED.LPD, INDEX.LPD and EME.PCH; it needs a terminal of 80 x 25 or more.\n"
+        "Press F1 inside the program for the keys, Alt-X to leave it.\n",
+        options.name);
+    return 0;
+  }
+  if (argc == 2 && arg == "--version") {
+    std::printf("%s %s\n", options.name, LUNAPLAN_VERSION);
+    return 0;
+  }
+  std::fprintf(stderr, "Usage: %s (no arguments; --help or --version)\n", options.name);
+  return 2;
+}
+
+namespace {
+
+// Box and arrow glyphs need a UTF-8 locale; take the user's, or C.UTF-8 when it is not one.
+void chooseLocale() {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (!codeset || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+}  // namespace
+
+int runMain(int argc, char** argv, const AppOptions& options) {
+  if (options.needsCoprocessor && !(options.hasCoprocessor ? options.hasCoprocessor() : true)) {
+    std::printf("Numeric co-processor required\n");
+    return 255;
+  }
+  int code = checkArguments(argc, argv, options);
+  if (code >= 0) return code;
+  chooseLocale();
+  std::unique_ptr<TerminalFrontend> terminal;
+  try {
+    terminal = std::make_unique<TerminalFrontend>();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", options.name, e.what());
+    return 1;
+  }
+  Console console(*terminal);
+  DataDir dir(std::filesystem::current_path());
+  Program program(console, dir);
+  program.elevationText = options.elevationText;
+  try {
+    code = runLunaplan(program);
+  } catch (const IoError& e) {
+    terminal->shutdown(nullptr);
+    std::fprintf(stderr, "%s: %s\n", options.name, e.report().c_str());
+    return e.code;
+  } catch (const std::exception& e) {
+    terminal->shutdown(nullptr);
+    std::fprintf(stderr, "%s: %s\n", options.name, e.what());
+    return 1;
+  }
+  terminal->shutdown(&console.screen);
+  return code;
+}
+
+}  // namespace lunaplan

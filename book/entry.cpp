@@ -1,0 +1,338 @@
+#include "book/entry.h"
+
+#include <cctype>
+
+#include "book/edit.h"
+#include "book/listing.h"
+#include "book/passdelete.h"
+#include "book/rollcall.h"
+#include "book/schedfile.h"
+#include "book/scroll.h"
+#include "book/table.h"
+#include "console/boxes.h"
+#include "console/layout.h"
+#include "moon/request.h"
+#include "stations/personals.h"
+#include "utilities/menu.h"
+
+namespace lunaplan {
+
+namespace {
+
+int fieldLen(const std::string& s) { return static_cast<int>(s.size()); }
+
+// Blanks field fieldNo on the current row and writes fieldText there.
+void redrawField(Program& p) {
+  Screen& s = p.scr();
+  int col = fieldColumn(p.fieldNo);
+  s.gotoXY(col, s.whereY());
+  s.write(fieldPad(p.fieldNo));
+  s.gotoXY(col, s.whereY());
+  s.write(p.fieldText);
+}
+
+void placeCursor(Program& p) {
+  Screen& s = p.scr();
+  s.gotoXY(fieldColumn(p.fieldNo) + p.cursorPos, s.whereY());
+}
+
+bool dateAndTimeGiven(Program& p) {
+  return !p.line(kMo).empty() && !p.line(kDay).empty() && !p.line(kTime).empty();
+}
+
+bool clashes(Program& p, const Schedule& s) {
+  return s.mo() == p.line(kMo) && s.day() == p.line(kDay) && s.time() == p.line(kTime);
+}
+
+// The relisting after a store clears the rows where the warning of the free-slot search
+// stood, so it is shown again on the blank row 13, where it stays in sight. A line that did
+// not fit is refused with the error beep as well.
+void showCapacityWarning(Program& p, bool refused) {
+  Screen& s = p.scr();
+  SavedCursor c = saveCursor(s);
+  s.window(1, 13, 80, 13);
+  s.gotoXY(5, 1);
+  s.write(kCapacityWarning);
+  s.window(area::kEntryLine);
+  restoreCursor(s, c);
+  if (refused) p.con.beep(Beep::kError);
+}
+
+void leaveEntryMode(Program& p) {
+  Screen& s = p.scr();
+  showRollSortPrompt(s);
+  p.fieldText.clear();
+  s.window(area::kEntryLine);
+  s.clrScr();
+  drawIdleEntryLine(p);
+  clearLineBuffer(p);
+  p.cursorPos = 0;
+  p.lineModified = false;
+}
+
+void entryTab(Program& p) {
+  if (!p.lineModified && p.fieldText.empty() && !p.line(p.fieldNo).empty()) {
+    p.fieldText = p.line(p.fieldNo);
+  }
+  Screen& s = p.scr();
+  bool listedStatB = false;
+  if (p.fieldNo == kStatB && !p.fieldText.empty()) {
+    storeField(p);
+    int field = p.fieldNo;
+    SavedCursor c = saveCursor(s);
+    listLower(p, p.fieldText);
+    s.window(area::kEntryLine);
+    p.fieldNo = field;
+    restoreCursor(s, c);
+    nextFieldColumn(p);
+    enterField(p);
+    listedStatB = true;
+  }
+  if (p.fieldNo == kMo || p.fieldNo == kDay || p.fieldNo == kTime) clashCheck(p);
+  if (listedStatB) return;
+  int field = p.fieldNo;
+  SavedCursor c = saveCursor(s);
+  storeField(p);
+  drawLineBuffer(p);
+  p.fieldNo = field;
+  restoreCursor(s, c);
+  nextFieldColumn(p);
+  if (p.fieldNo == kStatA) nextFieldColumn(p);
+  enterField(p);
+}
+
+void entryEnter(Program& p) {
+  if (!p.line(p.fieldNo).empty() && p.fieldText.empty()) p.fieldText = p.line(p.fieldNo);
+  if (!p.lineModified) {
+    leaveEntryMode(p);
+    return;
+  }
+  clearElevations(p);
+  p.scr().window(area::kEntryLine);
+  p.lineModified = false;
+  commitLine(p);
+  clearLineBuffer(p);
+  p.line(kStatA) = p.currentCall;
+  p.fieldText.clear();
+  p.cursorPos = 0;
+  p.editTyped = false;
+}
+
+void entryUp(Program& p) {
+  Screen& s = p.scr();
+  if (p.upperCount == 0) {
+    p.con.beep(Beep::kError);
+    return;
+  }
+  clearElevations(p);
+  int field = p.fieldNo;
+  p.editMode = true;
+  p.savedLine = p.lineBuffer;
+  p.editLine = p.upperCount;
+  p.editLast = p.upperCount;
+  p.lineModified = false;
+  runEditMode(p);
+  p.editMode = false;
+  drawUpperWindow(p);
+  p.lineBuffer = p.savedLine;
+  if (!p.line(kStatB).empty()) listLower(p, p.line(kStatB));
+  s.window(area::kEntryLine);
+  drawLineBuffer(p);
+  p.fieldNo = field;
+  enterField(p);
+}
+
+void entryPassAll(Program& p) {
+  Screen& s = p.scr();
+  SavedCursor c = saveCursor(s);
+  int field = p.fieldNo;
+  confirmPassAll(p);
+  if (p.passConfirmed) passAll(p);
+  p.passConfirmed = false;
+  s.window(area::kEntryLine);
+  restoreCursor(s, c);
+  p.fieldNo = field;
+}
+
+}  // namespace
+
+void drawIdleEntryLine(Program& p) {
+  Screen& s = p.scr();
+  s.window(area::kEntryLine);
+  s.clrScr();
+  s.write(p.currentCall);
+  p.fieldNo = 1;
+  nextFieldColumn(p);
+}
+
+void drawLineBuffer(Program& p) {
+  Screen& s = p.scr();
+  s.gotoXY(1, s.whereY());
+  s.clrEol();
+  p.fieldNo = 0;
+  for (int k = 1; k <= kFieldCount; ++k) {
+    nextFieldColumn(p);
+    s.write(p.line(k));
+  }
+}
+
+void clearLineBuffer(Program& p) { p.lineBuffer = {}; }
+
+void enterField(Program& p) {
+  p.fieldText = p.line(p.fieldNo);
+  p.cursorPos = fieldLen(p.fieldText);
+  placeCursor(p);
+}
+
+void storeField(Program& p) {
+  if (p.fieldNo == kNotes) {
+    std::size_t comma = p.fieldText.find(',');
+    if (comma != std::string::npos) p.fieldText[comma] = ';';
+  }
+  p.line(p.fieldNo) = p.fieldText;
+}
+
+void typeChar(Program& p, char c) {
+  p.lineModified = true;
+  p.editTyped = true;
+  if (p.cursorPos >= fieldWidth(p.fieldNo)) return;
+  ++p.cursorPos;
+  if (fieldLen(p.fieldText) >= p.cursorPos) {
+    p.fieldText[static_cast<std::size_t>(p.cursorPos - 1)] = c;
+  } else {
+    p.fieldText += c;
+  }
+  redrawField(p);
+  storeField(p);
+  placeCursor(p);
+}
+
+void backSpace(Program& p) {
+  p.lineModified = true;
+  p.editTyped = true;
+  if (!p.fieldText.empty()) {
+    if (p.cursorPos > 0) p.fieldText.erase(static_cast<std::size_t>(p.cursorPos - 1), 1);
+    redrawField(p);
+    p.line(p.fieldNo) = p.fieldText;
+    if (p.cursorPos > 0) --p.cursorPos;
+    placeCursor(p);
+  }
+  if (p.fieldText.empty() && p.fieldNo == kStatB) {
+    p.lineModified = false;
+    p.editTyped = false;
+  }
+}
+
+void cursorLeft(Program& p) {
+  if (p.cursorPos > 0) --p.cursorPos;
+  placeCursor(p);
+}
+
+void cursorRight(Program& p) {
+  if (p.cursorPos < fieldLen(p.fieldText)) ++p.cursorPos;
+  placeCursor(p);
+}
+
+void clashCheck(Program& p) {
+  if (!dateAndTimeGiven(p)) return;
+  for (int k = 1; k <= p.upperCount; ++k) {
+    if (p.editMode && k == p.editLine) continue;
+    if (clashes(p, p.upperList[k].rec)) p.con.beep(Beep::kAlarm);
+  }
+  if (p.editMode) return;
+  for (int k = 1; k <= p.lowerView.shown; ++k) {
+    if (clashes(p, p.lowerList[k].rec)) p.con.beep(Beep::kAlarm);
+  }
+}
+
+void commitLine(Program& p) {
+  Screen& s = p.scr();
+  if (!p.editMode) {
+    if (p.fieldNo == kStatB && p.fieldText.empty()) {
+      p.fieldText.clear();
+      return;
+    }
+    if (p.line(kStatA).empty()) {
+      // A schedule without Stat A would end the book; it is never stored.
+      p.con.beep(Beep::kError);
+      p.fieldText.clear();
+      return;
+    }
+    bool stored = false;
+    if (!tableFull(p)) {
+      Schedule rec;
+      for (int k = 1; k <= kFieldCount; ++k) rec.set(k, p.line(k));
+      p.table[p.firstFree] = rec;
+      appendSchedule(p);
+      stored = true;
+      findFirstFree(p);
+      showRecordCounter(p);
+      if (p.sortMode && findSortCall(p, rec.statA()) == 0) insertSortCall(p, rec.statA());
+    }
+    clearLineBuffer(p);
+    p.upperList.clear();
+    p.lowerList.clear();
+    clearArea(s, area::kClearLower);
+    listUpper(p, p.currentCall);
+    drawIdleEntryLine(p);
+    if (p.firstFree >= ScheduleTable::kSlots) showCapacityWarning(p, !stored);
+  } else {
+    Schedule& rec = p.table[p.upperList[p.editLine].slot];
+    for (int k = kStatB; k <= kFieldCount; ++k) rec.set(k, p.line(k));
+    if (p.sortMode) buildSortCallList(p);
+    clearLineBuffer(p);
+    p.upperList.clear();
+    p.lowerList.clear();
+    clearArea(s, area::kClearLower);
+    listUpper(p, p.currentCall);
+  }
+  p.fieldText.clear();
+}
+
+void runEntryMode(Program& p) {
+  p.entryMode = true;
+  p.cursorPos = 0;
+  p.lineModified = false;
+  for (;;) {
+    Key key = p.con.readKey();
+    if (!key.extended) key.code = static_cast<std::uint8_t>(std::toupper(key.code));
+    if (p.personalsShown) togglePersonals(p, "", "");
+    if (!key.extended) {
+      if (key.code == keys::kEsc) {
+        leaveEntryMode(p);
+        break;
+      }
+      if (key.code == keys::kEnter) {
+        bool leaving = !p.lineModified;
+        entryEnter(p);
+        if (leaving) break;
+      } else if (key.code == keys::kBackspace) {
+        backSpace(p);
+      } else if (key.code == keys::kTab) {
+        entryTab(p);
+      } else if (key.code >= 32 && key.code <= 'z') {
+        typeChar(p, static_cast<char>(key.code));
+      }
+      continue;
+    }
+    switch (key.code) {
+      case keys::kLeft: cursorLeft(p); break;
+      case keys::kRight: cursorRight(p); break;
+      case keys::kUp: entryUp(p); break;
+      case keys::kAltP: entryPassAll(p); break;
+      case keys::kF2:
+        if (dateAndTimeGiven(p)) requestElevations(p);
+        break;
+      case keys::kF3: togglePersonals(p, p.currentCall, ""); break;
+      case keys::kF5: scrollUpper(p, -1); break;
+      case keys::kF6: scrollUpper(p, +1); break;
+      case keys::kF7: scrollLower(p, -1); break;
+      case keys::kF8: scrollLower(p, +1); break;
+      case keys::kF10: utilitiesMenu(p); break;
+      default: break;
+    }
+  }
+  p.entryMode = false;
+}
+
+}  // namespace lunaplan

@@ -1,0 +1,31 @@
+// ENTRY mode, where new schedule lines are typed on row 10, and the field editor that EDIT
+// mode shares with it.
+#pragma once
+
+#include "book/program.h"
+
+namespace lunaplan {
+
+void runEntryMode(Program& p);
+
+// Row 10 cleared with the current call at column 1, the cursor in Stat B.
+void drawIdleEntryLine(Program& p);
+// The line buffer drawn on the current row; leaves fieldNo at 9.
+void drawLineBuffer(Program& p);
+void clearLineBuffer(Program& p);
+
+void typeChar(Program& p, char c);
+void backSpace(Program& p);
+void storeField(Program& p);
+void cursorLeft(Program& p);
+void cursorRight(Program& p);
+// Puts the cursor after the text of field fieldNo on the current row and takes that field
+// into fieldText.
+void enterField(Program& p);
+
+// Sounds the alarm once for every listed schedule at the line's month, day and time.
+void clashCheck(Program& p);
+// Stores the line: as a new schedule in ENTRY mode, into the edited record in EDIT mode.
+void commitLine(Program& p);
+
+}  // namespace lunaplan

@@ -1,0 +1,154 @@
+#include "book/listing.h"
+
+#include <algorithm>
+
+#include "console/layout.h"
+
+namespace lunaplan {
+
+namespace {
+
+// Gathering looks no further than this slot.
+constexpr int kGatherLimit = 600;
+
+constexpr std::uint8_t kMoreMarker = 30;
+constexpr std::uint8_t kNoMoreMarker = 31;
+
+// Turns a record so that call stands in Stat A: the other station moves to Stat B and the two
+// pass marks change places.
+void turn(Schedule& s, const std::string& call) {
+  std::string a = s.statA();
+  std::string pa = s.pa();
+  s.set(kStatB, a);
+  s.set(kStatA, call);
+  s.set(kPa, s.pb());
+  s.set(kPb, pa);
+}
+
+void addEntry(Program& p, const Schedule& s, int slot) {
+  ++p.lowerCount;
+  p.lowerList[p.lowerCount] = ListEntry{s, slot};
+}
+
+// A list holds 100 entries: once it is full, later schedules of the call are neither listed
+// nor turned.
+void gather(Program& p, const std::string& call, bool keepTurned) {
+  p.listCall = call;
+  p.lowerCount = 0;
+  if (call.empty()) return;
+  for (int slot = 1; slot <= kGatherLimit; ++slot) {
+    Schedule& rec = p.table[slot];
+    if (rec.statA().empty()) break;
+    if (p.lowerCount < WindowList::kEntries && rec.statA() == call) addEntry(p, rec, slot);
+    if (p.lowerCount < WindowList::kEntries && rec.statB() == call) {
+      Schedule turned = rec;
+      turn(turned, call);
+      if (keepTurned) rec = turned;
+      addEntry(p, turned, slot);
+    }
+  }
+}
+
+void writeCountBox(Screen& s, int row, int count) {
+  s.window(3, row, 7, row);
+  s.clrScr();
+  s.write("[" + std::to_string(count) + "]");
+}
+
+void writeMarker(Screen& s, int row, bool more) {
+  s.window(area::kFullScreen);
+  s.gotoXY(9, row);
+  s.writeChar(more ? kMoreMarker : kNoMoreMarker);
+}
+
+}  // namespace
+
+void nextFieldColumn(Program& p) {
+  p.fieldNo = p.fieldNo >= kFieldCount ? 1 : p.fieldNo + 1;
+  Screen& s = p.scr();
+  s.gotoXY(fieldColumn(p.fieldNo), s.whereY());
+}
+
+void drawListLine(Program& p, const Schedule& rec) {
+  p.fieldNo = 0;
+  for (int k = 1; k <= kFieldCount; ++k) {
+    nextFieldColumn(p);
+    p.scr().write(rec.get(k));
+  }
+}
+
+void gatherUpper(Program& p, const std::string& call) { gather(p, call, true); }
+
+void gatherLower(Program& p, const std::string& call) {
+  clearArea(p.scr(), area::kClearLower);
+  p.lowerList.clear();
+  gather(p, call, false);
+}
+
+void sortWorkList(Program& p) {
+  if (p.lowerCount <= 1) return;
+  ListEntry* first = &p.lowerList[1];
+  std::stable_sort(first, first + p.lowerCount, [](const ListEntry& a, const ListEntry& b) {
+    return chronKey(a.rec) < chronKey(b.rec);
+  });
+}
+
+void copyWorkToUpper(Program& p) {
+  // Entries past the gathered ones are emptied, so no earlier listing shows through them.
+  for (int k = 1; k <= WindowList::kEntries; ++k) {
+    p.upperList[k] = k <= p.lowerCount ? p.lowerList[k] : ListEntry{};
+  }
+}
+
+void drawUpperWindow(Program& p) {
+  Screen& s = p.scr();
+  clearArea(s, area::kClearUpper);
+  s.window(area::kUpperWindow);
+  s.gotoXY(1, 8);
+  for (int k = 1; k <= p.upperCount; ++k) {
+    if (p.editMode && k == p.upperCount) s.textColor(9);
+    s.newLine();
+    drawListLine(p, p.upperList[k].rec);
+  }
+  s.textColor(0);
+  p.upperView.shown = p.upperCount;
+  p.upperView.last = p.upperCount;
+  writeCountBox(s, 11, p.upperCount);
+  writeMarker(s, 1, p.upperCount > 8);
+  s.window(area::kUpperWindow);
+}
+
+void drawLowerWindow(Program& p) {
+  Screen& s = p.scr();
+  clearArea(s, area::kClearLower);
+  s.window(area::kLowerWindow);
+  int k = 0;
+  while (!p.lowerList.endsAt(k + 1)) {
+    ++k;
+    drawListLine(p, p.lowerList[k].rec);
+    if (!p.lowerList.endsAt(k + 1)) s.newLine();
+  }
+  p.lowerView.shown = k;
+  p.lowerView.last = k;
+  writeCountBox(s, 24, k);
+  writeMarker(s, 14, k > 9);
+  s.window(area::kUpperWindow);
+}
+
+void listUpper(Program& p, const std::string& call) {
+  p.upperList.clear();
+  p.lowerList.clear();
+  gatherUpper(p, call);
+  p.upperCount = p.lowerCount;
+  sortWorkList(p);
+  copyWorkToUpper(p);
+  drawUpperWindow(p);
+}
+
+void listLower(Program& p, const std::string& call) {
+  gatherLower(p, call);
+  sortWorkList(p);
+  drawLowerWindow(p);
+}
+
+}  // namespace lunaplan

@@ -1,0 +1,138 @@
+// Everything the program keeps while it runs, in one place: the book, the window lists, the
+// line being typed, the main-loop flags, the call lists and the state of the popups. One
+// Program is made by main (or by a test) and passed by reference to every operation.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "book/schedule.h"
+#include "console/console.h"
+#include "files/datadir.h"
+
+namespace lunaplan {
+
+// Ends the run with an exit code (after the schedule file error screen, for one).
+struct ProgramExit {
+  int code = 0;
+};
+
+// A copy of a schedule in a window list, with the slot of the table it came from.
+struct ListEntry {
+  Schedule rec;
+  int slot = 0;
+};
+
+class WindowList {
+ public:
+  static constexpr int kEntries = 100;
+  ListEntry& operator[](int k) { return entries_.at(static_cast<std::size_t>(k - 1)); }
+  const ListEntry& operator[](int k) const { return entries_.at(static_cast<std::size_t>(k - 1)); }
+  // Entry k's Stat A, empty for k outside the list: an empty Stat A ends a list.
+  bool endsAt(int k) const { return k < 1 || k > kEntries || (*this)[k].rec.statA().empty(); }
+  void clear() { entries_ = {}; }
+
+ private:
+  std::array<ListEntry, kEntries> entries_;
+};
+
+// What a window showed when it was last drawn, for scrolling it.
+struct DisplayState {
+  int shown = 0;
+  int first = 0;
+  int last = 0;
+};
+
+// The calls of the book in ascending order, with a position that is before the first call (0)
+// or on call k (1..size).
+struct SortCallList {
+  std::vector<std::string> calls;
+  int position = 0;
+};
+
+// The entries redrawn by the last move of the edit highlight.
+struct DrawRange {
+  int first = 0;
+  int last = 0;
+  int offset = 0;
+};
+
+// Computes the Moon's elevation text for a station (latitude north, longitude west, degrees)
+// at a schedule's month, day and time; the executables differ in the arithmetic behind it.
+using ElevationTextFn = std::string (*)(double latitude, double westLongitude, int month, int day,
+                                        int time);
+
+struct Program {
+  Program(Console& console, DataDir& data) : con(console), dir(data) {}
+
+  Console& con;
+  DataDir& dir;
+  Screen& scr() { return con.screen; }
+  ElevationTextFn elevationText = nullptr;
+
+  // The book.
+  ScheduleTable table;
+  int firstFree = 1;
+
+  // Main loop.
+  std::string currentCall;
+  bool sortMode = false;
+  bool indexAvailable = false;
+  bool exitRequested = false;
+  bool callChosen = false;
+  bool listOnly = false;
+  bool typingStarted = false;
+  bool sortEnter = false;
+  Key lastKey;
+  std::string workCall;
+
+  // Roll call and sort call.
+  std::array<std::string, 300> indexList;
+  int indexCount = 0;
+  int rollPosition = 0;
+  SortCallList sortCalls;
+  std::string searchPattern;
+  bool matchAnywhere = false;
+
+  // Window listings.
+  WindowList upperList;
+  WindowList lowerList;
+  int upperCount = 0;
+  int lowerCount = 0;
+  std::string listCall;
+  DisplayState upperView;
+  DisplayState lowerView;
+
+  // The line being entered or edited; fields 1..9 at index 0..8.
+  std::array<std::string, kFieldCount> lineBuffer;
+  std::array<std::string, kFieldCount> savedLine;
+  int fieldNo = 1;
+  std::string fieldText;
+  int cursorPos = 0;
+  bool lineModified = false;
+  bool editTyped = false;
+
+  // Line entry runs (EDIT mode runs inside it).
+  bool entryMode = false;
+
+  // Line edit.
+  bool editMode = false;
+  int editLine = 0;
+  int editLast = 0;
+  int editRow = 0;
+  int upMoves = 0;
+  bool lineDeleted = false;
+  DrawRange lastMove;
+
+  // Pass tagging and deletion.
+  bool passConfirmed = false;
+  bool deleteConfirmed = false;
+
+  // Personals display.
+  bool personalsShown = false;
+
+  std::string& line(int k) { return lineBuffer.at(static_cast<std::size_t>(k - 1)); }
+};
+
+}  // namespace lunaplan

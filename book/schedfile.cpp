@@ -1,0 +1,87 @@
+#include "book/schedfile.h"
+
+#include "book/table.h"
+
+namespace lunaplan {
+
+std::string scheduleLine(const Schedule& s) {
+  std::string line;
+  for (int k = 1; k <= kFieldCount; ++k) {
+    line += s.get(k);
+    line += ',';
+  }
+  return line;
+}
+
+Schedule parseScheduleLine(const std::string& line) {
+  Schedule s;
+  std::string rest = line;
+  for (int k = 1; k <= kFieldCount; ++k) {
+    std::size_t comma = rest.find(',');
+    if (comma == std::string::npos) break;
+    s.set(k, rest.substr(0, comma));
+    rest.erase(0, comma + 1);
+  }
+  return s;
+}
+
+namespace {
+
+void showFileErrorScreen(Program& p) {
+  Screen& s = p.scr();
+  s.window(1, 22, 80, 25);
+  s.clrScr();
+  s.write("                             ******** ERROR ********");
+  s.newLine();
+  s.write("            Something wrong with this file!, maybe the A: drive door!");
+  s.newLine();
+  s.write("              You will have to start over from DOS prompt - sorry!");
+  p.con.beep(Beep::kError);
+}
+
+}  // namespace
+
+void loadScheduleFile(Program& p) {
+  TextReader in;
+  int code = p.dir.openRead(kScheduleFile, in);
+  if (code == iocode::kFileNotFound) {
+    code = p.dir.createEmpty(kScheduleFile);
+    if (code == iocode::kOk) return;
+  } else if (code == iocode::kOk) {
+    readScheduleLines(p, in);
+    return;
+  }
+  showFileErrorScreen(p);
+  if (code == iocode::kDriveNotReady) throw ProgramExit{0};
+  // Any other failure is reported as the I/O error it is, after the same screen.
+  throw IoError(code, "opening", kScheduleFile, ioCodeText(code));
+}
+
+void readScheduleLines(Program& p, TextReader& in) {
+  int slot = 1;
+  while (!in.eof() && slot <= ScheduleTable::kSlots) {
+    Schedule s = parseScheduleLine(in.readLine());
+    if (s.statA().empty()) continue;
+    p.table[slot++] = s;
+  }
+}
+
+void rewriteScheduleFile(Program& p) {
+  TextWriter out;
+  int code = p.dir.create(kScheduleFile, out);
+  if (code != iocode::kOk) throw IoError(code, "creating", kScheduleFile, ioCodeText(code));
+  for (int slot = 1; slot <= ScheduleTable::kSlots && !p.table[slot].statA().empty(); ++slot) {
+    writeScheduleLine(p, out, slot);
+  }
+  out.close();
+}
+
+void appendSchedule(Program& p) {
+  p.dir.append(kScheduleFile, {scheduleLine(p.table[p.firstFree])});
+}
+
+void writeScheduleLine(Program& p, TextWriter& out, int slot) {
+  out.writeLine(scheduleLine(p.table[slot]));
+}
+
+}  // namespace lunaplan

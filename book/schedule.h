@@ -1,0 +1,86 @@
+// A schedule, the table of 630 slots that holds the book, and the conversions of a schedule's
+// month, day and time into the numbers that order and purge the book.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lunaplan {
+
+// Field numbers, in the order of the file, the screen and the edit cursor.
+enum FieldNo : int {
+  kStatA = 1,
+  kStatB = 2,
+  kMo = 3,
+  kDay = 4,
+  kTime = 5,
+  kFreq = 6,
+  kPa = 7,
+  kPb = 8,
+  kNotes = 9,
+};
+constexpr int kFieldCount = 9;
+
+// Width of field k (1..9).
+int fieldWidth(int k);
+// Screen column of field k (1..9) in every schedule window and on the entry line.
+int fieldColumn(int k);
+// Blanks that cover field k on screen: none for Stat A, else as many as the field is wide.
+std::string fieldPad(int k);
+// n blanks (1..12), the column pads of the chronological file.
+std::string columnPad(int n);
+
+struct Schedule {
+  // Field k, 1..9.
+  const std::string& get(int k) const { return fields_.at(static_cast<std::size_t>(k - 1)); }
+  // Sets field k; a longer text keeps its first characters.
+  void set(int k, std::string_view text);
+  void clear() { fields_ = {}; }
+
+  const std::string& statA() const { return get(kStatA); }
+  const std::string& statB() const { return get(kStatB); }
+  const std::string& mo() const { return get(kMo); }
+  const std::string& day() const { return get(kDay); }
+  const std::string& time() const { return get(kTime); }
+  const std::string& freq() const { return get(kFreq); }
+  const std::string& pa() const { return get(kPa); }
+  const std::string& pb() const { return get(kPb); }
+  const std::string& notes() const { return get(kNotes); }
+
+  bool operator==(const Schedule& o) const { return fields_ == o.fields_; }
+  bool operator!=(const Schedule& o) const { return !(*this == o); }
+
+ private:
+  std::array<std::string, kFieldCount> fields_;
+};
+
+// The book: slots 1..630, used from slot 1 without a gap; a slot with an empty Stat A is free.
+class ScheduleTable {
+ public:
+  static constexpr int kSlots = 630;
+  Schedule& operator[](int slot) { return slots_.at(static_cast<std::size_t>(slot - 1)); }
+  const Schedule& operator[](int slot) const { return slots_.at(static_cast<std::size_t>(slot - 1)); }
+  void clear();
+  // The first slot whose Stat A is empty, or kSlots + 1 when every slot is used.
+  int firstEmpty() const;
+
+ private:
+  std::array<Schedule, kSlots> slots_;
+};
+
+// Decimal value of a text: leading blanks skipped, an optional sign, then digits to the end.
+// Anything else (an empty text, a trailing blank, another character) gives 0.
+int toNumber(std::string_view text);
+
+// Days before the month in a year of 365 days, and the length of the month; months outside
+// 1..12 count as month 0 (no days before it) and have length 0.
+int daysBeforeMonth(int month);
+int monthLength(int month);
+
+int dayOfYear(std::string_view mo, std::string_view day);
+// dayOfYear x 10000 + time; 999999999 in place of 0, so undated schedules come last.
+std::int32_t chronKey(const Schedule& s);
+
+}  // namespace lunaplan

@@ -1,0 +1,30 @@
+#include "book/table.h"
+
+#include <string>
+
+#include "console/boxes.h"
+
+namespace lunaplan {
+
+int findFirstFree(Program& p) {
+  p.firstFree = p.table.firstEmpty();
+  if (p.firstFree >= ScheduleTable::kSlots) {
+    Screen& s = p.scr();
+    SavedCursor c = saveCursor(s);
+    s.gotoXY(5, 12);
+    s.write(kCapacityWarning);
+    restoreCursor(s, c);
+  }
+  return p.firstFree;
+}
+
+void showRecordCounter(Program& p) {
+  Screen& s = p.scr();
+  s.window(70, 1, 80, 1);
+  s.clrScr();
+  s.write("[" + std::to_string(p.firstFree - 1) + "/630]");
+}
+
+bool tableFull(Program& p) { return findFirstFree(p) > ScheduleTable::kSlots; }
+
+}  // namespace lunaplan

@@ -1,0 +1,52 @@
+// A console front end driven by a script of keys: what the tests run the whole program on.
+// Tones and waits are recorded, never sounded or slept.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+
+namespace lunaplan {
+
+// Thrown by readKey when the script has no key left; it ends a scripted run.
+struct ScriptEnd : std::runtime_error {
+  ScriptEnd() : std::runtime_error("key script ran out") {}
+};
+
+// Parses a key script: plain characters stand for themselves; <Enter> <Esc> <Tab> <BS>
+// <Up> <Down> <Left> <Right> <PgUp> <PgDn> <Home> <End> <Ins> <Del> <F1>..<F10> <AltA>..<AltZ>
+// and <lt> (a "<") name the others. Throws std::invalid_argument on an unknown name.
+std::vector<Key> parseKeyScript(std::string_view script);
+
+class ScriptedFrontend : public Frontend {
+ public:
+  ScriptedFrontend() = default;
+  explicit ScriptedFrontend(std::vector<Key> keys) : keys_(std::move(keys)) {}
+
+  void addKeys(std::string_view script);
+
+  Key readKey(const Screen& screen) override;
+  void playBeep(Beep kind, const std::vector<ToneStep>& steps, const Screen& screen) override;
+  void delay(int ms, const Screen& screen) override;
+
+  std::size_t keysLeft() const { return keys_.size() - next_; }
+  const std::vector<Beep>& beeps() const { return beeps_; }
+  int count(Beep kind) const;
+  const std::vector<ToneStep>& tones() const { return tones_; }
+  const std::vector<int>& delays() const { return delays_; }
+  // The screen as it was shown when the n-th key (0-based) was read.
+  const std::vector<Screen>& screensAtKeys() const { return shown_; }
+
+ private:
+  std::vector<Key> keys_;
+  std::size_t next_ = 0;
+  std::vector<Beep> beeps_;
+  std::vector<ToneStep> tones_;
+  std::vector<int> delays_;
+  std::vector<Screen> shown_;
+};
+
+}  // namespace lunaplan

@@ -1,0 +1,95 @@
+// Runs the whole program on the scripted console in a temporary directory.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "book/mainloop.h"
+#include "book/schedfile.h"
+#include "console/scripted.h"
+#include "files/datadir.h"
+
+namespace lunaplan::test {
+
+class TempDir {
+ public:
+  TempDir() {
+    char tmpl[] = "/tmp/lunaplan-test-XXXXXX";
+    path_ = mkdtemp(tmpl);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+  void write(const std::string& name, const std::string& contents) const {
+    std::ofstream(path_ / name, std::ios::binary) << contents;
+  }
+  // Lines joined with CR LF, each ended by one.
+  void writeLines(const std::string& name, const std::vector<std::string>& lines) const {
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    write(name, text);
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// One run of the program: the files, the keys, and what came out.
+struct ProgramRun {
+  TempDir dir;
+  ScriptedFrontend io;
+  Console con{io};
+  DataDir data{dir.path()};
+  Program program{con, data};
+  int exitCode = -1;
+  bool ended = false;  // the program ended by itself (the script did not run out)
+
+  ProgramRun() = default;
+
+  // Runs the program with the script; returns when it ends or the script runs out.
+  ProgramRun& start(const std::string& script) {
+    io.addKeys(script);
+    try {
+      exitCode = runLunaplan(program);
+      ended = true;
+    } catch (const ScriptEnd&) {
+    }
+    return *this;
+  }
+
+  const Screen& screen() const { return con.screen; }
+  std::string row(int r) const { return con.screen.rowText(r); }
+  // Row r without its trailing blanks.
+  std::string trimmed(int r) const {
+    std::string s = row(r);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+
+  // The table as it stands, one file line per used slot.
+  std::vector<std::string> tableLines() const {
+    std::vector<std::string> out;
+    for (int slot = 1; slot <= ScheduleTable::kSlots; ++slot) {
+      if (program.table[slot].statA().empty()) break;
+      out.push_back(scheduleLine(program.table[slot]));
+    }
+    return out;
+  }
+  // SCHED.LPD's lines, read back as the program reads them.
+  std::vector<std::string> fileLines() const { return splitDosText(dir.read("SCHED.LPD")); }
+};
+
+}  // namespace lunaplan::test
