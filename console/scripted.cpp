@@ -46,8 +46,8 @@ void ScriptedFrontend::addKeys(std::string_view script) {
 }
 
 Key ScriptedFrontend::readKey(const Screen& screen) {
-  if (next_ >= keys_.size()) throw ScriptEnd();
   shown_.push_back(screen);
+  if (next_ >= keys_.size()) throw ScriptEnd();
   return keys_[next_++];
 }
 

@@ -37,7 +37,7 @@ class ScriptedFrontend : public Frontend {
   int count(Beep kind) const;
   const std::vector<ToneStep>& tones() const { return tones_; }
   const std::vector<int>& delays() const { return delays_; }
-  // The screen as it was shown when the n-th key (0-based) was read.
+  // The screen as it was shown each time a key was asked for, the last one included.
   const std::vector<Screen>& screensAtKeys() const { return shown_; }
 
  private:

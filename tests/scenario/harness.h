@@ -1,9 +1,6 @@
 // Runs the whole program on the scripted console in a temporary directory.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,41 +8,9 @@
 #include "book/schedfile.h"
 #include "console/scripted.h"
 #include "files/datadir.h"
+#include "support/tempdir.h"
 
 namespace lunaplan::test {
-
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/lunaplan-test-XXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
-  void write(const std::string& name, const std::string& contents) const {
-    std::ofstream(path_ / name, std::ios::binary) << contents;
-  }
-  // Lines joined with CR LF, each ended by one.
-  void writeLines(const std::string& name, const std::vector<std::string>& lines) const {
-    std::string text;
-    for (const auto& l : lines) text += l + "\r\n";
-    write(name, text);
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
-
- private:
-  std::filesystem::path path_;
-};
 
 // One run of the program: the files, the keys, and what came out.
 struct ProgramRun {

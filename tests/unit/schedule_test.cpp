@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "book/schedfile.h"
+#include "book/schedule.h"
+
+namespace lunaplan {
+namespace {
+
+TEST(Schedule, FieldsAreCutToTheirWidths) {
+  Schedule s;
+  s.set(kStatA, "ABCDEFGHIJKL");
+  s.set(kMo, "123");
+  s.set(kPa, "PX");
+  s.set(kNotes, std::string(30, 'n'));
+  EXPECT_EQ(s.statA(), "ABCDEFGHIJ");
+  EXPECT_EQ(s.mo(), "12");
+  EXPECT_EQ(s.pa(), "P");
+  EXPECT_EQ(s.notes(), std::string(26, 'n'));
+  EXPECT_EQ(fieldPad(kStatA), "");
+  EXPECT_EQ(fieldPad(kStatB), std::string(10, ' '));
+  EXPECT_EQ(fieldPad(kNotes), std::string(26, ' '));
+  const int columns[] = {1, 13, 25, 30, 34, 40, 47, 50, 53};
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(fieldColumn(k), columns[k - 1]);
+}
+
+TEST(Schedule, ToNumber) {
+  const std::pair<const char*, int> cases[] = {
+      {" 7", 7}, {"7 ", 0}, {"", 0},    {"-3", -3}, {"+12", 12}, {"0610", 610},
+      {"1a", 0}, {"-", 0},  {"  ", 0},  {"2359", 2359}, {"1 2", 0}, {"ab", 0},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(toNumber(text), value) << '"' << text << '"';
+}
+
+Schedule dated(const char* mo, const char* day, const char* time) {
+  Schedule s;
+  s.set(kStatA, "A");
+  s.set(kMo, mo);
+  s.set(kDay, day);
+  s.set(kTime, time);
+  return s;
+}
+
+TEST(Schedule, DayOfYearAndChronologicalKey) {
+  EXPECT_EQ(chronKey(dated("12", "31", "2359")), 3652359);
+  EXPECT_EQ(chronKey(dated("", "", "")), 999999999);
+  EXPECT_EQ(dayOfYear("3", ""), 59);
+  EXPECT_EQ(chronKey(dated("3", "1", "0900")), 600900);
+  EXPECT_EQ(chronKey(dated("2", "28", "2300")), 592300);
+  EXPECT_EQ(dayOfYear("1 ", "5"), 5) << "a month that is no number counts as month 0";
+  // Months outside 1..12 are taken as month 0, like an empty month.
+  EXPECT_EQ(dayOfYear("13", "5"), 5);
+  EXPECT_EQ(dayOfYear("-1", "5"), 5);
+  EXPECT_EQ(monthLength(2), 28);
+  EXPECT_EQ(monthLength(13), 0);
+}
+
+TEST(ScheduleTable, FirstEmptySlot) {
+  ScheduleTable t;
+  EXPECT_EQ(t.firstEmpty(), 1);
+  for (int slot = 1; slot <= 5; ++slot) t[slot].set(kStatA, "X");
+  EXPECT_EQ(t.firstEmpty(), 6);
+  for (int slot = 6; slot <= 630; ++slot) t[slot].set(kStatA, "X");
+  EXPECT_EQ(t.firstEmpty(), 631) << "a full table has no free slot";
+  EXPECT_THROW(t[631], std::out_of_range);
+  t.clear();
+  EXPECT_EQ(t.firstEmpty(), 1);
+}
+
+TEST(ScheduleLine, SplitsAtCommas) {
+  Schedule s = parseScheduleLine("AB1CD,EF2GH,1,5");
+  EXPECT_EQ(s.statA(), "AB1CD");
+  EXPECT_EQ(s.statB(), "EF2GH");
+  EXPECT_EQ(s.mo(), "1");
+  EXPECT_EQ(s.day(), "") << "the 5 after the last comma is dropped";
+  EXPECT_EQ(s.notes(), "");
+  EXPECT_EQ(parseScheduleLine("ABCDEFGHIJKL,B,,,,,,,,").statA(), "ABCDEFGHIJ");
+  Schedule full = parseScheduleLine("XX1AAA,YY2BBB,12,23,1230,432,P,,,");
+  EXPECT_EQ(full.pa(), "P");
+  EXPECT_EQ(full.notes(), "");
+  EXPECT_EQ(scheduleLine(full), "XX1AAA,YY2BBB,12,23,1230,432,P,,,");
+  Schedule extra = parseScheduleLine("A,B,1,2,3,4,5,6,7,8,9,");
+  EXPECT_EQ(extra.notes(), "7") << "fields after the ninth are dropped";
+  Schedule blanks = parseScheduleLine(" A , B ,1 ,,,,,,  notes  ,");
+  EXPECT_EQ(blanks.statA(), " A ") << "nothing is trimmed";
+  EXPECT_EQ(blanks.notes(), "  notes  ");
+}
+
+TEST(ScheduleLine, RoundTripOfRecordsWithoutCommas) {
+  Schedule s;
+  const char* values[] = {"W1ABC/P", "K2XYZ", "12", "31", "2359", "1296", "P", "X",
+                          "rig: 2x17el; 1kW ok"};
+  for (int k = 1; k <= 9; ++k) s.set(k, values[k - 1]);
+  EXPECT_EQ(parseScheduleLine(scheduleLine(s)), s);
+  Schedule empty;
+  empty.set(kStatA, "A");
+  EXPECT_EQ(scheduleLine(empty), "A,,,,,,,,,");
+  EXPECT_EQ(parseScheduleLine(scheduleLine(empty)), empty);
+}
+
+}  // namespace
+}  // namespace lunaplan
