@@ -1,1 +1,266 @@
-import sys; print("0 passed, 0 failed")
+#!/usr/bin/env python3
+"""Real-terminal tests: the built programs run inside tmux at 80 x 25, driven with send-keys
+and read with capture-pane. Usage: test_terminal.py LUNAPLAN LUNAPLAN87"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+HEADER = "Stat A      Stat B      Mo  Day  Time  Freq  Pa Pb  Notes:"
+FAREWELL = "THANK YOU FOR USING LUNAPLAN...de KESTREL & MARLOW"
+
+
+class Pane:
+    """One tmux server of its own, with one 80 x 25 window running a program."""
+
+    def __init__(self, program, cwd):
+        self.socket = "lunaplan-test-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000)
+        self.exit_file = os.path.join(cwd, ".exit-code")
+        env = "LANG=C.UTF-8 TERM=xterm-256color"
+        command = "cd %s && %s %s; echo $? > %s; sleep 600" % (cwd, env, program, self.exit_file)
+        self.tmux("new-session", "-d", "-x", "80", "-y", "25", "sh", "-c", command)
+        self.tmux("set-option", "-g", "status", "off")
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args),
+                              check=True, capture_output=True, text=True).stdout
+
+    def send(self, *keys):
+        for key in keys:
+            self.tmux("send-keys", "-t", "0", key)
+            time.sleep(0.15)
+
+    def type(self, text):
+        self.tmux("send-keys", "-t", "0", "-l", text)
+        time.sleep(0.15)
+
+    def lines(self):
+        return self.tmux("capture-pane", "-p", "-t", "0").split("\n")
+
+    def screen(self):
+        return "\n".join(self.lines())
+
+    def wait_for(self, text, timeout=10.0):
+        end = time.time() + timeout
+        while time.time() < end:
+            if text in self.screen():
+                return
+            time.sleep(0.1)
+        raise AssertionError("%r not on the screen:\n%s" % (text, self.screen()))
+
+    def exit_code(self, timeout=10.0):
+        end = time.time() + timeout
+        while time.time() < end:
+            if os.path.exists(self.exit_file):
+                with open(self.exit_file) as f:
+                    text = f.read().strip()
+                if text:
+                    return int(text)
+            time.sleep(0.1)
+        raise AssertionError("the program did not end:\n" + self.screen())
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+
+
+def expect(condition, message, pane=None):
+    if not condition:
+        raise AssertionError(message + ("\n" + pane.screen() if pane else ""))
+
+
+def book_lines(path):
+    with open(path, "rb") as f:
+        return [line for line in f.read().decode("latin-1").split("\r\n") if line]
+
+
+def start_type_and_leave(program):
+    """Start-up screen, a typed call, Alt-X and Y, the farewell left behind and exit code 0."""
+    with tempfile.TemporaryDirectory() as d:
+        with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
+            f.write(b"W1AW\r\n")
+        pane = Pane(program, d)
+        try:
+            pane.wait_for("[0/630]")
+            lines = pane.lines()
+            expect(lines[0].startswith(HEADER), "row 1 is the header", pane)
+            expect(lines[0].rstrip().endswith("[0/630]"), "the record counter", pane)
+            expect(lines[24].startswith("F1=HLP F2=EL F3=Pers  F5/6"), "row 25 legend", pane)
+            expect(lines[24].endswith("PgUp/Dn=Srch Nxt"), "the legend fills row 25", pane)
+            expect(lines[11].startswith("   Roll Call:"), "row 12 call line", pane)
+            pane.type("w1abc")
+            pane.wait_for("Roll Call: W1ABC")
+            pane.send("M-x")
+            pane.wait_for("EXIT ? [Y/N]")
+            pane.send("y")
+            expect(pane.exit_code() == 0, "exit code 0", pane)
+            pane.wait_for(FAREWELL)
+            expect(os.path.exists(os.path.join(d, "SCHED.LPD")), "SCHED.LPD created")
+        finally:
+            pane.close()
+
+
+def test_lunaplan_start_and_exit(lunaplan, _):
+    start_type_and_leave(lunaplan)
+
+
+def test_lunaplan87_start_and_exit(_, lunaplan87):
+    start_type_and_leave(lunaplan87)
+
+
+def test_browsing_keys(lunaplan, _):
+    """Up/Down in ROLL mode, F9 to SORT mode, a "*" search, PgDn, F1 and Esc."""
+    with tempfile.TemporaryDirectory() as d:
+        with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
+            f.write(b"W1AW\r\nK2UYH\r\n")
+        with open(os.path.join(d, "SCHED.LPD"), "wb") as f:
+            f.write(b"W1AW,K2UYH,12,27,2130,144,,,first,\r\n"
+                    b"DL7ABC,W1AW,12,28,0400,1296,P,,second,\r\n"
+                    b"K2UYH,DL7ABC,1,10,1800,432,,,third,\r\n")
+        pane = Pane(lunaplan, d)
+        try:
+            pane.wait_for("[3/630]")
+            pane.send("Up")
+            pane.wait_for("  [2]")
+            lines = pane.lines()
+            expect(lines[7].startswith("W1AW        K2UYH       12   27  2130  144"), "row 8", pane)
+            expect(lines[8].startswith("W1AW        DL7ABC      12   28  0400  1296      P  second"),
+                   "row 9: the turned schedule, pass marks exchanged", pane)
+            pane.send("Up")
+            pane.wait_for("Roll Call: K2UYH")
+            pane.send("Down")
+            pane.wait_for("Roll Call: W1AW ")
+            pane.send("F9")
+            pane.wait_for("Sort Call:")
+            pane.type("*UY")
+            pane.send("Enter")
+            pane.wait_for("Sort Call: K2UYH")
+            pane.send("PgDn")
+            pane.wait_for("--none--")
+            pane.send("F1")
+            pane.wait_for(" HELP MODE ")
+            pane.send("PgDn")
+            pane.wait_for("Things to keep in mind")
+            before = pane.screen()
+            pane.send("Escape")
+            time.sleep(0.4)
+            pane.wait_for("Sort Call: --none--")
+            expect("HELP MODE" not in pane.screen(), "help closed", pane)
+            expect(before != pane.screen(), "screen restored")
+            pane.send("M-x", "y")
+            expect(pane.exit_code() == 0, "exit code 0", pane)
+        finally:
+            pane.close()
+
+
+def test_keeping_the_book(lunaplan, _):
+    """Enter two lines, edit one, tag passes, delete one, leave, start again: same book."""
+    with tempfile.TemporaryDirectory() as d:
+        with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
+            f.write(b"W1AW\r\n")
+        pane = Pane(lunaplan, d)
+        try:
+            pane.wait_for("[0/630]")
+            pane.type("w1aw")
+            pane.send("Enter")
+            pane.wait_for("<ESC> to exit")
+            pane.type("k2uyh")
+            pane.send("Tab")
+            pane.type("12")
+            pane.send("Tab")
+            pane.type("27")
+            pane.send("Tab")
+            pane.type("2130")
+            pane.send("Tab")
+            pane.type("144")
+            pane.send("Enter")
+            pane.wait_for("[1/630]")
+            pane.type("dl7abc")
+            pane.send("Tab")
+            pane.type("12")
+            pane.send("Tab")
+            pane.type("28")
+            pane.send("Tab")
+            pane.type("0400")
+            pane.send("Tab")
+            pane.type("1296")
+            pane.send("Tab", "Tab", "Tab")
+            pane.type("jt65, 2 min")
+            pane.send("Enter")
+            pane.wait_for("[2/630]")
+            expect(book_lines(os.path.join(d, "SCHED.LPD")) == [
+                "W1AW,K2UYH,12,27,2130,144,,,,",
+                "W1AW,DL7ABC,12,28,0400,1296,,,JT65; 2 MIN,"], "two lines appended", pane)
+            # EDIT mode: the last line is highlighted; go up and change the time.
+            pane.send("Up")
+            pane.wait_for("<ENTER> to exit Edit Mode")
+            pane.send("Up", "Tab", "Tab", "Tab")
+            pane.send("BSpace", "BSpace", "BSpace", "BSpace")
+            pane.type("2145")
+            pane.send("Enter")
+            pane.wait_for("<ESC> to exit")
+            expect(book_lines(os.path.join(d, "SCHED.LPD"))[0] == "W1AW,K2UYH,12,27,2145,144,,,,",
+                   "the edit is saved", pane)
+            # Pass All from ENTRY mode.
+            pane.send("M-p")
+            pane.wait_for("Tagging P for W1AW ? [Y/N]")
+            pane.send("y")
+            time.sleep(0.3)
+            expect(all(line.split(",")[6] == "P" for line in book_lines(os.path.join(d, "SCHED.LPD"))),
+                   "both tagged", pane)
+            # Delete the latest line.
+            pane.send("Up")
+            pane.wait_for("<ENTER> to exit Edit Mode")
+            pane.send("DC")
+            pane.wait_for("Deleting a line! Are you sure ? [Y/N]")
+            pane.send("y")
+            pane.wait_for("[1/630]")
+            pane.send("Escape")
+            pane.send("M-x", "y")
+            expect(pane.exit_code() == 0, "exit code 0", pane)
+        finally:
+            pane.close()
+        kept = book_lines(os.path.join(d, "SCHED.LPD"))
+        expect(kept == ["W1AW,K2UYH,12,27,2145,144,P,,,"], "the book on disk: %r" % kept)
+        os.remove(os.path.join(d, ".exit-code"))
+        pane = Pane(lunaplan, d)
+        try:
+            pane.wait_for("[1/630]")
+            pane.send("Up")
+            pane.wait_for("  [1]")
+            expect(pane.lines()[8].startswith("W1AW        K2UYH       12   27  2145  144    P"),
+                   "the same book after a new start", pane)
+            pane.send("M-x", "y")
+            expect(pane.exit_code() == 0, "exit code 0", pane)
+        finally:
+            pane.close()
+
+
+def main():
+    if len(sys.argv) != 3:
+        print("usage: test_terminal.py LUNAPLAN LUNAPLAN87", file=sys.stderr)
+        return 2
+    if not shutil.which("tmux"):
+        print("tmux is needed", file=sys.stderr)
+        return 2
+    programs = [os.path.abspath(p) for p in sys.argv[1:]]
+    tests = [(name, fn) for name, fn in globals().items() if name.startswith("test_")]
+    passed = failed = 0
+    for name, fn in tests:
+        try:
+            fn(*programs)
+            passed += 1
+            print("PASS", name)
+        except Exception:  # one failing test must not stop the others
+            failed += 1
+            print("FAIL", name)
+            traceback.print_exc()
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
