@@ -1,2 +1,146 @@
+// The elevation series against libnova's precise lunar theory (ELP 2000-82), precessed to the
+// equinox of date and corrected for the observer's position on the ellipsoid, without
+// refraction. The series is low-precision: measured over 20000 random cases per year it stays
+// within about 0.12 degree (95th percentile) of the precise altitude above 16 degrees, and
+// within about 0.75 degree everywhere above -5 degrees, where the low-altitude correction
+// (up to 0.56 degree, subtracted) adds to the error. The bounds below leave a margin over
+// those figures; a wrong sign, a swapped longitude or a wrong year anywhere in the chain gives
+// errors of many degrees.
 #include <gtest/gtest.h>
-TEST(Ephemeris, Placeholder) {}
+#include <libnova/dynamical_time.h>
+#include <libnova/julian_day.h>
+#include <libnova/lunar.h>
+#include <libnova/parallax.h>
+#include <libnova/precession.h>
+#include <libnova/transform.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "moon/moon.h"
+#include "moon/year.h"
+
+namespace lunaplan::moon {
+namespace {
+
+constexpr double kDeg = 57.295779;
+
+struct Sample {
+  int year, month, day, time;
+  double latitude, westLongitude;
+};
+
+// Topocentric altitude of the Moon's centre in degrees, no refraction.
+double preciseAltitude(const Sample& s) {
+  ln_date date{s.year, s.month, s.day, s.time / 100, s.time % 100, 0.0};
+  double jd = ln_get_julian_day(&date);
+  double jde = ln_get_jde(jd);
+  ln_equ_posn j2000, ofDate;
+  ln_get_lunar_equ_coords(jde, &j2000);
+  ln_get_equ_prec(&j2000, jde, &ofDate);
+  ln_lnlat_posn observer{-s.westLongitude, s.latitude};
+  ln_equ_posn parallax;
+  ln_get_parallax(&ofDate, ln_get_lunar_earth_dist(jde) / 149597870.7, &observer, 0, jd,
+                  &parallax);
+  ln_equ_posn topocentric{ofDate.ra + parallax.ra, ofDate.dec + parallax.dec};
+  ln_hrz_posn horizon;
+  ln_get_hrz_from_equ(&topocentric, &observer, jd, &horizon);
+  return horizon.alt;
+}
+
+std::vector<Sample> samples(int year, int count) {
+  std::vector<Sample> out;
+  unsigned state = 20261220u + static_cast<unsigned>(year);
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) / double(1u << 24);
+  };
+  for (int i = 0; i < count; ++i) {
+    Sample s;
+    s.year = year;
+    s.month = 1 + static_cast<int>(next() * 12);
+    s.day = 1 + static_cast<int>(next() * 28);
+    s.time = static_cast<int>(next() * 24) * 100 + static_cast<int>(next() * 60);
+    s.latitude = -65 + next() * 130;
+    s.westLongitude = -180 + next() * 360;
+    out.push_back(s);
+  }
+  return out;
+}
+
+struct Errors {
+  double maxAboveMinus5 = 0;
+  double p95Above16 = 0;
+  double maxAbove16 = 0;
+  int wholeDegreesOff = 0;  // above 16 degrees, whole degrees more than one apart
+};
+
+// The precise altitudes of a year's samples, computed once for both builds.
+const std::vector<std::pair<Sample, double>>& referenceCases(int year) {
+  static std::map<int, std::vector<std::pair<Sample, double>>> cache;
+  auto& cases = cache[year];
+  if (cases.empty()) {
+    for (const Sample& s : samples(year, 500)) cases.emplace_back(s, preciseAltitude(s));
+  }
+  return cases;
+}
+
+template <class P>
+Errors measure(int year) {
+  Errors e;
+  std::vector<double> high;
+  for (const auto& [s, reference] : referenceCases(year)) {
+    auto h = moonElevation<P>(s.year, static_cast<typename P::Real>(s.latitude),
+                              static_cast<typename P::Real>(s.westLongitude), s.month, s.day,
+                              s.time);
+    double error = std::fabs(h * kDeg - reference);
+    if (reference > -5) e.maxAboveMinus5 = std::max(e.maxAboveMinus5, error);
+    if (reference > 16) {
+      high.push_back(error);
+      if (std::abs(elevationDegrees<P>(h) - std::lround(reference)) > 1) ++e.wholeDegreesOff;
+    }
+  }
+  std::sort(high.begin(), high.end());
+  e.p95Above16 = high.at(high.size() * 95 / 100);
+  e.maxAbove16 = high.back();
+  return e;
+}
+
+std::set<int> yearsToCheck() {
+  int now = todayUtc(std::time(nullptr)).year;
+  return {1991, 2026, 2027, now, now + 1};
+}
+
+template <class P>
+class EphemerisTest : public ::testing::Test {};
+using Policies = ::testing::Types<DoublePolicy, CoprocessorPolicy>;
+TYPED_TEST_SUITE(EphemerisTest, Policies);
+
+TYPED_TEST(EphemerisTest, StaysWithinTheSeriesOwnError) {
+  for (int year : yearsToCheck()) {
+    Errors e = measure<TypeParam>(year);
+    EXPECT_LT(e.maxAboveMinus5, 0.85) << year;
+    EXPECT_LT(e.p95Above16, 0.17) << year;
+    EXPECT_LT(e.maxAbove16, 0.35) << year;
+    EXPECT_EQ(e.wholeDegreesOff, 0) << year;
+  }
+}
+
+TEST(Ephemeris, TheYearOfTheComputationMatters) {
+  // Dates of this year computed as if they were in 1991 are plainly wrong.
+  std::vector<double> errors;
+  for (const Sample& s : samples(2026, 300)) {
+    double h = moonElevation<DoublePolicy>(1991, s.latitude, s.westLongitude, s.month, s.day,
+                                           s.time) * kDeg;
+    errors.push_back(std::fabs(h - preciseAltitude(s)));
+  }
+  std::sort(errors.begin(), errors.end());
+  EXPECT_GT(errors[errors.size() / 2], 10.0);
+}
+
+}  // namespace
+}  // namespace lunaplan::moon
