@@ -49,9 +49,12 @@ void gather(Program& p, const std::string& call, bool keepTurned) {
   }
 }
 
+// The box is five columns wide: "[100]" fills it, and writing it inside a window of exactly
+// that width would scroll the one-row window blank, so it is written through a wider one.
 void writeCountBox(Screen& s, int row, int count) {
-  s.window(3, row, 7, row);
-  s.clrScr();
+  clearArea(s, Rect{3, row, 7, row});
+  s.window(1, row, 80, row);
+  s.gotoXY(3, 1);
   s.write("[" + std::to_string(count) + "]");
 }
 

@@ -37,6 +37,8 @@ struct ProgramRun {
 
   const Screen& screen() const { return con.screen; }
   std::string row(int r) const { return con.screen.rowText(r); }
+  // The screen bytes of row r, columns from..to.
+  std::string cells(int r, int from, int to) const { return con.screen.rowBytes(r, from, to); }
   // Row r without its trailing blanks.
   std::string trimmed(int r) const {
     std::string s = row(r);
@@ -56,5 +58,24 @@ struct ProgramRun {
   // SCHED.LPD's lines, read back as the program reads them.
   std::vector<std::string> fileLines() const { return splitDosText(dir.read("SCHED.LPD")); }
 };
+
+}  // namespace lunaplan::test
+
+namespace lunaplan::test {
+
+// A schedule row as the windows draw it: each field at its column, the rest blank.
+inline std::string listRow(const std::vector<std::string>& fields) {
+  std::string row(80, ' ');
+  static const int kCols[9] = {1, 13, 25, 30, 34, 40, 47, 50, 53};
+  for (std::size_t k = 0; k < fields.size() && k < 9; ++k) {
+    row.replace(static_cast<std::size_t>(kCols[k] - 1), fields[k].size(), fields[k]);
+  }
+  return row;
+}
+
+// Upper header with a marker (30 more, 31 not) at column 9.
+inline std::string markerAt(const Screen& s, int row) {
+  return std::string(1, static_cast<char>(s.cell(9, row).ch));
+}
 
 }  // namespace lunaplan::test
