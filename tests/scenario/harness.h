@@ -6,6 +6,7 @@
 
 #include "book/mainloop.h"
 #include "book/schedfile.h"
+#include "console/cp437.h"
 #include "console/scripted.h"
 #include "files/datadir.h"
 #include "support/tempdir.h"
