@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "book/mainloop.h"
 #include "book/schedfile.h"
 #include "console/cp437.h"
@@ -25,7 +27,8 @@ struct ProgramRun {
 
   ProgramRun() = default;
 
-  // Runs the program with the script; returns when it ends or the script runs out.
+  // Runs the program with the script; returns when it ends or the script runs out. A run
+  // cannot be continued: give each run its whole script.
   ProgramRun& start(const std::string& script) {
     io.addKeys(script);
     try {
@@ -58,6 +61,32 @@ struct ProgramRun {
   }
   // SCHED.LPD's lines, read back as the program reads them.
   std::vector<std::string> fileLines() const { return splitDosText(dir.read("SCHED.LPD")); }
+
+  // True when SCHED.LPD holds the book of the table, line for line. A listing turns records
+  // in the table (the listed call into Stat A) without writing them, so a record also matches
+  // its turned form.
+  ::testing::AssertionResult fileMatchesTable() const {
+    std::vector<std::string> file = fileLines();
+    std::vector<std::string> table = tableLines();
+    if (file.size() != table.size()) {
+      return ::testing::AssertionFailure()
+             << "SCHED.LPD has " << file.size() << " lines, the table " << table.size();
+    }
+    for (std::size_t i = 0; i < file.size(); ++i) {
+      Schedule f = parseScheduleLine(file[i]);
+      Schedule t = parseScheduleLine(table[i]);
+      Schedule turned = t;
+      turned.set(kStatA, t.statB());
+      turned.set(kStatB, t.statA());
+      turned.set(kPa, t.pb());
+      turned.set(kPb, t.pa());
+      if (f != t && f != turned) {
+        return ::testing::AssertionFailure()
+               << "line " << i + 1 << ": file " << file[i] << ", table " << table[i];
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
 };
 
 }  // namespace lunaplan::test
