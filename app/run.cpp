@@ -1,10 +1,11 @@
 #include "app/run.h"
 
+#include <langinfo.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <langinfo.h>
 #include <stdexcept>
 #include <string>
 

@@ -226,9 +226,15 @@ void runEditMode(Program& p) {
     }
     bool leave = false;
     switch (key.code) {
-      case keys::kUp: moveUp(p); break;
-      case keys::kDown: moveDown(p); break;
-      case keys::kLeft: cursorLeft(p); break;
+      case keys::kUp:
+        moveUp(p);
+        break;
+      case keys::kDown:
+        moveDown(p);
+        break;
+      case keys::kLeft:
+        cursorLeft(p);
+        break;
       case keys::kRight:
         p.fieldText = p.line(p.fieldNo);
         cursorRight(p);
@@ -239,17 +245,28 @@ void runEditMode(Program& p) {
           leave = true;
         }
         break;
-      case keys::kAltP: editPassAll(p); break;
+      case keys::kAltP:
+        editPassAll(p);
+        break;
       case keys::kF2:
         if (!p.line(kMo).empty() && !p.line(kDay).empty() && !p.line(kTime).empty()) {
           requestElevations(p);
         }
         break;
-      case keys::kF3: togglePersonals(p, p.line(kStatA), p.line(kStatB)); break;
-      case keys::kF7: scrollLower(p, -1); break;
-      case keys::kF8: scrollLower(p, +1); break;
-      case keys::kF10: utilitiesMenu(p); break;
-      default: break;
+      case keys::kF3:
+        togglePersonals(p, p.line(kStatA), p.line(kStatB));
+        break;
+      case keys::kF7:
+        scrollLower(p, -1);
+        break;
+      case keys::kF8:
+        scrollLower(p, +1);
+        break;
+      case keys::kF10:
+        utilitiesMenu(p);
+        break;
+      default:
+        break;
     }
     if (leave) break;
   }

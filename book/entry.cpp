@@ -19,7 +19,9 @@ namespace lunaplan {
 
 namespace {
 
-int fieldLen(const std::string& s) { return static_cast<int>(s.size()); }
+int fieldLen(const std::string& s) {
+  return static_cast<int>(s.size());
+}
 
 // Blanks field fieldNo on the current row and writes fieldText there.
 void redrawField(Program& p) {
@@ -176,7 +178,9 @@ void drawLineBuffer(Program& p) {
   }
 }
 
-void clearLineBuffer(Program& p) { p.lineBuffer = {}; }
+void clearLineBuffer(Program& p) {
+  p.lineBuffer = {};
+}
 
 void enterField(Program& p) {
   p.fieldText = p.line(p.fieldNo);
@@ -316,20 +320,41 @@ void runEntryMode(Program& p) {
       continue;
     }
     switch (key.code) {
-      case keys::kLeft: cursorLeft(p); break;
-      case keys::kRight: cursorRight(p); break;
-      case keys::kUp: entryUp(p); break;
-      case keys::kAltP: entryPassAll(p); break;
+      case keys::kLeft:
+        cursorLeft(p);
+        break;
+      case keys::kRight:
+        cursorRight(p);
+        break;
+      case keys::kUp:
+        entryUp(p);
+        break;
+      case keys::kAltP:
+        entryPassAll(p);
+        break;
       case keys::kF2:
         if (dateAndTimeGiven(p)) requestElevations(p);
         break;
-      case keys::kF3: togglePersonals(p, p.currentCall, ""); break;
-      case keys::kF5: scrollUpper(p, -1); break;
-      case keys::kF6: scrollUpper(p, +1); break;
-      case keys::kF7: scrollLower(p, -1); break;
-      case keys::kF8: scrollLower(p, +1); break;
-      case keys::kF10: utilitiesMenu(p); break;
-      default: break;
+      case keys::kF3:
+        togglePersonals(p, p.currentCall, "");
+        break;
+      case keys::kF5:
+        scrollUpper(p, -1);
+        break;
+      case keys::kF6:
+        scrollUpper(p, +1);
+        break;
+      case keys::kF7:
+        scrollLower(p, -1);
+        break;
+      case keys::kF8:
+        scrollLower(p, +1);
+        break;
+      case keys::kF10:
+        utilitiesMenu(p);
+        break;
+      default:
+        break;
     }
   }
   p.entryMode = false;

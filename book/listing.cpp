@@ -80,7 +80,9 @@ void drawListLine(Program& p, const Schedule& rec) {
   }
 }
 
-void gatherUpper(Program& p, const std::string& call) { gather(p, call, true); }
+void gatherUpper(Program& p, const std::string& call) {
+  gather(p, call, true);
+}
 
 void gatherLower(Program& p, const std::string& call) {
   clearArea(p.scr(), area::kClearLower);

@@ -124,9 +124,15 @@ void serveKey(Program& p, const Key& key) {
     return;
   }
   switch (key.code) {
-    case keys::kAltX: exitPrompt(p); break;
-    case keys::kF1: helpKey(p); break;
-    case keys::kF3: togglePersonals(p, p.currentCall, ""); break;
+    case keys::kAltX:
+      exitPrompt(p);
+      break;
+    case keys::kF1:
+      helpKey(p);
+      break;
+    case keys::kF3:
+      togglePersonals(p, p.currentCall, "");
+      break;
     case keys::kPgUp:
       if (p.sortMode) searchNext(p, -1);
       break;
@@ -136,11 +142,20 @@ void serveKey(Program& p, const Key& key) {
     case keys::kF9:
       if (p.indexAvailable) toggleMode(p);
       break;
-    case keys::kF10: utilitiesMenu(p); break;
-    case keys::kUp: stepCall(p, true); break;
-    case keys::kDown: stepCall(p, false); break;
-    case keys::kAltP: passKey(p); break;
-    default: break;
+    case keys::kF10:
+      utilitiesMenu(p);
+      break;
+    case keys::kUp:
+      stepCall(p, true);
+      break;
+    case keys::kDown:
+      stepCall(p, false);
+      break;
+    case keys::kAltP:
+      passKey(p);
+      break;
+    default:
+      break;
   }
 }
 

@@ -9,7 +9,9 @@
 namespace lunaplan {
 
 namespace {
-bool isYes(const Key& k) { return k.isChar('Y') || k.isChar('y'); }
+bool isYes(const Key& k) {
+  return k.isChar('Y') || k.isChar('y');
+}
 }  // namespace
 
 void confirmPassAll(Program& p) {

@@ -12,10 +12,18 @@ constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 30
 constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 }  // namespace
 
-int fieldWidth(int k) { return kWidths[k - 1]; }
-int fieldColumn(int k) { return kColumns[k - 1]; }
-std::string fieldPad(int k) { return k == kStatA ? std::string() : std::string(kWidths[k - 1], ' '); }
-std::string columnPad(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+int fieldWidth(int k) {
+  return kWidths[k - 1];
+}
+int fieldColumn(int k) {
+  return kColumns[k - 1];
+}
+std::string fieldPad(int k) {
+  return k == kStatA ? std::string() : std::string(kWidths[k - 1], ' ');
+}
+std::string columnPad(int n) {
+  return std::string(static_cast<std::size_t>(n), ' ');
+}
 
 void Schedule::set(int k, std::string_view text) {
   fields_.at(static_cast<std::size_t>(k - 1)) =
@@ -48,8 +56,12 @@ int toNumber(std::string_view text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-int daysBeforeMonth(int month) { return month >= 1 && month <= 12 ? kDaysBefore[month - 1] : 0; }
-int monthLength(int month) { return month >= 1 && month <= 12 ? kLengths[month - 1] : 0; }
+int daysBeforeMonth(int month) {
+  return month >= 1 && month <= 12 ? kDaysBefore[month - 1] : 0;
+}
+int monthLength(int month) {
+  return month >= 1 && month <= 12 ? kLengths[month - 1] : 0;
+}
 
 int dayOfYear(std::string_view mo, std::string_view day) {
   return daysBeforeMonth(toNumber(mo)) + toNumber(day);

@@ -61,7 +61,9 @@ class ScheduleTable {
  public:
   static constexpr int kSlots = 630;
   Schedule& operator[](int slot) { return slots_.at(static_cast<std::size_t>(slot - 1)); }
-  const Schedule& operator[](int slot) const { return slots_.at(static_cast<std::size_t>(slot - 1)); }
+  const Schedule& operator[](int slot) const {
+    return slots_.at(static_cast<std::size_t>(slot - 1));
+  }
   void clear();
   // The first slot whose Stat A is empty, or kSlots + 1 when every slot is used.
   int firstEmpty() const;

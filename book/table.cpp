@@ -25,6 +25,8 @@ void showRecordCounter(Program& p) {
   s.write("[" + std::to_string(p.firstFree - 1) + "/630]");
 }
 
-bool tableFull(Program& p) { return findFirstFree(p) > ScheduleTable::kSlots; }
+bool tableFull(Program& p) {
+  return findFirstFree(p) > ScheduleTable::kSlots;
+}
 
 }  // namespace lunaplan

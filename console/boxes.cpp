@@ -11,12 +11,18 @@ struct BoxGeometry {
 
 BoxGeometry geometry(Box box) {
   switch (box) {
-    case Box::kFullScreen: return {{1, 1, 80, 25}, {1, 1, 80, 25}, {1, 1, 80, 25}};
-    case Box::kMenu: return {{46, 11, 80, 25}, {46, 11, 79, 25}, {47, 12, 78, 24}};
-    case Box::kEntry: return {{50, 20, 78, 24}, {50, 20, 76, 24}, {50, 20, 78, 24}};
-    case Box::kPersonalsEntry: return {{30, 14, 80, 19}, {30, 14, 78, 18}, {30, 14, 80, 19}};
-    case Box::kUpperPersonals: return {{65, 2, 80, 7}, {65, 2, 80, 7}, {65, 2, 80, 7}};
-    case Box::kLowerPersonals: break;
+    case Box::kFullScreen:
+      return {{1, 1, 80, 25}, {1, 1, 80, 25}, {1, 1, 80, 25}};
+    case Box::kMenu:
+      return {{46, 11, 80, 25}, {46, 11, 79, 25}, {47, 12, 78, 24}};
+    case Box::kEntry:
+      return {{50, 20, 78, 24}, {50, 20, 76, 24}, {50, 20, 78, 24}};
+    case Box::kPersonalsEntry:
+      return {{30, 14, 80, 19}, {30, 14, 78, 18}, {30, 14, 80, 19}};
+    case Box::kUpperPersonals:
+      return {{65, 2, 80, 7}, {65, 2, 80, 7}, {65, 2, 80, 7}};
+    case Box::kLowerPersonals:
+      break;
   }
   return {{65, 19, 80, 24}, {65, 19, 80, 24}, {65, 19, 80, 24}};
 }
@@ -30,7 +36,9 @@ constexpr std::uint8_t kBottomRight = 188;
 
 }  // namespace
 
-Rect boxInterior(Box box) { return geometry(box).interior; }
+Rect boxInterior(Box box) {
+  return geometry(box).interior;
+}
 
 void drawBox(Screen& s, Box box) {
   const BoxGeometry g = geometry(box);

@@ -26,15 +26,21 @@ struct SavedCursor {
   int col = 1;
   int row = 1;
 };
-inline SavedCursor saveCursor(const Screen& s) { return SavedCursor{s.whereX(), s.whereY()}; }
-inline void restoreCursor(Screen& s, const SavedCursor& c) { s.gotoXY(c.col, c.row); }
+inline SavedCursor saveCursor(const Screen& s) {
+  return SavedCursor{s.whereX(), s.whereY()};
+}
+inline void restoreCursor(Screen& s, const SavedCursor& c) {
+  s.gotoXY(c.col, c.row);
+}
 
 // The window and the cursor in it, for popups that put both back.
 struct SavedPlace {
   Rect window;
   SavedCursor cursor;
 };
-inline SavedPlace savePlace(const Screen& s) { return SavedPlace{s.currentWindow(), saveCursor(s)}; }
+inline SavedPlace savePlace(const Screen& s) {
+  return SavedPlace{s.currentWindow(), saveCursor(s)};
+}
 inline void restorePlace(Screen& s, const SavedPlace& p) {
   s.window(p.window);
   restoreCursor(s, p.cursor);

@@ -49,7 +49,9 @@ const std::unordered_map<char32_t, int>& reverseTable() {
 
 }  // namespace
 
-char32_t cp437ToUnicode(std::uint8_t byte) { return kTable[byte]; }
+char32_t cp437ToUnicode(std::uint8_t byte) {
+  return kTable[byte];
+}
 
 int unicodeToCp437(char32_t ch) {
   const auto& map = reverseTable();

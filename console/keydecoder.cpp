@@ -15,24 +15,41 @@
 namespace lunaplan {
 namespace {
 
-DecodeResult key(Key k, std::size_t length) { return DecodeResult{DecodeResult::kKey, k, length}; }
-DecodeResult skip(std::size_t length) { return DecodeResult{DecodeResult::kSkip, Key{}, length}; }
-DecodeResult incomplete() { return DecodeResult{DecodeResult::kIncomplete, Key{}, 0}; }
+DecodeResult key(Key k, std::size_t length) {
+  return DecodeResult{DecodeResult::kKey, k, length};
+}
+DecodeResult skip(std::size_t length) {
+  return DecodeResult{DecodeResult::kSkip, Key{}, length};
+}
+DecodeResult incomplete() {
+  return DecodeResult{DecodeResult::kIncomplete, Key{}, 0};
+}
 
 // The key of a final byte shared by CSI and SS3 sequences (cursor keys, Home, End, F1-F4).
 int letterKey(char final) {
   switch (final) {
-    case 'A': return keys::kUp;
-    case 'B': return keys::kDown;
-    case 'C': return keys::kRight;
-    case 'D': return keys::kLeft;
-    case 'H': return keys::kHome;
-    case 'F': return keys::kEnd;
-    case 'P': return keys::kF1;
-    case 'Q': return keys::kF2;
-    case 'R': return keys::kF3;
-    case 'S': return keys::kF4;
-    default: return 0;
+    case 'A':
+      return keys::kUp;
+    case 'B':
+      return keys::kDown;
+    case 'C':
+      return keys::kRight;
+    case 'D':
+      return keys::kLeft;
+    case 'H':
+      return keys::kHome;
+    case 'F':
+      return keys::kEnd;
+    case 'P':
+      return keys::kF1;
+    case 'Q':
+      return keys::kF2;
+    case 'R':
+      return keys::kF3;
+    case 'S':
+      return keys::kF4;
+    default:
+      return 0;
   }
 }
 
@@ -40,24 +57,41 @@ int letterKey(char final) {
 int tildeKey(int n) {
   switch (n) {
     case 1:
-    case 7: return keys::kHome;
-    case 2: return keys::kIns;
-    case 3: return keys::kDel;
+    case 7:
+      return keys::kHome;
+    case 2:
+      return keys::kIns;
+    case 3:
+      return keys::kDel;
     case 4:
-    case 8: return keys::kEnd;
-    case 5: return keys::kPgUp;
-    case 6: return keys::kPgDn;
-    case 11: return keys::kF1;
-    case 12: return keys::kF2;
-    case 13: return keys::kF3;
-    case 14: return keys::kF4;
-    case 15: return keys::kF5;
-    case 17: return keys::kF6;
-    case 18: return keys::kF7;
-    case 19: return keys::kF8;
-    case 20: return keys::kF9;
-    case 21: return keys::kF10;
-    default: return 0;
+    case 8:
+      return keys::kEnd;
+    case 5:
+      return keys::kPgUp;
+    case 6:
+      return keys::kPgDn;
+    case 11:
+      return keys::kF1;
+    case 12:
+      return keys::kF2;
+    case 13:
+      return keys::kF3;
+    case 14:
+      return keys::kF4;
+    case 15:
+      return keys::kF5;
+    case 17:
+      return keys::kF6;
+    case 18:
+      return keys::kF7;
+    case 19:
+      return keys::kF8;
+    case 20:
+      return keys::kF9;
+    case 21:
+      return keys::kF10;
+    default:
+      return 0;
   }
 }
 
@@ -66,7 +100,8 @@ DecodeResult decodeCsi(std::string_view in, bool final) {
   if (in.size() >= 3 && in[2] == '[') {  // Linux console F1-F5: ESC [ [ A..E
     if (in.size() < 4) return final ? key(Key::ch(keys::kEsc), 1) : incomplete();
     char c = in[3];
-    if (c >= 'A' && c <= 'E') return key(Key::ext(static_cast<std::uint8_t>(keys::kF1 + (c - 'A'))), 4);
+    if (c >= 'A' && c <= 'E')
+      return key(Key::ext(static_cast<std::uint8_t>(keys::kF1 + (c - 'A'))), 4);
     return skip(4);
   }
   std::size_t i = 2;
@@ -125,9 +160,10 @@ DecodeResult decodeEscape(std::string_view in, bool final) {
 // Pre: the first byte is 0x80 or above.
 DecodeResult decodeHighByte(std::string_view in, bool final) {
   unsigned char lead = static_cast<unsigned char>(in[0]);
-  std::size_t need = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                     : lead >= 0xF0 && lead <= 0xF4                                 ? 4
-                                                                                    : 0;
+  std::size_t need = lead >= 0xC2 && lead <= 0xDF   ? 2
+                     : lead >= 0xE0 && lead <= 0xEF ? 3
+                     : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                    : 0;
   bool valid = need != 0;
   std::size_t have = 1;
   while (valid && have < need && have < in.size()) {
@@ -137,14 +173,16 @@ DecodeResult decodeHighByte(std::string_view in, bool final) {
   if (valid && have < need && !final) return incomplete();
   if (valid && have == need) {
     char32_t cp = lead & (0xFF >> (need + 1));
-    for (std::size_t k = 1; k < need; ++k) cp = (cp << 6) | (static_cast<unsigned char>(in[k]) & 0x3F);
+    for (std::size_t k = 1; k < need; ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(in[k]) & 0x3F);
     int byte = unicodeToCp437(cp);
     // Characters outside code page 437, and the glyphs of control codes, are not typed text.
     if (byte >= 0x80) return key(Key::ch(static_cast<std::uint8_t>(byte)), need);
     return skip(need);
   }
   // Not UTF-8: a byte with the meta bit set is Alt with the character.
-  if (std::uint8_t alt = altLetterCode(static_cast<char>(lead & 0x7F))) return key(Key::ext(alt), 1);
+  if (std::uint8_t alt = altLetterCode(static_cast<char>(lead & 0x7F)))
+    return key(Key::ext(alt), 1);
   return skip(1);
 }
 

@@ -16,12 +16,18 @@ std::uint8_t altLetterCode(char letter) {
 std::string keyName(const Key& key) {
   if (!key.extended) {
     switch (key.code) {
-      case keys::kBackspace: return "<BS>";
-      case keys::kTab: return "<Tab>";
-      case keys::kEnter: return "<Enter>";
-      case keys::kEsc: return "<Esc>";
-      case '<': return "<lt>";
-      default: break;
+      case keys::kBackspace:
+        return "<BS>";
+      case keys::kTab:
+        return "<Tab>";
+      case keys::kEnter:
+        return "<Enter>";
+      case keys::kEsc:
+        return "<Esc>";
+      case '<':
+        return "<lt>";
+      default:
+        break;
     }
     if (key.code >= 32 && key.code < 127) return std::string(1, static_cast<char>(key.code));
     return "<" + std::to_string(key.code) + ">";
@@ -30,17 +36,28 @@ std::string keyName(const Key& key) {
     return "<F" + std::to_string(key.code - keys::kF1 + 1) + ">";
   }
   switch (key.code) {
-    case keys::kUp: return "<Up>";
-    case keys::kDown: return "<Down>";
-    case keys::kLeft: return "<Left>";
-    case keys::kRight: return "<Right>";
-    case keys::kPgUp: return "<PgUp>";
-    case keys::kPgDn: return "<PgDn>";
-    case keys::kHome: return "<Home>";
-    case keys::kEnd: return "<End>";
-    case keys::kIns: return "<Ins>";
-    case keys::kDel: return "<Del>";
-    default: break;
+    case keys::kUp:
+      return "<Up>";
+    case keys::kDown:
+      return "<Down>";
+    case keys::kLeft:
+      return "<Left>";
+    case keys::kRight:
+      return "<Right>";
+    case keys::kPgUp:
+      return "<PgUp>";
+    case keys::kPgDn:
+      return "<PgDn>";
+    case keys::kHome:
+      return "<Home>";
+    case keys::kEnd:
+      return "<End>";
+    case keys::kIns:
+      return "<Ins>";
+    case keys::kDel:
+      return "<Del>";
+    default:
+      break;
   }
   for (char c = 'A'; c <= 'Z'; ++c) {
     if (altLetterCode(c) == key.code) return std::string("<Alt") + c + ">";

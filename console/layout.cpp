@@ -90,21 +90,32 @@ void drawKeyLegend(Screen& s) {
 
 void showRollSortPrompt(Screen& s) {
   writePrompt(s, 26,
-              {{false, "(Type "}, {true, "ALT-X"}, {false, " to exit, "}, {true, "<RETURN>"},
-               {false, " Entry mode, "}, {true, "ALT-P"}, {false, " =Pass)"}});
+              {{false, "(Type "},
+               {true, "ALT-X"},
+               {false, " to exit, "},
+               {true, "<RETURN>"},
+               {false, " Entry mode, "},
+               {true, "ALT-P"},
+               {false, " =Pass)"}});
   s.window(area::kEntryLine);
 }
 
 void showEntryPrompt(Screen& s) {
   writePrompt(s, 27,
-              {{true, "<ESC>"}, {false, " to exit, "}, {true, std::string_view(&kUpArrow, 1)},
-               {false, " to EditMode, "}, {true, "ALT-P"}, {false, " = Pass All)      "}});
+              {{true, "<ESC>"},
+               {false, " to exit, "},
+               {true, std::string_view(&kUpArrow, 1)},
+               {false, " to EditMode, "},
+               {true, "ALT-P"},
+               {false, " = Pass All)      "}});
   s.window(area::kEntryLine);
 }
 
 void showEditPrompt(Screen& s) {
   writePrompt(s, 27,
-              {{true, "<ENTER> "}, {false, "to exit Edit Mode, "}, {true, "ALT-P "},
+              {{true, "<ENTER> "},
+               {false, "to exit Edit Mode, "},
+               {true, "ALT-P "},
                {false, "= Pass All.)       "}});
 }
 

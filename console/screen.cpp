@@ -57,7 +57,9 @@ void Screen::clrScr() {
   cy_ = 1;
 }
 
-void Screen::clrEol() { fillRow(cursorRow(), cursorCol(), win_.right); }
+void Screen::clrEol() {
+  fillRow(cursorRow(), cursorCol(), win_.right);
+}
 
 void Screen::insLine() {
   for (int r = win_.bottom; r > cursorRow(); --r) {
@@ -76,8 +78,12 @@ void Screen::textBackground(int color) {
   attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | ((color & 0x07) << 4));
 }
 
-void Screen::highVideo() { attr_ |= 0x08; }
-void Screen::lowVideo() { attr_ &= static_cast<std::uint8_t>(~0x08); }
+void Screen::highVideo() {
+  attr_ |= 0x08;
+}
+void Screen::lowVideo() {
+  attr_ &= static_cast<std::uint8_t>(~0x08);
+}
 
 void Screen::putCell(int col, int row, std::uint8_t ch) {
   if (col < 1 || row < 1 || col > kCols || row > kRows) return;
@@ -90,7 +96,9 @@ std::string Screen::rowBytes(int row, int from, int to) const {
   return out;
 }
 
-std::string Screen::rowText(int row) const { return cp437ToUtf8(rowBytes(row)); }
+std::string Screen::rowText(int row) const {
+  return cp437ToUtf8(rowBytes(row));
+}
 
 std::string Screen::dumpText() const {
   std::string out;

@@ -8,13 +8,20 @@ namespace lunaplan {
 std::vector<Key> parseKeyScript(std::string_view script) {
   static const std::map<std::string, Key> kNames = [] {
     std::map<std::string, Key> m = {
-        {"Enter", Key::ch(keys::kEnter)},   {"Esc", Key::ch(keys::kEsc)},
-        {"Tab", Key::ch(keys::kTab)},       {"BS", Key::ch(keys::kBackspace)},
-        {"lt", Key::ch('<')},               {"Up", Key::ext(keys::kUp)},
-        {"Down", Key::ext(keys::kDown)},    {"Left", Key::ext(keys::kLeft)},
-        {"Right", Key::ext(keys::kRight)},  {"PgUp", Key::ext(keys::kPgUp)},
-        {"PgDn", Key::ext(keys::kPgDn)},    {"Home", Key::ext(keys::kHome)},
-        {"End", Key::ext(keys::kEnd)},      {"Ins", Key::ext(keys::kIns)},
+        {"Enter", Key::ch(keys::kEnter)},
+        {"Esc", Key::ch(keys::kEsc)},
+        {"Tab", Key::ch(keys::kTab)},
+        {"BS", Key::ch(keys::kBackspace)},
+        {"lt", Key::ch('<')},
+        {"Up", Key::ext(keys::kUp)},
+        {"Down", Key::ext(keys::kDown)},
+        {"Left", Key::ext(keys::kLeft)},
+        {"Right", Key::ext(keys::kRight)},
+        {"PgUp", Key::ext(keys::kPgUp)},
+        {"PgDn", Key::ext(keys::kPgDn)},
+        {"Home", Key::ext(keys::kHome)},
+        {"End", Key::ext(keys::kEnd)},
+        {"Ins", Key::ext(keys::kIns)},
         {"Del", Key::ext(keys::kDel)},
     };
     for (int f = 1; f <= 10; ++f) {
@@ -56,7 +63,9 @@ void ScriptedFrontend::playBeep(Beep kind, const std::vector<ToneStep>& steps, c
   tones_.insert(tones_.end(), steps.begin(), steps.end());
 }
 
-void ScriptedFrontend::delay(int ms, const Screen&) { delays_.push_back(ms); }
+void ScriptedFrontend::delay(int ms, const Screen&) {
+  delays_.push_back(ms);
+}
 
 int ScriptedFrontend::count(Beep kind) const {
   return static_cast<int>(std::count(beeps_.begin(), beeps_.end(), kind));

@@ -169,7 +169,9 @@ TerminalFrontend::TerminalFrontend() : impl_(new Impl) {
   }
 }
 
-TerminalFrontend::~TerminalFrontend() { shutdown(nullptr); }
+TerminalFrontend::~TerminalFrontend() {
+  shutdown(nullptr);
+}
 
 Key TerminalFrontend::readKey(const Screen& screen) {
   Impl& t = *impl_;

@@ -15,17 +15,21 @@ namespace fs = std::filesystem;
 
 int ioCodeFromErrno(int err, bool writing) {
   switch (err) {
-    case ENOENT: return iocode::kFileNotFound;
+    case ENOENT:
+      return iocode::kFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return iocode::kPathNotFound;
+    case ELOOP:
+      return iocode::kPathNotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EEXIST:
     case EBUSY:
-    case ETXTBSY: return iocode::kAccessDenied;
-    case EROFS: return iocode::kWriteProtected;
+    case ETXTBSY:
+      return iocode::kAccessDenied;
+    case EROFS:
+      return iocode::kWriteProtected;
     case ENXIO:
     case ENODEV:
 #ifdef ENOMEDIUM
@@ -34,8 +38,10 @@ int ioCodeFromErrno(int err, bool writing) {
       return iocode::kDriveNotReady;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return iocode::kWriteFault;
-    default: return writing ? iocode::kWriteFault : iocode::kReadFault;
+    case EFBIG:
+      return iocode::kWriteFault;
+    default:
+      return writing ? iocode::kWriteFault : iocode::kReadFault;
   }
 }
 
@@ -46,7 +52,9 @@ IoError::IoError(int c, std::string a, std::string f, std::string d)
       file(std::move(f)),
       detail(std::move(d)) {}
 
-std::string IoError::report() const { return what(); }
+std::string IoError::report() const {
+  return what();
+}
 
 std::vector<std::string> splitDosText(const std::string& contents) {
   std::string text = contents.substr(0, contents.find('\x1a'));
@@ -101,14 +109,22 @@ int DataDir::forced(const std::map<std::string, int>& failures, const std::strin
 
 std::string ioCodeText(int code) {
   switch (code) {
-    case iocode::kFileNotFound: return "File not found";
-    case iocode::kPathNotFound: return "Path not found";
-    case iocode::kAccessDenied: return "Access denied";
-    case iocode::kReadFault: return "Read fault";
-    case iocode::kWriteFault: return "Write fault";
-    case iocode::kWriteProtected: return "Write-protected";
-    case iocode::kDriveNotReady: return "Drive not ready";
-    default: return "Input/output error";
+    case iocode::kFileNotFound:
+      return "File not found";
+    case iocode::kPathNotFound:
+      return "Path not found";
+    case iocode::kAccessDenied:
+      return "Access denied";
+    case iocode::kReadFault:
+      return "Read fault";
+    case iocode::kWriteFault:
+      return "Write fault";
+    case iocode::kWriteProtected:
+      return "Write-protected";
+    case iocode::kDriveNotReady:
+      return "Drive not ready";
+    default:
+      return "Input/output error";
   }
 }
 
@@ -231,12 +247,14 @@ void DataDir::append(const std::string& name, const std::vector<std::string>& li
   for (const auto& line : lines) text += line + "\r\n";
   std::size_t done = 0;
   while (done < text.size()) {
-    ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, size + static_cast<off_t>(done));
+    ssize_t n =
+        ::pwrite(fd, text.data() + done, text.size() - done, size + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;
       // Leave the file as it was rather than with half a line.
-      if (::ftruncate(fd, size) != 0) { /* the report below names the first failure */ }
+      if (::ftruncate(fd, size) != 0) { /* the report below names the first failure */
+      }
       ::close(fd);
       fail(err);
     }
@@ -250,7 +268,9 @@ void DataDir::append(const std::string& name, const std::vector<std::string>& li
   if (::close(fd) != 0) fail(errno);
 }
 
-TextWriter::TextWriter(TextWriter&& o) noexcept { *this = std::move(o); }
+TextWriter::TextWriter(TextWriter&& o) noexcept {
+  *this = std::move(o);
+}
 
 TextWriter& TextWriter::operator=(TextWriter&& o) noexcept {
   if (this != &o) {

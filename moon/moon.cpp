@@ -56,8 +56,7 @@ Ecliptic<P> moonEcliptic(std::int32_t n, typename P::Real f) {
   R s = static_cast<R>(W(6.289L) * std::sin(Mp) - W(1.274L) * std::sin(Mp - 2 * D) +
                        W(0.658L) * std::sin(2 * D) + W(0.214L) * std::sin(2 * Mp) -
                        W(0.186L) * std::sin(M) - W(0.114L) * std::sin(2 * F) -
-                       W(0.059L) * std::sin(2 * Mp - 2 * D) -
-                       W(0.057L) * std::sin(Mp + M - 2 * D));
+                       W(0.059L) * std::sin(2 * Mp - 2 * D) - W(0.057L) * std::sin(Mp + M - 2 * D));
   R lambda = static_cast<R>(W(lp) + deg * W(s));
   R u = static_cast<R>(F + deg * (W(6.2303L) * std::sin(Mp) + W(0.6593L) * std::sin(2 * D) -
                                   W(1.272L) * std::sin(Mp - 2 * D)));
@@ -75,17 +74,16 @@ typename P::Real moonDistance(std::int32_t n) {
   const W D = revToRad<P>(W(0.827362L) + W(0.03386319198L) * W(t));
   const W ls = revToRad<P>(W(0.993126L) + W(0.0027377785L) * W(t));
   auto c = [](W x) { return std::cos(x); };
-  R r1 = static_cast<R>(
-      W(60.36298L) - W(3.27746L) * c(l) - W(0.57994L) * c(l - 2 * D) - W(0.46357L) * c(2 * D) -
-      W(0.08904001L) * c(2 * l) + W(0.03865L) * c(2 * l - 2 * D) - W(0.03237L) * c(2 * D - ls) -
-      W(0.02688L) * c(l + 2 * D) - W(0.02358L) * c(l - 2 * D + ls) - W(0.0203L) * c(l - ls) +
-      W(0.01719L) * c(D) + W(0.01671L) * c(l + ls));
-  R r2 = static_cast<R>(W(0.01247L) * c(l - 2 * F) + W(0.00704L) * c(ls) +
-                        W(0.00529L) * c(2 * D + ls) - W(0.00524L) * c(l - 4 * D) +
-                        W(0.00398L) * c(l - 2 * D - ls) - W(0.00366L) * c(3 * l) -
-                        W(0.00295L) * c(2 * l - 4 * D) - W(0.00263L) * c(D + ls) +
-                        W(0.00249L) * c(3 * l - 2 * D) - W(0.00221L) * c(l + 2 * D - ls) +
-                        W(0.00185L) * c(2 * F - 2 * D));
+  R r1 = static_cast<R>(W(60.36298L) - W(3.27746L) * c(l) - W(0.57994L) * c(l - 2 * D) -
+                        W(0.46357L) * c(2 * D) - W(0.08904001L) * c(2 * l) +
+                        W(0.03865L) * c(2 * l - 2 * D) - W(0.03237L) * c(2 * D - ls) -
+                        W(0.02688L) * c(l + 2 * D) - W(0.02358L) * c(l - 2 * D + ls) -
+                        W(0.0203L) * c(l - ls) + W(0.01719L) * c(D) + W(0.01671L) * c(l + ls));
+  R r2 = static_cast<R>(
+      W(0.01247L) * c(l - 2 * F) + W(0.00704L) * c(ls) + W(0.00529L) * c(2 * D + ls) -
+      W(0.00524L) * c(l - 4 * D) + W(0.00398L) * c(l - 2 * D - ls) - W(0.00366L) * c(3 * l) -
+      W(0.00295L) * c(2 * l - 4 * D) - W(0.00263L) * c(D + ls) + W(0.00249L) * c(3 * l - 2 * D) -
+      W(0.00221L) * c(l + 2 * D - ls) + W(0.00185L) * c(2 * F - 2 * D));
   R r3 = static_cast<R>(W(-0.00161L) * c(2 * D - 2 * ls) + W(0.00147L) * c(2 * F + l - 2 * D) -
                         W(0.00142L) * c(4 * D) + W(0.00139L) * c(2 * l - 2 * D + ls) -
                         W(0.00118L) * c(l - 4 * D + ls) - W(0.00116L) * c(2 * l + 2 * D) -
@@ -94,7 +92,9 @@ typename P::Real moonDistance(std::int32_t n) {
   return static_cast<R>(W(6378.16L) * W(rho));
 }
 
-int signOf(long double x) { return x < 0 ? -1 : x > 0 ? 1 : 0; }
+int signOf(long double x) {
+  return x < 0 ? -1 : x > 0 ? 1 : 0;
+}
 
 template <class P>
 typename P::Real quadrantArcTan(typename P::Wide y, typename P::Wide x) {
@@ -146,14 +146,13 @@ typename P::Real lowAltitudeCorrection(typename P::Real h, bool* applies) {
   R q = static_cast<R>(W(0.9986047L) * std::sin(W(0.9967614L) * W(z)));
   W radicand = 1 - W(q) * W(q);
   R zp = quadrantArcTan<P>(W(q), std::sqrt(radicand < 0 ? W(0) : radicand));
-  return static_cast<R>(W(0.00104329L) *
-                        (W(196.5411L) * (W(z) - W(zp)) - W(0.6393802L) * W(z)));
+  return static_cast<R>(W(0.00104329L) * (W(196.5411L) * (W(z) - W(zp)) - W(0.6393802L) * W(z)));
 }
 
 template <class P>
-typename P::Real moonElevation(int year, typename P::Real latitude,
-                               typename P::Real westLongitude, std::int16_t month,
-                               std::int16_t day, std::int16_t time, ElevationSteps<P>* steps) {
+typename P::Real moonElevation(int year, typename P::Real latitude, typename P::Real westLongitude,
+                               std::int16_t month, std::int16_t day, std::int16_t time,
+                               ElevationSteps<P>* steps) {
   using W = typename P::Wide;
   using R = typename P::Real;
   const W twoPi = W(6.2831853L);
@@ -177,8 +176,8 @@ typename P::Real moonElevation(int year, typename P::Real latitude,
   W radicand = 1 - W(s) * W(s);
   R h = quadrantArcTan<P>(W(s), std::sqrt(radicand < 0 ? W(0) : radicand));
   R altitude = h;
-  R parallax = quadrantArcTan<P>(W(6378.16L) * std::cos(W(h)),
-                                 W(distance) - W(6378.16L) * std::sin(W(h)));
+  R parallax =
+      quadrantArcTan<P>(W(6378.16L) * std::cos(W(h)), W(distance) - W(6378.16L) * std::sin(W(h)));
   h = static_cast<R>(W(h) - W(parallax));
   R afterParallax = h;
   bool corrected = false;
@@ -207,18 +206,18 @@ std::string stationElevationText(int year, double latitude, double westLongitude
   return std::to_string(elevationDegrees<P>(h));
 }
 
-#define LUNAPLAN_INSTANTIATE(P)                                                              \
-  template P::Real dayFraction<P>(std::int16_t);                                             \
-  template P::Real revToRad<P>(P::Wide);                                                     \
-  template Ecliptic<P> moonEcliptic<P>(std::int32_t, P::Real);                               \
-  template P::Real moonDistance<P>(std::int32_t);                                            \
-  template P::Real quadrantArcTan<P>(P::Wide, P::Wide);                                      \
-  template Equatorial<P> moonEquatorial<P>(P::Real, P::Real);                                \
-  template P::Real siderealHours<P>(std::int32_t, P::Real);                                  \
-  template P::Real lowAltitudeCorrection<P>(P::Real, bool*);                                 \
-  template P::Real moonElevation<P>(int, P::Real, P::Real, std::int16_t, std::int16_t,       \
-                                    std::int16_t, ElevationSteps<P>*);                       \
-  template std::int16_t elevationDegrees<P>(P::Real);                                        \
+#define LUNAPLAN_INSTANTIATE(P)                                                        \
+  template P::Real dayFraction<P>(std::int16_t);                                       \
+  template P::Real revToRad<P>(P::Wide);                                               \
+  template Ecliptic<P> moonEcliptic<P>(std::int32_t, P::Real);                         \
+  template P::Real moonDistance<P>(std::int32_t);                                      \
+  template P::Real quadrantArcTan<P>(P::Wide, P::Wide);                                \
+  template Equatorial<P> moonEquatorial<P>(P::Real, P::Real);                          \
+  template P::Real siderealHours<P>(std::int32_t, P::Real);                            \
+  template P::Real lowAltitudeCorrection<P>(P::Real, bool*);                           \
+  template P::Real moonElevation<P>(int, P::Real, P::Real, std::int16_t, std::int16_t, \
+                                    std::int16_t, ElevationSteps<P>*);                 \
+  template std::int16_t elevationDegrees<P>(P::Real);                                  \
   template std::string stationElevationText<P>(int, double, double, int, int, int);
 
 LUNAPLAN_INSTANTIATE(DoublePolicy)

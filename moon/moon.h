@@ -72,9 +72,8 @@ typename P::Real lowAltitudeCorrection(typename P::Real h, bool* applies = nullp
 // The elevation in radians for latitude (north positive) and longitude (west positive) in
 // degrees at a month, day and time (HHMM, UT) of the given year.
 template <class P>
-typename P::Real moonElevation(int year, typename P::Real latitude,
-                               typename P::Real westLongitude, std::int16_t month,
-                               std::int16_t day, std::int16_t time,
+typename P::Real moonElevation(int year, typename P::Real latitude, typename P::Real westLongitude,
+                               std::int16_t month, std::int16_t day, std::int16_t time,
                                ElevationSteps<P>* steps = nullptr);
 
 // Whole degrees: the elevation in degrees plus 0.05, rounded.

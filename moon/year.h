@@ -27,7 +27,6 @@ namespace lunaplan::moon {
 
 // The elevation text of a station for a schedule, computed in the year nearest to today.
 template <class P>
-std::string elevationTextToday(double latitude, double westLongitude, int month, int day,
-                               int time);
+std::string elevationTextToday(double latitude, double westLongitude, int month, int day, int time);
 
 }  // namespace lunaplan::moon

@@ -44,8 +44,7 @@ double preciseAltitude(const Sample& s) {
   ln_get_equ_prec(&j2000, jde, &ofDate);
   ln_lnlat_posn observer{-s.westLongitude, s.latitude};
   ln_equ_posn parallax;
-  ln_get_parallax(&ofDate, ln_get_lunar_earth_dist(jde) / 149597870.7, &observer, 0, jd,
-                  &parallax);
+  ln_get_parallax(&ofDate, ln_get_lunar_earth_dist(jde) / 149597870.7, &observer, 0, jd, &parallax);
   ln_equ_posn topocentric{ofDate.ra + parallax.ra, ofDate.dec + parallax.dec};
   ln_hrz_posn horizon;
   ln_get_hrz_from_equ(&topocentric, &observer, jd, &horizon);
@@ -94,9 +93,9 @@ Errors measure(int year) {
   Errors e;
   std::vector<double> high;
   for (const auto& [s, reference] : referenceCases(year)) {
-    auto h = moonElevation<P>(s.year, static_cast<typename P::Real>(s.latitude),
-                              static_cast<typename P::Real>(s.westLongitude), s.month, s.day,
-                              s.time);
+    auto h =
+        moonElevation<P>(s.year, static_cast<typename P::Real>(s.latitude),
+                         static_cast<typename P::Real>(s.westLongitude), s.month, s.day, s.time);
     double error = std::fabs(h * kDeg - reference);
     if (reference > -5) e.maxAboveMinus5 = std::max(e.maxAboveMinus5, error);
     if (reference > 16) {
@@ -134,8 +133,9 @@ TEST(Ephemeris, TheYearOfTheComputationMatters) {
   // Dates of this year computed as if they were in 1991 are plainly wrong.
   std::vector<double> errors;
   for (const Sample& s : samples(2026, 300)) {
-    double h = moonElevation<DoublePolicy>(1991, s.latitude, s.westLongitude, s.month, s.day,
-                                           s.time) * kDeg;
+    double h =
+        moonElevation<DoublePolicy>(1991, s.latitude, s.westLongitude, s.month, s.day, s.time) *
+        kDeg;
     errors.push_back(std::fabs(h - preciseAltitude(s)));
   }
   std::sort(errors.begin(), errors.end());

@@ -93,7 +93,8 @@ TEST(Listing, ACallWithoutSchedulesAndTheEmptyCall) {
   e.dir.writeLines("SCHED.LPD", {"W1AW,,1,1,0100,,,,,", "K2XYZ,,1,1,0200,,,,,"});
   e.start("<Enter>");
   EXPECT_EQ(e.row(11).substr(0, 5), "  [0]");
-  EXPECT_EQ(e.tableLines(), (std::vector<std::string>{"W1AW,,1,1,0100,,,,,", "K2XYZ,,1,1,0200,,,,,"}));
+  EXPECT_EQ(e.tableLines(),
+            (std::vector<std::string>{"W1AW,,1,1,0100,,,,,", "K2XYZ,,1,1,0200,,,,,"}));
 }
 
 TEST(Listing, SchedulesWithTheSameDateKeepTheirOrderAndUndatedOnesComeLast) {

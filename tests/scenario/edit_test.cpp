@@ -59,9 +59,9 @@ TEST(Edit, WithThreeSchedulesUpStopsAtTheFirst) {
     const char* station;
   };
   const Case cases[] = {
-      {"<Up><Up>", 7, "K2AA"},      {"<Up><Up><Up>", 6, "K1AA"},
+      {"<Up><Up>", 7, "K2AA"},         {"<Up><Up><Up>", 6, "K1AA"},
       {"<Up><Up><Up><Up>", 6, "K1AA"}, {"<Up><Up><Up><Down>", 7, "K2AA"},
-      {"<Up><Down>", 8, "K3AA"},    // Down on the last line does nothing
+      {"<Up><Down>", 8, "K3AA"},  // Down on the last line does nothing
   };
   for (const Case& c : cases) {
     ProgramRun r;
@@ -78,17 +78,15 @@ TEST(Edit, TheTwentyScheduleWalk) {
   struct Case {
     int ups;
     int downs;
-    int row;             // the highlighted window row
-    const char* top;     // the schedule on window row 1
+    int row;          // the highlighted window row
+    const char* top;  // the schedule on window row 1
   };
   const Case cases[] = {
       {7, 0, 1, "K13AA"},  // seven Ups reach row 1 without clearing
       {8, 0, 1, "K12AA"},  // the eighth shows the highlighted line on row 1, seven below
-      {9, 0, 1, "K11AA"},
-      {8, 1, 1, "K13AA"},  // a Down shows the next line on row 1 the same way
-      {8, 2, 2, "K13AA"},  // the Down after that moves the highlight to row 2
-      {8, 3, 3, "K13AA"},
-      {9, 2, 1, "K13AA"},
+      {9, 0, 1, "K11AA"}, {8, 1, 1, "K13AA"},  // a Down shows the next line on row 1 the same way
+      {8, 2, 2, "K13AA"},                      // the Down after that moves the highlight to row 2
+      {8, 3, 3, "K13AA"}, {9, 2, 1, "K13AA"},
   };
   for (const Case& c : cases) {
     std::string keys = "<Up>";
@@ -113,7 +111,8 @@ TEST(Edit, AChangedTimeMovesOnEnterAndTheFileIsRewritten) {
   ProgramRun r;
   // K3AA (03:00) is the last; change its time to 0030 so that it sorts first.
   r.dir.writeLines("INDEX.LPD", {"W1AW"});
-  r.dir.write("SCHED.LPD", "W1AW,K1AA,1,1,0100,,,,,\nW1AW,K2AA,1,1,0200,,,,,\nW1AW,K3AA,1,1,0300,,,,,\n");
+  r.dir.write("SCHED.LPD",
+              "W1AW,K1AA,1,1,0100,,,,,\nW1AW,K2AA,1,1,0200,,,,,\nW1AW,K3AA,1,1,0300,,,,,\n");
   r.start("w1aw<Enter><Up><Tab><Tab><Tab><BS><BS><BS><BS>0030<Enter>");
   EXPECT_FALSE(r.program.editMode);
   EXPECT_TRUE(r.program.entryMode);
@@ -122,7 +121,8 @@ TEST(Edit, AChangedTimeMovesOnEnterAndTheFileIsRewritten) {
   EXPECT_EQ(r.dir.read("SCHED.LPD"),
             "W1AW,K1AA,1,1,0100,,,,,\r\nW1AW,K2AA,1,1,0200,,,,,\r\nW1AW,K3AA,1,1,0030,,,,,\r\n");
   EXPECT_TRUE(r.fileMatchesTable());
-  EXPECT_EQ(r.trimmed(12), "   Roll Call: W1AW       (<ESC> to exit, \u2191 to EditMode, ALT-P = Pass All)")
+  EXPECT_EQ(r.trimmed(12),
+            "   Roll Call: W1AW       (<ESC> to exit, \u2191 to EditMode, ALT-P = Pass All)")
       << "the ENTRY prompt is back";
 }
 
@@ -212,9 +212,9 @@ TEST(Edit, DeletingFromTheMiddleOfTheTable) {
                                          "A3,B,1,1,0300,,,,,"};
   ProgramRun r;
   editRun(r, book, "<Up><Up><Del>y");
-  EXPECT_EQ(r.fileLines(), (std::vector<std::string>{"A1,B,1,1,0100,,,,,", "A2,B,1,1,0200,,,,,",
-                                                     "W1AW,K2AA,1,1,0200,,,,,",
-                                                     "A3,B,1,1,0300,,,,,"}));
+  EXPECT_EQ(r.fileLines(),
+            (std::vector<std::string>{"A1,B,1,1,0100,,,,,", "A2,B,1,1,0200,,,,,",
+                                      "W1AW,K2AA,1,1,0200,,,,,", "A3,B,1,1,0300,,,,,"}));
   EXPECT_TRUE(r.fileMatchesTable());
   EXPECT_EQ(r.cells(1, 70, 76), "[4/630]");
   EXPECT_EQ(r.cells(11, 1, 5), "  [1]");
@@ -250,12 +250,12 @@ TEST(Edit, DeletingFromAFullBook) {
 
 // Five schedules of W1AW, two of them stored with W1AW as Stat B.
 const std::vector<std::string> kPassBook = {
-    "W1AW,K1AA,1,1,0100,,,,,",   "K2AA,W1AW,1,1,0200,M,,,,", "W1AW,K3AA,1,1,0300,,Q,,,",
-    "K4AA,W1AW,1,1,0400,,,,,",   "W1AW,K5AA,1,1,0500,P,P,,,", "G0XX,K9AA,1,1,0600,,,,,",
+    "W1AW,K1AA,1,1,0100,,,,,", "K2AA,W1AW,1,1,0200,M,,,,",  "W1AW,K3AA,1,1,0300,,Q,,,",
+    "K4AA,W1AW,1,1,0400,,,,,", "W1AW,K5AA,1,1,0500,P,P,,,", "G0XX,K9AA,1,1,0600,,,,,",
 };
 const std::vector<std::string> kPassed = {
-    "W1AW,K1AA,1,1,0100,P,,,,",  "W1AW,K2AA,1,1,0200,P,M,,,", "W1AW,K3AA,1,1,0300,P,Q,,,",
-    "W1AW,K4AA,1,1,0400,P,,,,",  "W1AW,K5AA,1,1,0500,P,P,,,", "G0XX,K9AA,1,1,0600,,,,,",
+    "W1AW,K1AA,1,1,0100,P,,,,", "W1AW,K2AA,1,1,0200,P,M,,,", "W1AW,K3AA,1,1,0300,P,Q,,,",
+    "W1AW,K4AA,1,1,0400,P,,,,", "W1AW,K5AA,1,1,0500,P,P,,,", "G0XX,K9AA,1,1,0600,,,,,",
 };
 
 std::vector<std::string> withPassMarks(const std::vector<std::string>& lines) {

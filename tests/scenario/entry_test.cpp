@@ -15,7 +15,8 @@ ProgramRun& entryRun(ProgramRun& r, const std::vector<std::string>& book, const 
 
 TEST(Entry, TypingALineIntoAnEmptyBook) {
   ProgramRun r;
-  entryRun(r, {}, "w1aw<Enter>k2xyz<Tab>12<Tab>23<Tab>1230<Tab>432<Tab>p<Tab><Tab>test, one<Enter>");
+  entryRun(r, {},
+           "w1aw<Enter>k2xyz<Tab>12<Tab>23<Tab>1230<Tab>432<Tab>p<Tab><Tab>test, one<Enter>");
   EXPECT_EQ(r.fileLines(), std::vector<std::string>{"W1AW,K2XYZ,12,23,1230,432,P,,TEST; ONE,"});
   EXPECT_EQ(r.dir.read("SCHED.LPD"), "W1AW,K2XYZ,12,23,1230,432,P,,TEST; ONE,\r\n");
   EXPECT_TRUE(r.fileMatchesTable());
@@ -26,7 +27,8 @@ TEST(Entry, TypingALineIntoAnEmptyBook) {
   EXPECT_EQ(r.screen().cursorRow(), 10);
   EXPECT_EQ(r.screen().cursorCol(), 13) << "the cursor waits in Stat B";
   EXPECT_TRUE(r.program.entryMode);
-  EXPECT_EQ(r.trimmed(12), "   Roll Call: W1AW       (<ESC> to exit, \u2191 to EditMode, ALT-P = Pass All)")
+  EXPECT_EQ(r.trimmed(12),
+            "   Roll Call: W1AW       (<ESC> to exit, \u2191 to EditMode, ALT-P = Pass All)")
       << "the ENTRY prompt starts one column after the ROLL/SORT prompt";
 }
 
@@ -37,12 +39,12 @@ TEST(Entry, FieldLimitsOvertypeAndBackspace) {
     const char* text;
   };
   const Case cases[] = {
-      {"abcdefghijk", kStatB, "ABCDEFGHIJ"},               // the eleventh is refused
-      {"k2<Tab>123", kMo, "12"},                           // the third into mo
-      {"k2<Tab><Tab><Tab><Tab><Tab>pq", kPa, "P"},         // one character into pa
-      {"k2xyz<Left><Left><Left>ab", kStatB, "K2ABZ"},      // typing overwrites
-      {"k2xyz<Left><Left><BS>", kStatB, "K2YZ"},           // BackSpace left of the cursor
-      {"k2<Left><Left><BS>", kStatB, "K2"},                // nothing left of the cursor
+      {"abcdefghijk", kStatB, "ABCDEFGHIJ"},           // the eleventh is refused
+      {"k2<Tab>123", kMo, "12"},                       // the third into mo
+      {"k2<Tab><Tab><Tab><Tab><Tab>pq", kPa, "P"},     // one character into pa
+      {"k2xyz<Left><Left><Left>ab", kStatB, "K2ABZ"},  // typing overwrites
+      {"k2xyz<Left><Left><BS>", kStatB, "K2YZ"},       // BackSpace left of the cursor
+      {"k2<Left><Left><BS>", kStatB, "K2"},            // nothing left of the cursor
       {"k2<Left><Left><Right>x", kStatB, "KX"},
       {"k2<Tab><Tab><Tab><Tab><Tab><Tab><Tab>a,b,c", kNotes, "A;B;C"},
   };
@@ -76,8 +78,8 @@ TEST(Entry, TabFromStatBListsTheOtherStation) {
 }
 
 TEST(Entry, ALineThatClashesSoundsTheAlarmAndIsStored) {
-  const std::vector<std::string> book = {"W1AW,G0AAA,12,23,1230,,,,,", "K2XYZ,DL1AA,12,23,1230,,,,,",
-                                         "K2XYZ,DL2AA,12,23,1231,,,,,"};
+  const std::vector<std::string> book = {
+      "W1AW,G0AAA,12,23,1230,,,,,", "K2XYZ,DL1AA,12,23,1230,,,,,", "K2XYZ,DL2AA,12,23,1231,,,,,"};
   ProgramRun r;
   entryRun(r, book, "w1aw<Enter>k2xyz<Tab>12<Tab>23<Tab>1230<Tab>");
   EXPECT_EQ(r.io.count(Beep::kAlarm), 2) << "once for the upper and once for the lower clash";

@@ -1,10 +1,10 @@
 // Runs the whole program on the scripted console in a temporary directory.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "book/mainloop.h"
 #include "book/schedfile.h"

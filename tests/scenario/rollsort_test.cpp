@@ -8,14 +8,13 @@ namespace {
 
 // The calls of this book, in order: AB1, AB2, CAB3, K2XYZ, W1AW, XY9AB.
 const std::vector<std::string> kBook = {
-    "W1AW,K2XYZ,1,1,0100,,,,,",
-    "CAB3,W1AW,1,2,0100,,,,,",
-    "AB2,,1,3,0100,,,,,",
-    "AB1,XY9AB,1,4,0100,,,,,",
-    "K2XYZ,K2XYZ,1,5,0100,,,,,",
+    "W1AW,K2XYZ,1,1,0100,,,,,", "CAB3,W1AW,1,2,0100,,,,,",   "AB2,,1,3,0100,,,,,",
+    "AB1,XY9AB,1,4,0100,,,,,",  "K2XYZ,K2XYZ,1,5,0100,,,,,",
 };
 
-std::string callShown(const ProgramRun& r) { return r.cells(12, 15, 25); }
+std::string callShown(const ProgramRun& r) {
+  return r.cells(12, 15, 25);
+}
 
 TEST(RollCall, AnIndexWithAnEmptyLineAndALongLine) {
   ProgramRun r;
@@ -28,8 +27,8 @@ TEST(RollCall, AnIndexWithAnEmptyLineAndALongLine) {
     const char* shown;
   };
   const Step steps[] = {
-      {"<Up>", "w1abc"},       {"<Up>", "k2xyz"},   {"<Up>", "ABCDEFGHIJ"},
-      {"<Up>", "w1abc"},       {"<Down>", "ABCDEFGHIJ"}, {"<Down>", "k2xyz"},
+      {"<Up>", "w1abc"}, {"<Up>", "k2xyz"},        {"<Up>", "ABCDEFGHIJ"},
+      {"<Up>", "w1abc"}, {"<Down>", "ABCDEFGHIJ"}, {"<Down>", "k2xyz"},
   };
   ProgramRun walk;
   walk.dir.write("INDEX.LPD", "w1abc\r\n\r\nk2xyz\r\nABCDEFGHIJKLMN\r\n");
@@ -102,8 +101,8 @@ TEST(SortCall, SteppingWrapsAtBothEnds) {
     const char* call;
   };
   const Case cases[] = {
-      {"<Up>", "AB1"},           {"<Down>", "XY9AB"},           {"<Down><Up>", "AB1"},
-      {"<Up><Down>", "XY9AB"},   {"<Up><Up><Up>", "CAB3"},      {"<Down><Down>", "W1AW"},
+      {"<Up>", "AB1"},         {"<Down>", "XY9AB"},      {"<Down><Up>", "AB1"},
+      {"<Up><Down>", "XY9AB"}, {"<Up><Up><Up>", "CAB3"}, {"<Down><Down>", "W1AW"},
   };
   for (const Case& c : cases) {
     ProgramRun r;
@@ -128,10 +127,10 @@ TEST(SortCall, PatternsWithAStar) {
     const char* found;
   };
   const Case cases[] = {
-      {"*AB", "AB1"},   // anywhere: AB1 is the first call holding AB
+      {"*AB", "AB1"},  // anywhere: AB1 is the first call holding AB
       {"*XY", "K2XYZ"}, {"*9A", "XY9AB"}, {"CA*", "CAB3"},  // at the start
-      {"AB*", "AB1"},   {"*", "AB1"},      // the empty pattern matches every call
-      {"A*B", "AB1"},   // the star is removed wherever it is: prefix AB
+      {"AB*", "AB1"},   {"*", "AB1"},                       // the empty pattern matches every call
+      {"A*B", "AB1"},  // the star is removed wherever it is: prefix AB
   };
   for (const Case& c : cases) {
     ProgramRun r;

@@ -53,10 +53,8 @@ TEST(Startup, TypingACallIntoTheCallEntryWindow) {
     const char* shown;
   };
   const Case cases[] = {
-      {"w1a", "W1A"},
-      {"abcdefghijk", "ABCDEFGHIJ"},  // the eleventh character is dropped
-      {"w1ab<BS>", "W1A"},
-      {"<BS>", ""},
+      {"w1a", "W1A"},      {"abcdefghijk", "ABCDEFGHIJ"},  // the eleventh character is dropped
+      {"w1ab<BS>", "W1A"}, {"<BS>", ""},
       {"a b", "A B"},
   };
   for (const Case& c : cases) {
@@ -64,7 +62,8 @@ TEST(Startup, TypingACallIntoTheCallEntryWindow) {
     r.dir.writeLines("INDEX.LPD", {"W1AW"});
     r.start(c.keys);
     EXPECT_EQ(r.program.currentCall, c.shown) << c.keys;
-    EXPECT_EQ(r.screen().rowText(12).substr(14, 11), (std::string(c.shown) + "           ").substr(0, 11))
+    EXPECT_EQ(r.screen().rowText(12).substr(14, 11),
+              (std::string(c.shown) + "           ").substr(0, 11))
         << c.keys;
   }
 }

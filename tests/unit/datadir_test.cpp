@@ -1,8 +1,9 @@
+#include "files/datadir.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-#include "files/datadir.h"
 #include "support/tempdir.h"
 
 namespace lunaplan {
@@ -14,7 +15,9 @@ TEST(DosText, LineEndsEndMarkerAndLongLines) {
   EXPECT_EQ(splitDosText("a\r\nb\nc\r\n"), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(splitDosText("a\r\nlast"), (std::vector<std::string>{"a", "last"}));
   EXPECT_EQ(splitDosText("a\r\n\r\nb\r\n"), (std::vector<std::string>{"a", "", "b"}));
-  EXPECT_EQ(splitDosText("a\r\nb\x1a" "c\r\nd\r\n"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(splitDosText("a\r\nb\x1a"
+                         "c\r\nd\r\n"),
+            (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(splitDosText("\x1a"), std::vector<std::string>{});
   EXPECT_EQ(splitDosText(""), std::vector<std::string>{});
   std::vector<std::string> longLine = splitDosText(std::string(300, 'x') + "\r\nnext\r\n");

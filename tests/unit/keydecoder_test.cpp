@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "console/keydecoder.h"
+
+#include <gtest/gtest.h>
 
 namespace lunaplan {
 namespace {
@@ -68,7 +68,9 @@ TEST(KeyDecoder, TerminalEncodings) {
       {"\xc3\xa9", Key::ch(130), 2},  // e acute, typed as UTF-8
       {"\x1b", Key::ch(keys::kEsc), 1},
       {"\x1b\x1b", Key::ch(keys::kEsc), 1},
-      {"\x1b" "1", Key::ch(keys::kEsc), 1},
+      {"\x1b"
+       "1",
+       Key::ch(keys::kEsc), 1},
   };
   for (const KeyCase& c : cases) {
     std::string_view bytes(c.bytes);

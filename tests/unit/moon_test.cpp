@@ -1,8 +1,9 @@
+#include "moon/moon.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "moon/moon.h"
 #include "moon/year.h"
 
 namespace lunaplan::moon {
@@ -29,8 +30,8 @@ TEST(DayNumber, CalendarDays) {
     std::int32_t n;
   };
   const Case cases[] = {
-      {1991, 1, 1, 50710},  {1991, 3, 15, 50783}, {1991, 12, 31, 51074}, {1991, 1, 30, 50739},
-      {1991, 2, 29, 50769}, {1991, 3, 1, 50769},  {1991, 13, 1, 51075},  {1991, 0, 0, 50679},
+      {1991, 1, 1, 50710},   {1991, 3, 15, 50783}, {1991, 12, 31, 51074}, {1991, 1, 30, 50739},
+      {1991, 2, 29, 50769},  {1991, 3, 1, 50769},  {1991, 13, 1, 51075},  {1991, 0, 0, 50679},
       {2026, 12, 20, 63847}, {2024, 2, 29, 62822}, {2024, 3, 1, 62823},
   };
   for (const Case& c : cases) {
@@ -227,16 +228,13 @@ TEST(ElevationYear, TheDateNearestToToday) {
   const Case cases[] = {
       {1, 2, {2026, 12, 20}, 2027},    // seen in December, 2 January is next January
       {12, 10, {2026, 12, 20}, 2026},  // ten days ago
-      {12, 20, {2026, 12, 20}, 2026},
-      {6, 21, {2026, 12, 20}, 2026},   // 182 days back, 183 ahead
-      {6, 19, {2026, 12, 20}, 2027},   // 184 days back, 181 ahead
-      {12, 31, {2027, 1, 3}, 2026},
-      {1, 10, {2027, 1, 3}, 2027},
-      {7, 4, {2027, 1, 3}, 2027},
-      {1, 1, {2024, 7, 2}, 2025},      // 183 days either way in a leap year: the coming one
-      {2, 29, {2028, 2, 20}, 2028},    // a leap year has the day
-      {2, 29, {2026, 12, 20}, 2027},   // taken as 1 March 2027
-      {13, 1, {2026, 12, 20}, 2026},   // no such month: the day after 31 December 2026
+      {12, 20, {2026, 12, 20}, 2026}, {6, 21, {2026, 12, 20}, 2026},  // 182 days back, 183 ahead
+      {6, 19, {2026, 12, 20}, 2027},                                  // 184 days back, 181 ahead
+      {12, 31, {2027, 1, 3}, 2026},   {1, 10, {2027, 1, 3}, 2027},   {7, 4, {2027, 1, 3}, 2027},
+      {1, 1, {2024, 7, 2}, 2025},     // 183 days either way in a leap year: the coming one
+      {2, 29, {2028, 2, 20}, 2028},   // a leap year has the day
+      {2, 29, {2026, 12, 20}, 2027},  // taken as 1 March 2027
+      {13, 1, {2026, 12, 20}, 2026},  // no such month: the day after 31 December 2026
   };
   for (const Case& c : cases) {
     EXPECT_EQ(elevationYear(c.month, c.day, c.today), c.year)

@@ -1,7 +1,8 @@
+#include "book/schedule.h"
+
 #include <gtest/gtest.h>
 
 #include "book/schedfile.h"
-#include "book/schedule.h"
 
 namespace lunaplan {
 namespace {
@@ -25,8 +26,8 @@ TEST(Schedule, FieldsAreCutToTheirWidths) {
 
 TEST(Schedule, ToNumber) {
   const std::pair<const char*, int> cases[] = {
-      {" 7", 7}, {"7 ", 0}, {"", 0},    {"-3", -3}, {"+12", 12}, {"0610", 610},
-      {"1a", 0}, {"-", 0},  {"  ", 0},  {"2359", 2359}, {"1 2", 0}, {"ab", 0},
+      {" 7", 7}, {"7 ", 0}, {"", 0},   {"-3", -3},     {"+12", 12}, {"0610", 610},
+      {"1a", 0}, {"-", 0},  {"  ", 0}, {"2359", 2359}, {"1 2", 0},  {"ab", 0},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(toNumber(text), value) << '"' << text << '"';
 }
@@ -87,8 +88,8 @@ TEST(ScheduleLine, SplitsAtCommas) {
 
 TEST(ScheduleLine, RoundTripOfRecordsWithoutCommas) {
   Schedule s;
-  const char* values[] = {"W1ABC/P", "K2XYZ", "12", "31", "2359", "1296", "P", "X",
-                          "rig: 2x17el; 1kW ok"};
+  const char* values[] = {
+      "W1ABC/P", "K2XYZ", "12", "31", "2359", "1296", "P", "X", "rig: 2x17el; 1kW ok"};
   for (int k = 1; k <= 9; ++k) s.set(k, values[k - 1]);
   EXPECT_EQ(parseScheduleLine(scheduleLine(s)), s);
   Schedule empty;

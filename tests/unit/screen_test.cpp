@@ -1,9 +1,10 @@
+#include "console/screen.h"
+
 #include <gtest/gtest.h>
 
 #include "console/boxes.h"
 #include "console/cp437.h"
 #include "console/layout.h"
-#include "console/screen.h"
 
 namespace lunaplan {
 namespace {
@@ -47,7 +48,7 @@ TEST(Screen, CursorMovesOutsideTheWindowAreIgnored) {
   Screen s;
   s.window(1, 10, 80, 10);
   s.gotoXY(5, 1);
-  s.gotoXY(1, 12);   // a row the one-row window does not have
+  s.gotoXY(1, 12);  // a row the one-row window does not have
   s.gotoXY(81, 1);
   s.gotoXY(0, 1);
   s.write("X");
@@ -165,12 +166,10 @@ TEST(Layout, PromptsEndAtTheirColumns) {
   Screen s;
   showRollSortPrompt(s);
   EXPECT_NE(s.cell(79, 12).ch, ' ');
-  EXPECT_EQ(s.rowBytes(12, 26, 79),
-            "(Type ALT-X to exit, <RETURN> Entry mode, ALT-P =Pass)");
+  EXPECT_EQ(s.rowBytes(12, 26, 79), "(Type ALT-X to exit, <RETURN> Entry mode, ALT-P =Pass)");
   EXPECT_EQ(s.currentWindow(), (Rect{1, 10, 80, 10}));
   showEditPrompt(s);
-  EXPECT_EQ(s.rowBytes(12, 26, 79),
-            "(<ENTER> to exit Edit Mode, ALT-P = Pass All.)       )")
+  EXPECT_EQ(s.rowBytes(12, 26, 79), "(<ENTER> to exit Edit Mode, ALT-P = Pass All.)       )")
       << "column 79 keeps the end of the longer prompt";
   EXPECT_EQ(s.foreground(27, 12), 9);
   EXPECT_EQ(s.foreground(35, 12), 1);
