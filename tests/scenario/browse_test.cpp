@@ -218,3 +218,27 @@ TEST(ScheduleFile, OtherOpenFailuresShowTheScreenAndReportTheCode) {
 
 }  // namespace
 }  // namespace lunaplan::test
+
+namespace lunaplan::test {
+namespace {
+
+TEST(ScheduleFile, AWriteFailureDuringTheRunIsFatalAndLeavesTheBookWhole) {
+  for (const char* keys : {"w1aw<AltP>y", "w1aw<Enter>k2<Enter>"}) {
+    ProgramRun r;
+    r.dir.writeLines("INDEX.LPD", {"W1AW"});
+    r.dir.writeLines("SCHED.LPD", {"W1AW,G0AAA,1,1,0100,,,,,"});
+    r.data.failWrite("SCHED.LPD", iocode::kWriteFault);
+    try {
+      r.start(keys);
+      FAIL() << keys << ": the failure must end the run";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.code, 101) << keys;
+      EXPECT_EQ(e.report(), "I/O error 101 writing SCHED.LPD: Write fault") << keys;
+    }
+    EXPECT_EQ(r.dir.read("SCHED.LPD"), "W1AW,G0AAA,1,1,0100,,,,,\r\n") << keys;
+    EXPECT_EQ(r.dir.names().size(), 2u) << keys << ": no temporary file is left";
+  }
+}
+
+}  // namespace
+}  // namespace lunaplan::test

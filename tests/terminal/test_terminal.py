@@ -17,11 +17,12 @@ FAREWELL = "THANK YOU FOR USING LUNAPLAN...de KESTREL & MARLOW"
 class Pane:
     """One tmux server of its own, with one 80 x 25 window running a program."""
 
-    def __init__(self, program, cwd):
+    def __init__(self, program, cwd, after=""):
         self.socket = "lunaplan-test-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000)
         self.exit_file = os.path.join(cwd, ".exit-code")
         env = "LANG=C.UTF-8 TERM=xterm-256color"
-        command = "cd %s && %s %s; echo $? > %s; sleep 600" % (cwd, env, program, self.exit_file)
+        command = "cd %s && %s %s 2>.stderr; echo $? > .exit-tmp; %s mv .exit-tmp %s; sleep 600" % (
+            cwd, env, program, after, self.exit_file)
         self.tmux("new-session", "-d", "-x", "80", "-y", "25", "sh", "-c", command)
         self.tmux("set-option", "-g", "status", "off")
 
@@ -235,6 +236,59 @@ def test_keeping_the_book(lunaplan, _):
                    "the same book after a new start", pane)
             pane.send("M-x", "y")
             expect(pane.exit_code() == 0, "exit code 0", pane)
+        finally:
+            pane.close()
+
+
+def test_resize_and_too_small(lunaplan, _):
+    """A terminal below 80 x 25 shows a notice; made large enough again, the screen returns."""
+    with tempfile.TemporaryDirectory() as d:
+        with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
+            f.write(b"W1AW\r\n")
+        pane = Pane(lunaplan, d)
+        try:
+            pane.wait_for("[0/630]")
+            pane.type("g4abc")
+            pane.tmux("resize-window", "-t", "0", "-x", "70", "-y", "20")
+            pane.wait_for("needs a terminal of 80 x 25")
+            pane.tmux("resize-window", "-t", "0", "-x", "80", "-y", "25")
+            pane.wait_for("Roll Call: G4ABC")
+            expect(pane.lines()[24].startswith("F1=HLP"), "the legend is back", pane)
+            pane.send("M-x", "y")
+            expect(pane.exit_code() == 0, "exit code 0", pane)
+        finally:
+            pane.close()
+
+
+def test_sigterm_restores_the_terminal(lunaplan, _):
+    """Killed with SIGTERM, the program gives the terminal its modes back."""
+    with tempfile.TemporaryDirectory() as d:
+        modes = os.path.join(d, ".modes")
+        pane = Pane(lunaplan, d, after="stty -a > %s;" % modes)
+        try:
+            pane.wait_for("Any key to continue")
+            subprocess.run(["pkill", "-TERM", "-f", "^%s$" % lunaplan], check=False)
+            pane.exit_code()
+            with open(modes) as f:
+                settings = f.read().split()
+            expect("echo" in settings and "icanon" in settings, "echo and icanon are back: %s"
+                   % " ".join(settings))
+        finally:
+            pane.close()
+
+
+def test_a_fatal_io_error_is_reported(lunaplan, _):
+    """An unreadable book: the error screen, then one line on standard error and its code."""
+    with tempfile.TemporaryDirectory() as d:
+        os.mkdir(os.path.join(d, "SCHED.LPD"))
+        pane = Pane(lunaplan, d)
+        try:
+            code = pane.exit_code()
+            expect(code == 5, "exit code 5 (access denied), got %d" % code, pane)
+            with open(os.path.join(d, ".stderr")) as f:
+                err = f.read()
+            expect(err.startswith("lunaplan: I/O error 5 ") and err.count("\n") == 1,
+                   "one line on standard error: %r" % err)
         finally:
             pane.close()
 
