@@ -205,9 +205,7 @@ void redrawRange(Program& p, const DrawRange& range) {
 void runEditMode(Program& p) {
   enterEditMode(p);
   for (;;) {
-    Key key = p.con.readKey();
-    if (!key.extended) key.code = static_cast<std::uint8_t>(std::toupper(key.code));
-    if (p.personalsShown) togglePersonals(p, "", "");
+    Key key = readLineKey(p);
     if (!key.extended) {
       if (key.code == keys::kEnter) {
         editEnter(p);
@@ -249,9 +247,7 @@ void runEditMode(Program& p) {
         editPassAll(p);
         break;
       case keys::kF2:
-        if (!p.line(kMo).empty() && !p.line(kDay).empty() && !p.line(kTime).empty()) {
-          requestElevations(p);
-        }
+        if (dateAndTimeGiven(p)) requestElevations(p);
         break;
       case keys::kF3:
         togglePersonals(p, p.line(kStatA), p.line(kStatB));

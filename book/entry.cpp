@@ -38,10 +38,6 @@ void placeCursor(Program& p) {
   s.gotoXY(fieldColumn(p.fieldNo) + p.cursorPos, s.whereY());
 }
 
-bool dateAndTimeGiven(Program& p) {
-  return !p.line(kMo).empty() && !p.line(kDay).empty() && !p.line(kTime).empty();
-}
-
 bool clashes(Program& p, const Schedule& s) {
   return s.mo() == p.line(kMo) && s.day() == p.line(kDay) && s.time() == p.line(kTime);
 }
@@ -157,6 +153,17 @@ void entryPassAll(Program& p) {
 }
 
 }  // namespace
+
+bool dateAndTimeGiven(Program& p) {
+  return !p.line(kMo).empty() && !p.line(kDay).empty() && !p.line(kTime).empty();
+}
+
+Key readLineKey(Program& p) {
+  Key key = p.con.readKey();
+  if (!key.extended) key.code = static_cast<std::uint8_t>(std::toupper(key.code));
+  if (p.personalsShown) togglePersonals(p, "", "");
+  return key;
+}
 
 void drawIdleEntryLine(Program& p) {
   Screen& s = p.scr();
@@ -298,9 +305,7 @@ void runEntryMode(Program& p) {
   p.cursorPos = 0;
   p.lineModified = false;
   for (;;) {
-    Key key = p.con.readKey();
-    if (!key.extended) key.code = static_cast<std::uint8_t>(std::toupper(key.code));
-    if (p.personalsShown) togglePersonals(p, "", "");
+    Key key = readLineKey(p);
     if (!key.extended) {
       if (key.code == keys::kEsc) {
         leaveEntryMode(p);

@@ -23,6 +23,12 @@ void cursorRight(Program& p);
 // into fieldText.
 void enterField(Program& p);
 
+// Reads a key for ENTRY or EDIT mode: letters in capitals, and a personals display that is
+// shown is removed first.
+Key readLineKey(Program& p);
+// True when the line's month, day and time are all given (F2 and the clash check need them).
+bool dateAndTimeGiven(Program& p);
+
 // Sounds the alarm once for every listed schedule at the line's month, day and time.
 void clashCheck(Program& p);
 // Stores the line: as a new schedule in ENTRY mode, into the edited record in EDIT mode.

@@ -36,9 +36,11 @@ TEST(App, Arguments) {
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Usage: lunaplan"), std::string::npos);
   testing::internal::CaptureStdout();
   EXPECT_EQ(run({"lunaplan", "--version"}, options), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("lunaplan ") + LUNAPLAN_VERSION + "\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            std::string("lunaplan ") + LUNAPLAN_VERSION + "\n");
   for (std::vector<std::string> bad : {std::vector<std::string>{"lunaplan", "SCHED.LPD"},
-                                       {"lunaplan", "--help", "x"}, {"lunaplan", "-x"}}) {
+                                       {"lunaplan", "--help", "x"},
+                                       {"lunaplan", "-x"}}) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(run(bad, options), 2);
     std::string err = testing::internal::GetCapturedStderr();
@@ -47,7 +49,9 @@ TEST(App, Arguments) {
   }
 }
 
-TEST(App, ThisMachineHasACoprocessor) { EXPECT_TRUE(hasCoprocessor()); }
+TEST(App, ThisMachineHasACoprocessor) {
+  EXPECT_TRUE(hasCoprocessor());
+}
 
 }  // namespace
 }  // namespace lunaplan
