@@ -1,7 +1,5 @@
 #include "book/edit.h"
 
-#include <cctype>
-
 #include "book/entry.h"
 #include "book/listing.h"
 #include "book/passdelete.h"

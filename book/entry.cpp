@@ -1,7 +1,5 @@
 #include "book/entry.h"
 
-#include <cctype>
-
 #include "book/edit.h"
 #include "book/listing.h"
 #include "book/passdelete.h"
@@ -160,7 +158,7 @@ bool dateAndTimeGiven(Program& p) {
 
 Key readLineKey(Program& p) {
   Key key = p.con.readKey();
-  if (!key.extended) key.code = static_cast<std::uint8_t>(std::toupper(key.code));
+  if (!key.extended) key.code = static_cast<std::uint8_t>(upcase(static_cast<char>(key.code)));
   if (p.personalsShown) togglePersonals(p, "", "");
   return key;
 }

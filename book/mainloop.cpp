@@ -1,7 +1,5 @@
 #include "book/mainloop.h"
 
-#include <cctype>
-
 #include "book/entry.h"
 #include "book/help.h"
 #include "book/listing.h"
@@ -19,7 +17,7 @@ namespace lunaplan {
 namespace {
 
 void toUpper(std::string& text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : text) c = upcase(c);
 }
 
 // Clears columns 15-25 of rows 12 and 13 and writes the current call.
@@ -37,7 +35,7 @@ void typeIntoCall(Program& p, const Key& key) {
   if (key.isChar(keys::kBackspace)) {
     if (!p.currentCall.empty()) p.currentCall.pop_back();
   } else if (p.currentCall.size() < 10) {
-    p.currentCall += static_cast<char>(std::toupper(key.code));
+    p.currentCall += upcase(static_cast<char>(key.code));
   }
   showTypedCall(p);
 }

@@ -170,6 +170,12 @@ int DataDir::create(const std::string& name, TextWriter& writer) const {
   w.dir_ = this;
   w.name_ = name;
   w.target_ = resolve(name);
+  // A file that is a symbolic link is replaced where it really lies; the link stays.
+  std::error_code ec;
+  if (fs::is_symlink(w.target_, ec)) {
+    fs::path real = fs::canonical(w.target_, ec);
+    if (!ec) w.target_ = real;
+  }
   w.temp_ = w.target_.parent_path() / ("." + w.target_.filename().string() + ".new");
   mode_t mode = 0644;
   struct stat st {};

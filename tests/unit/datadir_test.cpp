@@ -71,6 +71,17 @@ TEST(DataDir, RewriteEndsLinesWithCrLfAndLeavesNoTemporaryFile) {
   EXPECT_EQ(t.names(), std::vector<std::string>{"CHRON.LPD"});
 }
 
+TEST(DataDir, RewritingThroughASymbolicLinkKeepsTheLink) {
+  TempDir t;
+  DataDir dir(t.path());
+  std::filesystem::create_directory(t.path() / "sync");
+  t.write("sync/book.lpd", "old,\r\n");
+  std::filesystem::create_symlink("sync/book.lpd", t.path() / "SCHED.LPD");
+  dir.rewrite("SCHED.LPD", {"new,"});
+  EXPECT_TRUE(std::filesystem::is_symlink(t.path() / "SCHED.LPD"));
+  EXPECT_EQ(t.read("sync/book.lpd"), "new,\r\n");
+}
+
 TEST(DataDir, AFailedRewriteLeavesTheOldFile) {
   TempDir t;
   DataDir dir(t.path());
