@@ -163,6 +163,7 @@ TEST(Edit, UpOnTheFirstLineWithChangesKeepsTypingInTheSameField) {
   editRun(r, hourly(1), "<Up><Tab><Tab><Tab><BS><BS>3<Up>0<Enter>");
   EXPECT_EQ(r.fileLines(), std::vector<std::string>{"W1AW,K1AA,1,1,0130,,,,,"})
       << "the time field, not the notes, takes the next character";
+  EXPECT_TRUE(r.fileMatchesTable());
 }
 
 TEST(Edit, EnterOnAnEmptyStatBLeavesWithoutStoring) {
@@ -231,6 +232,7 @@ TEST(Edit, DeletingTheLastScheduleOfTheCall) {
   for (int row = 2; row <= 9; ++row) EXPECT_EQ(r.trimmed(row), "");
   EXPECT_FALSE(r.program.editMode);
   EXPECT_EQ(r.cells(1, 70, 76), "[1/630]");
+  EXPECT_TRUE(r.fileMatchesTable());
 }
 
 TEST(Edit, DeletingFromAFullBook) {
@@ -288,6 +290,7 @@ TEST(PassAll, TagsEveryScheduleOfTheCallInEveryMode) {
     EXPECT_EQ(r.fileLines(), passed) << keys;
     EXPECT_EQ(r.tableLines(), passed) << keys;
     EXPECT_EQ(r.cells(9, 47, 50), "P  P") << keys;
+    EXPECT_TRUE(r.fileMatchesTable()) << keys;
   }
 }
 

@@ -151,6 +151,7 @@ TEST(Entry, AHalfTypedLineComesBackAfterEditMode) {
   ProgramRun more;
   entryRun(more, {"W1AW,G0AAA,1,1,0100,,,,,"}, "w1aw<Enter>k2xyz<Tab>12<Tab>2<Up><Enter>5<Enter>");
   EXPECT_EQ(more.fileLines().back(), "W1AW,K2XYZ,12,25,,,,,,") << "typing on goes on with the line";
+  EXPECT_TRUE(more.fileMatchesTable());
 }
 
 TEST(Entry, InSortModeANewCallJoinsTheSortCallList) {
@@ -159,6 +160,7 @@ TEST(Entry, InSortModeANewCallJoinsTheSortCallList) {
   EXPECT_EQ(r.program.sortCalls.calls, (std::vector<std::string>{"G4NEW", "K2XYZ", "W1AW"}));
   EXPECT_EQ(r.cells(12, 15, 22), "--none--") << "the lookup of a missing call says so";
   EXPECT_EQ(r.fileLines().back(), "G4NEW,DL1AA,1,,,,,,,");
+  EXPECT_TRUE(r.fileMatchesTable());
 }
 
 std::vector<std::string> fullBook(int records) {
