@@ -36,6 +36,7 @@ void storeInPlace(Program& p) {
   drawLineBuffer(p);
   for (int k = 1; k <= kFieldCount; ++k) p.upperList[p.editLine].rec.set(k, p.line(k));
   p.lineModified = false;
+  p.lineStoredInPlace = true;
 }
 
 // After a move: the new line is loaded, checked and its Stat B listed below.
@@ -122,7 +123,9 @@ void leaveEditMode(Program& p) {
   p.fieldText.clear();
   p.lineModified = false;
   showEntryPrompt(s);
-  if (p.editTyped && !p.lineDeleted) rewriteScheduleFile(p);
+  // A line stored in place is saved even when a BackSpace that emptied a Stat B afterwards
+  // cleared editTyped: the table and the file must not part.
+  if ((p.editTyped || p.lineStoredInPlace) && !p.lineDeleted) rewriteScheduleFile(p);
   p.editTyped = false;
   s.window(area::kFullScreen);
   s.gotoXY(9, 14);
@@ -176,6 +179,7 @@ void enterEditMode(Program& p) {
   clashCheck(p);
   p.editTyped = false;
   p.lineDeleted = false;
+  p.lineStoredInPlace = false;
   p.editRow = 8;
   // A Pass All before the first move redraws the highlighted line alone.
   p.lastMove = DrawRange{p.editLine, p.editLine, 0};

@@ -193,11 +193,12 @@ void enterField(Program& p) {
   placeCursor(p);
 }
 
+// A comma is the field separator of the schedule file and cannot stand in a field, so the
+// comma just typed becomes a semicolon: in the notes, where one is most likely, and in every
+// other field as well, where it would shift the fields of the line when the book is read.
 void storeField(Program& p) {
-  if (p.fieldNo == kNotes) {
-    std::size_t comma = p.fieldText.find(',');
-    if (comma != std::string::npos) p.fieldText[comma] = ';';
-  }
+  std::size_t comma = p.fieldText.find(',');
+  if (comma != std::string::npos) p.fieldText[comma] = ';';
   p.line(p.fieldNo) = p.fieldText;
 }
 

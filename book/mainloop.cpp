@@ -16,8 +16,10 @@ namespace lunaplan {
 
 namespace {
 
-void toUpper(std::string& text) {
-  for (char& c : text) c = upcase(c);
+// The call to be listed, in capitals. A comma, the field separator of the schedule file,
+// would break the lines stored for the call; it becomes a semicolon as in the other fields.
+void normalizeCall(std::string& call) {
+  for (char& c : call) c = c == ',' ? ';' : upcase(c);
 }
 
 // Clears columns 15-25 of rows 12 and 13 and writes the current call.
@@ -232,7 +234,7 @@ void mainLoop(Program& p) {
         p.typingStarted = false;
       }
     }
-    toUpper(p.currentCall);
+    normalizeCall(p.currentCall);
     if (p.exitRequested) break;
     p.typingStarted = false;
     // A call must be given before lines can be typed for it.

@@ -123,6 +123,7 @@ struct Program {
   int editRow = 0;
   int upMoves = 0;
   bool lineDeleted = false;
+  bool lineStoredInPlace = false;  // a changed line was written into its record by Up or Down
   DrawRange lastMove;
 
   // Pass tagging and deletion.

@@ -73,7 +73,9 @@ class ScheduleTable {
 };
 
 // Letters a to z in capitals; every other character as it is.
-inline char upcase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char upcase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Decimal value of a text: leading blanks skipped, an optional sign, then digits to the end.
 // Anything else (an empty text, a trailing blank, another character) gives 0.

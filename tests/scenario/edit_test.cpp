@@ -158,6 +158,16 @@ TEST(Edit, AChangedLineLeftWithUpKeepsItsPlace) {
   EXPECT_TRUE(end.fileMatchesTable());
 }
 
+TEST(Edit, ALineStoredInPlaceIsSavedAlthoughAStatBWasErasedAfterwards) {
+  ProgramRun r;
+  // Change K3AA's notes, move up (stored in place), type into K2AA's Stat B and erase it.
+  editRun(r, hourly(3),
+          "<Up><Tab><Tab><Tab><Tab><Tab><Tab><Tab>hi<Up>x<BS><BS><BS><BS><BS><Enter>");
+  EXPECT_FALSE(r.program.editMode);
+  EXPECT_EQ(r.fileLines()[2], "W1AW,K3AA,1,1,0300,,,,HI,");
+  EXPECT_TRUE(r.fileMatchesTable());
+}
+
 TEST(Edit, UpOnTheFirstLineWithChangesKeepsTypingInTheSameField) {
   ProgramRun r;
   editRun(r, hourly(1), "<Up><Tab><Tab><Tab><BS><BS>3<Up>0<Enter>");
