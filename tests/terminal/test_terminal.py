@@ -73,6 +73,15 @@ def expect(condition, message, pane=None):
         raise AssertionError(message + ("\n" + pane.screen() if pane else ""))
 
 
+def wait_until(condition, message, timeout=10.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        if condition():
+            return
+        time.sleep(0.1)
+    raise AssertionError(message)
+
+
 def book_lines(path):
     with open(path, "rb") as f:
         return [line for line in f.read().decode("latin-1").split("\r\n") if line]
@@ -209,9 +218,9 @@ def test_keeping_the_book(lunaplan, _):
             pane.send("M-p")
             pane.wait_for("Tagging P for W1AW ? [Y/N]")
             pane.send("y")
-            time.sleep(0.3)
-            expect(all(line.split(",")[6] == "P" for line in book_lines(os.path.join(d, "SCHED.LPD"))),
-                   "both tagged", pane)
+            wait_until(lambda: all(line.split(",")[6] == "P"
+                                   for line in book_lines(os.path.join(d, "SCHED.LPD"))),
+                       "both tagged")
             # Delete the latest line.
             pane.send("Up")
             pane.wait_for("<ENTER> to exit Edit Mode")
