@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -127,7 +128,10 @@ struct TerminalFrontend::Impl {
         render(s);
         continue;
       }
-      if (ch == ERR && waitMs < 0) throw std::runtime_error("the terminal was closed");
+      if (ch == ERR && waitMs < 0) {
+        if (errno == EINTR) continue;
+        throw std::runtime_error("the terminal was closed");
+      }
       if (ch != ERR && (ch < 0 || ch > 255)) continue;
       return ch;
     }
