@@ -122,6 +122,7 @@ struct TerminalFrontend::Impl {
   int nextByte(int waitMs, const Screen& s) {
     for (;;) {
       timeout(waitMs);
+      errno = 0;
       int ch = getch();
       if (ch == KEY_RESIZE) {
         clearok(curscr, TRUE);
