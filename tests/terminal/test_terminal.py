@@ -39,6 +39,14 @@ class Pane:
         self.tmux("send-keys", "-t", "0", "-l", text)
         time.sleep(0.15)
 
+    def fields(self, *texts):
+        """Types texts into consecutive fields of the entry line, Tab between them."""
+        for i, text in enumerate(texts):
+            if i:
+                self.send("Tab")
+            if text:
+                self.type(text)
+
     def lines(self):
         return self.tmux("capture-pane", "-p", "-t", "0").split("\n")
 
@@ -177,28 +185,10 @@ def test_keeping_the_book(lunaplan, _):
             pane.type("w1aw")
             pane.send("Enter")
             pane.wait_for("<ESC> to exit")
-            pane.type("k2uyh")
-            pane.send("Tab")
-            pane.type("12")
-            pane.send("Tab")
-            pane.type("27")
-            pane.send("Tab")
-            pane.type("2130")
-            pane.send("Tab")
-            pane.type("144")
+            pane.fields("k2uyh", "12", "27", "2130", "144")
             pane.send("Enter")
             pane.wait_for("[1/630]")
-            pane.type("dl7abc")
-            pane.send("Tab")
-            pane.type("12")
-            pane.send("Tab")
-            pane.type("28")
-            pane.send("Tab")
-            pane.type("0400")
-            pane.send("Tab")
-            pane.type("1296")
-            pane.send("Tab", "Tab", "Tab")
-            pane.type("jt65, 2 min")
+            pane.fields("dl7abc", "12", "28", "0400", "1296", "", "", "jt65, 2 min")
             pane.send("Enter")
             pane.wait_for("[2/630]")
             expect(book_lines(os.path.join(d, "SCHED.LPD")) == [
