@@ -135,8 +135,9 @@ int DataDir::openRead(const std::string& name, TextReader& reader) const {
   }
   int fd = ::open(resolve(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    lastError_ = std::strerror(errno);
-    return ioCodeFromErrno(errno, false);
+    int err = errno;
+    lastError_ = std::strerror(err);
+    return ioCodeFromErrno(err, false);
   }
   struct stat st {};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -151,7 +152,7 @@ int DataDir::openRead(const std::string& name, TextReader& reader) const {
       if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);
-      throw IoError(ioCodeFromErrno(err, false), "reading", name, std::strerror(err));
+      throw IoError(ioCodeFromErrno(err, false), "reading", upper(name), std::strerror(err));
     }
     if (n == 0) break;
     contents.append(buf, static_cast<std::size_t>(n));
@@ -187,14 +188,16 @@ int DataDir::create(const std::string& name, TextWriter& writer) const {
     mode = st.st_mode & 07777;
     // The file must be writable, as it would have to be to be opened in place.
     if (::access(w.target_.c_str(), W_OK) != 0) {
-      lastError_ = std::strerror(errno);
-      return ioCodeFromErrno(errno, true);
+      int err = errno;
+      lastError_ = std::strerror(err);
+      return ioCodeFromErrno(err, true);
     }
   }
   w.fd_ = ::open(w.temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (w.fd_ < 0) {
-    lastError_ = std::strerror(errno);
-    return ioCodeFromErrno(errno, true);
+    int err = errno;
+    lastError_ = std::strerror(err);
+    return ioCodeFromErrno(err, true);
   }
   ::fchmod(w.fd_, mode);
   writer = std::move(w);
