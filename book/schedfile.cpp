@@ -43,8 +43,10 @@ void showFileErrorScreen(Program& p) {
 
 void loadScheduleFile(Program& p) {
   TextReader in;
+  const char* action = "opening";
   int code = p.dir.openRead(kScheduleFile, in);
   if (code == iocode::kFileNotFound) {
+    action = "creating";
     code = p.dir.createEmpty(kScheduleFile);
     if (code == iocode::kOk) return;
   } else if (code == iocode::kOk) {
@@ -54,7 +56,7 @@ void loadScheduleFile(Program& p) {
   showFileErrorScreen(p);
   if (code == iocode::kDriveNotReady) throw ProgramExit{0};
   // Any other failure is reported as the I/O error it is, after the same screen.
-  throw IoError(code, "opening", kScheduleFile, ioCodeText(code));
+  throw IoError(code, action, kScheduleFile, p.dir.lastError());
 }
 
 void readScheduleLines(Program& p, TextReader& in) {
@@ -69,7 +71,7 @@ void readScheduleLines(Program& p, TextReader& in) {
 void rewriteScheduleFile(Program& p) {
   TextWriter out;
   int code = p.dir.create(kScheduleFile, out);
-  if (code != iocode::kOk) throw IoError(code, "creating", kScheduleFile, ioCodeText(code));
+  if (code != iocode::kOk) throw IoError(code, "creating", kScheduleFile, p.dir.lastError());
   for (int slot = 1; slot <= ScheduleTable::kSlots && !p.table[slot].statA().empty(); ++slot) {
     writeScheduleLine(p, out, slot);
   }

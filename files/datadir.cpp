@@ -142,6 +142,7 @@ int DataDir::openRead(const std::string& name, TextReader& reader) const {
   struct stat st {};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
+    lastError_ = std::strerror(EISDIR);
     return iocode::kAccessDenied;
   }
   std::string contents;

@@ -113,6 +113,8 @@ class DataDir {
   void failWrite(const std::string& name, int code) { writeFailures_[upper(name)] = code; }
 
   static std::string upper(const std::string& name);
+  // The system's text for the last open or create that failed.
+  const std::string& lastError() const { return lastError_; }
 
  private:
   friend class TextWriter;

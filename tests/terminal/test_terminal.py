@@ -286,7 +286,7 @@ def test_a_fatal_io_error_is_reported(lunaplan, _):
             expect(code == 5, "exit code 5 (access denied), got %d" % code, pane)
             with open(os.path.join(d, ".stderr")) as f:
                 err = f.read()
-            expect(err.startswith("lunaplan: I/O error 5 ") and err.count("\n") == 1,
+            expect(err == "lunaplan: I/O error 5 opening SCHED.LPD: Is a directory\n",
                    "one line on standard error: %r" % err)
         finally:
             pane.close()
