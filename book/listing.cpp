@@ -14,17 +14,6 @@ constexpr int kGatherLimit = 600;
 constexpr std::uint8_t kMoreMarker = 30;
 constexpr std::uint8_t kNoMoreMarker = 31;
 
-// Turns a record so that call stands in Stat A: the other station moves to Stat B and the two
-// pass marks change places.
-void turn(Schedule& s, const std::string& call) {
-  std::string a = s.statA();
-  std::string pa = s.pa();
-  s.set(kStatB, a);
-  s.set(kStatA, call);
-  s.set(kPa, s.pb());
-  s.set(kPb, pa);
-}
-
 void addEntry(Program& p, const Schedule& s, int slot) {
   ++p.lowerCount;
   p.lowerList[p.lowerCount] = ListEntry{s, slot};
@@ -41,8 +30,7 @@ void gather(Program& p, const std::string& call, bool keepTurned) {
     if (rec.statA().empty()) break;
     if (p.lowerCount < WindowList::kEntries && rec.statA() == call) addEntry(p, rec, slot);
     if (p.lowerCount < WindowList::kEntries && rec.statB() == call) {
-      Schedule turned = rec;
-      turn(turned, call);
+      Schedule turned = turnedRecord(rec);
       if (keepTurned) rec = turned;
       addEntry(p, turned, slot);
     }
@@ -65,6 +53,21 @@ void writeMarker(Screen& s, int row, bool more) {
 }
 
 }  // namespace
+
+Schedule turnedRecord(const Schedule& s) {
+  Schedule t = s;
+  t.set(kStatA, s.statB());
+  t.set(kStatB, s.statA());
+  t.set(kPa, s.pb());
+  t.set(kPb, s.pa());
+  return t;
+}
+
+void regatherUpper(Program& p) {
+  gatherUpper(p, p.currentCall);
+  sortWorkList(p);
+  copyWorkToUpper(p);
+}
 
 void nextFieldColumn(Program& p) {
   p.fieldNo = p.fieldNo >= kFieldCount ? 1 : p.fieldNo + 1;

@@ -9,6 +9,9 @@
 
 namespace lunaplan {
 
+// The record seen from its Stat B: the two stations and their pass marks change places.
+Schedule turnedRecord(const Schedule& s);
+
 // fieldNo + 1 (10 becomes 1); the cursor goes to that field's column on the current row.
 void nextFieldColumn(Program& p);
 // Draws one schedule at the field columns of the current row.
@@ -24,6 +27,9 @@ void drawUpperWindow(Program& p);
 void drawLowerWindow(Program& p);
 
 void listUpper(Program& p, const std::string& call);
+// Gathers, orders and copies the current call's schedules into the upper list, without
+// drawing (after Pass All and a deletion).
+void regatherUpper(Program& p);
 void listLower(Program& p, const std::string& call);
 
 }  // namespace lunaplan

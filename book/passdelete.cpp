@@ -37,26 +37,19 @@ void passAll(Program& p) {
   sortWorkList(p);
   for (int k = 1; k <= p.lowerCount; ++k) p.table[p.lowerList[k].slot].set(kPa, "P");
   rewriteScheduleFile(p);
+  regatherUpper(p);
   if (!p.editMode) {
-    gatherUpper(p, p.currentCall);
-    sortWorkList(p);
-    copyWorkToUpper(p);
     p.upperCount = p.lowerCount;
     drawUpperWindow(p);
     return;
   }
-  int line = p.editLine;
-  DrawRange range = p.lastMove;
-  gatherUpper(p, p.currentCall);
-  sortWorkList(p);
-  copyWorkToUpper(p);
+  // The window is drawn plain, then the last move's lines again with the highlight; the
+  // highlighted entry and the last move are left as they were.
   p.editMode = false;
   drawUpperWindow(p);
   p.editMode = true;
-  p.editLine = line;
-  p.lastMove = range;
   if (p.upMoves > 7) p.scr().clrScr();
-  redrawRange(p, range);
+  redrawRange(p, p.lastMove);
   p.fieldNo = 1;
   nextFieldColumn(p);
   p.scr().gotoXY(fieldColumn(kStatB) + static_cast<int>(p.line(kStatB).size()), p.editRow);
@@ -86,9 +79,7 @@ void deleteHighlighted(Program& p) {
     p.table[slot] = p.table[slot + 1];
   }
   if (last >= 1) p.table[last].clear();
-  gatherUpper(p, p.currentCall);
-  sortWorkList(p);
-  copyWorkToUpper(p);
+  regatherUpper(p);
   p.editMode = false;
   p.upperCount = p.lowerCount;
   findFirstFree(p);

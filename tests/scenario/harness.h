@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "book/listing.h"
 #include "book/mainloop.h"
 #include "book/schedfile.h"
 #include "console/cp437.h"
@@ -75,12 +76,7 @@ struct ProgramRun {
     for (std::size_t i = 0; i < file.size(); ++i) {
       Schedule f = parseScheduleLine(file[i]);
       Schedule t = parseScheduleLine(table[i]);
-      Schedule turned = t;
-      turned.set(kStatA, t.statB());
-      turned.set(kStatB, t.statA());
-      turned.set(kPa, t.pb());
-      turned.set(kPb, t.pa());
-      if (f != t && f != turned) {
+      if (f != t && f != turnedRecord(t)) {
         return ::testing::AssertionFailure()
                << "line " << i + 1 << ": file " << file[i] << ", table " << table[i];
       }
