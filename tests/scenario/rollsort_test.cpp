@@ -17,8 +17,9 @@ std::string callShown(const ProgramRun& r) {
 }
 
 TEST(RollCall, AnIndexWithAnEmptyLineAndALongLine) {
+  const std::string index = "w1abc\r\n\r\nk2xyz\r\nABCDEFGHIJKLMN\r\n";
   ProgramRun r;
-  r.dir.write("INDEX.LPD", "w1abc\r\n\r\nk2xyz\r\nABCDEFGHIJKLMN\r\n");
+  r.dir.write("INDEX.LPD", index);
   r.start("");
   EXPECT_EQ(r.program.indexCount, 3);
   EXPECT_EQ(r.program.rollPosition, 3);
@@ -30,13 +31,11 @@ TEST(RollCall, AnIndexWithAnEmptyLineAndALongLine) {
       {"<Up>", "w1abc"}, {"<Up>", "k2xyz"},        {"<Up>", "ABCDEFGHIJ"},
       {"<Up>", "w1abc"}, {"<Down>", "ABCDEFGHIJ"}, {"<Down>", "k2xyz"},
   };
-  ProgramRun walk;
-  walk.dir.write("INDEX.LPD", "w1abc\r\n\r\nk2xyz\r\nABCDEFGHIJKLMN\r\n");
   std::string script;
   for (const Step& s : steps) {
     script += s.key;
     ProgramRun step;
-    step.dir.write("INDEX.LPD", "w1abc\r\n\r\nk2xyz\r\nABCDEFGHIJKLMN\r\n");
+    step.dir.write("INDEX.LPD", index);
     step.start(script);
     std::string want = s.shown;
     want.resize(11, ' ');
