@@ -1,0 +1,20 @@
+// Searching the data directory for files by the end of their names, as a DOS wildcard search
+// of ordinary files would: no directories, no hidden (dot) files, letter case not significant.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/datadir.h"
+
+namespace lunaplan {
+
+// The names of the regular files of the directory (a symbolic link counts when it leads to
+// one) whose names end with suffix, compared without regard to case, and that do not begin
+// with a point. They come sorted by their names in capitals, then by the names themselves,
+// so the same directory always gives the same order. A directory that cannot be read has no
+// files to offer.
+std::vector<std::string> searchFiles(const DataDir& dir, std::string_view suffix);
+
+}  // namespace lunaplan

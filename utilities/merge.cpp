@@ -1,0 +1,188 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "book/rollcall.h"
+#include "book/schedfile.h"
+#include "book/table.h"
+#include "console/boxes.h"
+#include "files/dirsearch.h"
+#include "utilities/exchange.h"
+#include "utilities/exchangename.h"
+#include "utilities/mergerecord.h"
+
+namespace lunaplan {
+
+namespace {
+
+constexpr std::uint8_t kFill = 176;
+constexpr std::uint8_t kRule = 205;
+constexpr std::size_t kMaxFiles = 100;
+// Only numbers up to this can be chosen, whatever the length of the list.
+constexpr int kMaxChoice = 50;
+constexpr int kPerRow = 6;
+constexpr int kColumnStep = 13;
+
+constexpr const char* kPrompt = "  Press number key(s) to select file to process. [<ESC> to exit] ";
+
+struct FileList {
+  std::vector<std::string> names;
+  std::vector<bool> processed;
+  int size() const { return static_cast<int>(names.size()); }
+};
+
+// The received files: every .LPD file but the program's own, the first hundred by name.
+FileList exchangeFiles(const DataDir& dir) {
+  FileList list;
+  for (const std::string& name : searchFiles(dir, kExchangeSuffix)) {
+    if (isOwnFileName(name)) continue;
+    if (list.names.size() == kMaxFiles) break;
+    list.names.push_back(name);
+  }
+  list.processed.assign(list.names.size(), false);
+  return list;
+}
+
+// Entry k at screen row 3 + (k - 1) div 6 and column 4 + 13 ((k - 1) mod 6), six to a row; a
+// processed entry leaves its place blank. An entry never runs into the next one or past the
+// window's edge. The cursor stays on the row of the last entry.
+void showFileList(Screen& s, const Rect& area, const FileList& list) {
+  s.window(area);
+  s.clrScr();
+  const int width = area.right - area.left + 1;
+  for (int k = 1; k <= list.size(); ++k) {
+    const int col = 4 + kColumnStep * ((k - 1) % kPerRow) - area.left + 1;
+    const int row = 3 + (k - 1) / kPerRow - area.top + 1;
+    s.gotoXY(col, row);
+    if (list.processed[static_cast<std::size_t>(k - 1)]) continue;
+    const std::string& name = list.names[static_cast<std::size_t>(k - 1)];
+    std::string entry = std::to_string(k) + ") " + name.substr(0, name.size() - 4);
+    const std::size_t room = static_cast<std::size_t>(std::min(kColumnStep - 1, width - col + 1));
+    s.write(entry.substr(0, room));
+  }
+}
+
+// Reads up to two digits on the fill characters at the cursor. Returns false on Esc; on
+// Enter, choice is their value (0 for none).
+bool readChoice(Program& p, int& choice) {
+  Screen& s = p.scr();
+  const int col = s.whereX();
+  const int row = s.whereY();
+  std::string digits;
+  for (;;) {
+    Key key = p.con.readKey();
+    if (key.extended) continue;
+    if (key.code == keys::kEsc) return false;
+    if (key.code == keys::kEnter) break;
+    if (key.code == keys::kBackspace) {
+      if (digits.empty()) continue;
+      digits.pop_back();
+      s.gotoXY(col + static_cast<int>(digits.size()), row);
+      s.writeChar(kFill);
+      s.gotoXY(col + static_cast<int>(digits.size()), row);
+    } else if (key.code >= '0' && key.code <= '9' && digits.size() < 2) {
+      digits += static_cast<char>(key.code);
+      s.writeChar(key.code);
+    }
+  }
+  choice = toNumber(digits);
+  return true;
+}
+
+void showMerged(Screen& s, const Schedule& rec) {
+  for (int k = 1; k <= kFieldCount; ++k) {
+    s.write(rec.get(k));
+    if (k < kFieldCount) s.writeChar(' ');
+  }
+  s.newLine();
+}
+
+// Merges every line of an opened file, showing each stored schedule and appending it to the
+// book at once. Stops at the first new schedule that finds the table full, saying so.
+void mergeFile(Program& p, TextReader& in) {
+  Screen& s = p.scr();
+  while (!in.eof()) {
+    int slot = 0;
+    switch (mergeLine(p.table, in.readLine(), slot)) {
+      case MergeOutcome::kSkipped:
+        break;
+      case MergeOutcome::kStored: {
+        const Schedule& rec = p.table[slot];
+        showMerged(s, rec);
+        p.firstFree = slot;
+        appendSchedule(p);
+        if (p.sortMode) {
+          insertSortCall(p, rec.statA());
+          if (!rec.statB().empty()) insertSortCall(p, rec.statB());
+        }
+        break;
+      }
+      case MergeOutcome::kTableFull:
+        s.write(kCapacityWarning);
+        s.newLine();
+        p.con.beep(Beep::kError);
+        return;
+    }
+  }
+}
+
+}  // namespace
+
+void confirmMerge(Program& p) {
+  Screen& s = p.scr();
+  s.clrScr();
+  s.gotoXY(1, 5);
+  s.write("    Certain you want to Merge");
+  s.gotoXY(1, 6);
+  s.write("    New Sched Files ? [Y/N] ");
+  const int fillCol = s.whereX();
+  s.writeChar(kFill);
+  s.gotoXY(fillCol, 6);
+  Key key = p.con.readKey();
+  if (!key.extended && upcase(static_cast<char>(key.code)) == 'Y') mergeFiles(p);
+}
+
+void mergeFiles(Program& p) {
+  Screen& s = p.scr();
+  drawBox(s, Box::kFullScreen);
+  s.gotoXY(34, 1);
+  s.write(" MERGE FILES ");
+  s.window(2, 2, 79, 23);
+  s.clrScr();
+
+  FileList list = exchangeFiles(p.dir);
+  const int listBottom = 6 + list.size() / kPerRow;
+  const Rect listArea{2, 2, 79, listBottom};
+  const Rect outputArea{2, listBottom + 1, 79, 24};
+
+  for (;;) {
+    showFileList(s, listArea, list);
+    int choice = 0;
+    for (;;) {
+      s.gotoXY(1, s.whereY());
+      s.newLine();
+      s.newLine();
+      s.write(kPrompt);
+      const int fillCol = s.whereX();
+      s.writeChar(kFill);
+      s.writeChar(kFill);
+      s.gotoXY(fillCol, s.whereY());
+      if (!readChoice(p, choice)) return;
+      if (choice >= 1 && choice <= list.size()) break;
+    }
+    if (choice > kMaxChoice || list.processed[static_cast<std::size_t>(choice - 1)]) continue;
+    list.processed[static_cast<std::size_t>(choice - 1)] = true;
+    TextReader in;
+    if (p.dir.openRead(list.names[static_cast<std::size_t>(choice - 1)], in) != iocode::kOk) {
+      continue;
+    }
+    s.window(outputArea);
+    s.clrScr();
+    s.gotoXY(3, 1);
+    s.write(std::string(76, static_cast<char>(kRule)));
+    s.newLine();
+    mergeFile(p, in);
+  }
+}
+
+}  // namespace lunaplan

@@ -1,0 +1,65 @@
+#include <optional>
+#include <string>
+
+#include "book/schedfile.h"
+#include "utilities/exchange.h"
+#include "utilities/exchangename.h"
+
+namespace lunaplan {
+
+namespace {
+
+constexpr std::uint8_t kFill = 176;
+constexpr int kMessageMs = 3000;
+
+void writeAt(Screen& s, int row, const std::string& text) {
+  s.gotoXY(1, row);
+  s.write(text);
+}
+
+}  // namespace
+
+void saveUpperWindow(Program& p) {
+  Screen& s = p.scr();
+  s.clrScr();
+  if (p.upperCount == 0) {
+    writeAt(s, 6, "    Sorry - No data to file!");
+    p.con.delay(kMessageMs);
+    return;
+  }
+  writeAt(s, 4, "  Certain you want to save the");
+  writeAt(s, 5, "  upper window data to a file ?");
+  writeAt(s, 6, "                        [Y/N] ");
+  const int fillCol = s.whereX();
+  s.writeChar(kFill);
+  s.gotoXY(fillCol, 6);
+
+  Key key = p.con.readKey();
+  const std::uint8_t answer = key.extended || key.code < ' ' ? ' ' : upcase(key.code);
+  s.writeChar(answer);
+  s.gotoXY(1, 7);
+  if (answer != 'Y') {
+    writeAt(s, 9, "    Understand - thank you !");
+    p.con.delay(kMessageMs);
+    return;
+  }
+
+  const std::optional<std::string> name = exchangeFileName(p.currentCall);
+  writeAt(s, 8, "  Writing file " + (name ? *name : p.currentCall + kExchangeSuffix));
+  TextWriter out;
+  // A call that gives no safe name is refused as a file that cannot be created.
+  if (!name || p.dir.create(*name, out) != iocode::kOk) {
+    writeAt(s, 6, " ** ERROR in disk access **");
+    p.con.delay(kMessageMs);
+    return;
+  }
+  writeAt(s, 10, "         PLEASE wait...");
+  for (int k = 1; k <= p.upperCount && k <= WindowList::kEntries; ++k) {
+    out.writeLine(scheduleLine(p.upperList[k].rec));
+  }
+  p.con.delay(kMessageMs);
+  // The file takes the place of an older one only now, complete.
+  out.close();
+}
+
+}  // namespace lunaplan
