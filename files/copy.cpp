@@ -1,0 +1,57 @@
+#include "files/copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace lunaplan {
+
+namespace {
+
+// Closes the descriptor on every way out.
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+int copyFile(const DataDir& dir, const std::string& from, const std::string& to) {
+  // Opening through the reader first gives the same result codes as every other read of the
+  // file (and the failures tests inject there).
+  {
+    TextReader probe;
+    int code = dir.openRead(from, probe);
+    if (code != iocode::kOk) return code;
+  }
+  Fd in;
+  in.fd = ::open(dir.resolve(from).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (in.fd < 0) return ioCodeFromErrno(errno, false);
+  struct stat st {};
+  if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return iocode::kAccessDenied;
+
+  TextWriter out;
+  int code = dir.create(to, out);
+  if (code != iocode::kOk) throw IoError(code, "creating", DataDir::upper(to), dir.lastError());
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(in.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      throw IoError(ioCodeFromErrno(err, false), "reading", DataDir::upper(from),
+                    std::strerror(err));
+    }
+    if (n == 0) break;
+    out.write(std::string(buf, static_cast<std::size_t>(n)));
+  }
+  out.close();
+  return iocode::kOk;
+}
+
+}  // namespace lunaplan

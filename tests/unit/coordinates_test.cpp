@@ -1,0 +1,203 @@
+#include "stations/coordinates.h"
+
+#include <gtest/gtest.h>
+
+#include "support/tempdir.h"
+
+namespace lunaplan {
+namespace {
+
+using test::TempDir;
+
+TEST(CoordinateLine, ParsesNumberAndHemisphere) {
+  struct Case {
+    const char* line;
+    bool ok;
+    double value;
+    char hemisphere;
+  };
+  const Case cases[] = {
+      {"40.96 N", true, 40.96, 'N'},
+      {"40.96 S", true, 40.96, 'S'},
+      {"12.50 E", true, 12.5, 'E'},
+      {"85.58 W", true, 85.58, 'W'},
+      {"43 N", true, 43, 'N'},
+      {"40.96N", true, 40.96, 'N'},
+      {"40.96 N and more text", true, 40.96, 'N'},  // cut after the first hemisphere letter
+      {"40.96  N", false, 0, 0},                    // the second blank stays before the N
+      {"40.96", true, 40.9, '6'},                   // no letter: the last digit is taken
+      {"40.96 n", true, 40.96, 'n'},                // any last character is the hemisphere one
+      {" 40.96 N", true, 40.96, 'N'},
+      {"  40.96 N", true, 40.96, 'N'},  // the blank moved into place is not deleted, but skipped
+      {"+40.96 N", true, 40.96, 'N'},
+      {"-40.96 N", true, -40.96, 'N'},
+      {"4096e-2 N", true, 40.96, 'N'},  // exponent form
+      {"4.096e+1 N", true, 40.96, 'N'},
+      {"4096E-2 N", true, 4096, 'E'},  // a capital E ends the text
+      {"40. N", false, 0, 0},
+      {".5 N", false, 0, 0},
+      {"4e N", false, 0, 0},
+      {"4,5 N", false, 0, 0},
+      {"1e999 N", false, 0, 0},  // out of range
+      {"N", false, 0, 0},
+      {"", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<CoordinateLine> got = parseCoordinateLine(c.line);
+    ASSERT_EQ(got.has_value(), c.ok) << c.line;
+    if (!c.ok) continue;
+    EXPECT_DOUBLE_EQ(got->value, c.value) << c.line;
+    EXPECT_EQ(got->hemisphere, c.hemisphere) << c.line;
+  }
+}
+
+TEST(CoordinateLine, RecordSignsAndShortLines) {
+  struct Case {
+    const char* latitude;
+    const char* longitude;
+    bool usable;
+    double lat;
+    double westLon;
+  };
+  const Case cases[] = {
+      {"40.96 N", "85.58 W", true, 40.96, 85.58},
+      {"40.96 S", "12.50 E", true, -40.96, -12.5},
+      {"40.96 E", "12.50 N", true, 40.96, 12.5},  // only S and E negate, on their own line
+      {"43 N", "89 W", true, 43, 89},
+      {"43N", "89.5 W", false, 0, 0},  // 3 characters or fewer
+      {"43.1 N", "89W", false, 0, 0},
+      {"", "", false, 0, 0},
+      {"40.96  N", "85.58 W", false, 0, 0},
+      {"40.96 N", "85.58  W", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<StationCoordinates> got = recordCoordinates(c.latitude, c.longitude);
+    ASSERT_EQ(got.has_value(), c.usable) << c.latitude << " / " << c.longitude;
+    if (!c.usable) continue;
+    EXPECT_DOUBLE_EQ(got->latitude, c.lat) << c.latitude;
+    EXPECT_DOUBLE_EQ(got->westLongitude, c.westLon) << c.longitude;
+  }
+}
+
+TEST(CoordinateLine, RecordCall) {
+  EXPECT_EQ(recordCall("W1ABC JOE TEXT"), "W1ABC");
+  EXPECT_EQ(recordCall(" W1ABC"), "W1ABC");
+  EXPECT_EQ(recordCall("  W1ABC"), "");
+  EXPECT_EQ(recordCall(" "), "");
+  EXPECT_EQ(recordCall(""), "");
+  EXPECT_EQ(recordCall("ABCDEFGHIJKLM"), "ABCDEFGHIJ");
+  EXPECT_EQ(recordCall(" ABCDEFGHIJKLM"), "ABCDEFGHI") << "10 characters, then the blank";
+}
+
+const std::string kHead = "W1ABC\r\n10 N\r\n10 W\r\n";  // a heading that looks like a record
+
+std::string record(const std::string& call, const std::string& lat, const std::string& lon) {
+  return call + "\r\n" + lat + "\r\n" + lon + "\r\n";
+}
+
+using Found = std::optional<double>;  // the latitude found, to tell records apart
+
+TEST(StationSearch, RecordRulesOfTheSearch) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string callA, callB;
+    Found a, b;
+  };
+  const std::string w1 = record("W1ABC", "1.0 N", "2.0 W");
+  const std::string k2 = record("K2XY", "3.0 N", "4.0 W");
+  const Case cases[] = {
+      {"both found, heading skipped", kHead + w1 + k2, "W1ABC", "K2XY", 1.0, 3.0},
+      {"lower case", kHead + w1, "w1abc", "", {}, {}},
+      {"trailing blank", kHead + w1, "W1ABC ", "", {}, {}},
+      {"same call twice", kHead + w1 + record("W1ABC", "5.0 N", "6.0 W"), "W1ABC", "W1ABC", 1.0,
+       1.0},
+      {"two Stat A records first",
+       kHead + w1 + record("W1ABC", "5.0 N", "6.0 W") + k2 + record("W1ABC", "7.0 N", "8.0 W"),
+       "W1ABC",
+       "K2XY",
+       5.0,
+       {}},
+      {"one Stat A record and no Stat B",
+       kHead + w1 + record("Q", "1.0 N", "1.0 W"),
+       "W1ABC",
+       "K2XY",
+       1.0,
+       {}},
+      {"three Stat A records: the second",
+       kHead + w1 + record("W1ABC", "5.0 N", "6.0 W") + record("W1ABC", "7.0 N", "8.0 W"),
+       "W1ABC",
+       "K2XY",
+       5.0,
+       {}},
+      {"empty call line", kHead + record("", "1.0 N", "2.0 W"), "", "K2XY", 1.0, {}},
+      {"single blank", kHead + record(" ", "1.0 N", "2.0 W"), "", "K2XY", 1.0, {}},
+      {"two leading blanks", kHead + record("  K2XY", "1.0 N", "2.0 W"), "", "K2XY", 1.0, {}},
+      {"personals fall away",
+       kHead + record("K2XY JOE TEXT", "3.0 N", "4.0 W"),
+       "",
+       "K2XY",
+       {},
+       3.0},
+      {"call longer than 10",
+       kHead + record("ABCDEFGHIJKLM", "1.0 N", "2.0 W"),
+       "ABCDEFGHIJ",
+       "",
+       1.0,
+       {}},
+      {"unusable record skipped",
+       kHead + record("K2XY", "3.0  N", "4.0 W") + k2,
+       "",
+       "K2XY",
+       {},
+       3.0},
+      {"record cut short", kHead + "K2XY\r\n3 N\r\n", "", "K2XY", {}, {}},
+      {"end marker ends the file", kHead + w1 + "\x1a" + k2, "W1ABC", "K2XY", 1.0, {}},
+      {"heading only", kHead, "", "", {}, {}},
+  };
+  for (const Case& c : cases) {
+    TempDir t;
+    DataDir dir(t.path());
+    t.write("EME.PCH", c.file);
+    PairCoordinates got = findStationPair(dir, c.callA, c.callB);
+    auto lat = [](const std::optional<StationCoordinates>& s) -> Found {
+      return s ? Found(s->latitude) : Found();
+    };
+    EXPECT_EQ(lat(got.a), c.a) << c.what;
+    EXPECT_EQ(lat(got.b), c.b) << c.what;
+    // The one-pass index over many calls gives the same answers.
+    StationIndex index = indexStations(dir, {c.callA, c.callB, "OTHER"});
+    PairCoordinates fromIndex = index.pair(c.callA, c.callB);
+    EXPECT_EQ(lat(fromIndex.a), c.a) << c.what << " (index)";
+    EXPECT_EQ(lat(fromIndex.b), c.b) << c.what << " (index)";
+  }
+}
+
+TEST(StationSearch, IndexAnswersEveryPairOfOnePass) {
+  TempDir t;
+  DataDir dir(t.path());
+  t.write("EME.PCH", kHead + record("A1", "1.0 N", "1.0 W") + record("B1", "2.0 N", "2.0 W") +
+                         record("A1", "3.0 N", "3.0 W") + record("C1", "4.0 S", "4.0 E"));
+  StationIndex index = indexStations(dir, {"A1", "B1", "C1", "D1"});
+  EXPECT_EQ(index.pair("A1", "B1").a->latitude, 1);
+  EXPECT_EQ(index.pair("B1", "A1").b->latitude, 1);
+  EXPECT_EQ(index.pair("A1", "C1").a->latitude, 3) << "two records of A1 come before C1";
+  EXPECT_FALSE(index.pair("A1", "C1").b);
+  EXPECT_EQ(index.pair("C1", "D1").a->westLongitude, -4);
+  EXPECT_EQ(index.station("A1")->latitude, 3);
+  EXPECT_EQ(index.station("C1")->latitude, -4);
+  EXPECT_FALSE(index.station("D1"));
+  EXPECT_FALSE(index.station("ZZ")) << "a call not indexed is not found";
+}
+
+TEST(StationSearch, MissingFileFindsNothing) {
+  TempDir t;
+  DataDir dir(t.path());
+  PairCoordinates got = findStationPair(dir, "", "");
+  EXPECT_FALSE(got.a);
+  EXPECT_FALSE(got.b);
+  EXPECT_FALSE(indexStations(dir, {""}).station(""));
+}
+
+}  // namespace
+}  // namespace lunaplan
