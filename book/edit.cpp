@@ -7,7 +7,7 @@
 #include "book/scroll.h"
 #include "console/boxes.h"
 #include "console/layout.h"
-#include "moon/request.h"
+#include "stations/elevations.h"
 #include "stations/personals.h"
 #include "utilities/menu.h"
 

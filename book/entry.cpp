@@ -9,7 +9,7 @@
 #include "book/table.h"
 #include "console/boxes.h"
 #include "console/layout.h"
-#include "moon/request.h"
+#include "stations/elevations.h"
 #include "stations/personals.h"
 #include "utilities/menu.h"
 

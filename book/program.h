@@ -130,8 +130,9 @@ struct Program {
   bool passConfirmed = false;
   bool deleteConfirmed = false;
 
-  // Personals display.
+  // Personals display: shown from F3 to the next key, with the screen as it was before.
   bool personalsShown = false;
+  Screen::Buffer personalsScreen{};
 
   std::string& line(int k) { return lineBuffer.at(static_cast<std::size_t>(k - 1)); }
 };
