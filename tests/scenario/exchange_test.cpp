@@ -1,0 +1,381 @@
+#include "utilities/exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "book/listing.h"
+#include "book/schedfile.h"
+#include "console/boxes.h"
+#include "console/scripted.h"
+#include "support/tempdir.h"
+
+namespace lunaplan::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kFill = '\xB0';
+const std::string kPrompt = "  Press number key(s) to select file to process. [<ESC> to exit] ";
+
+// One station's book in a folder of its own (with room around it to see that nothing is
+// written outside), the program state, and the utilities run directly as the menu runs them.
+struct Station {
+  TempDir root;
+  fs::path folder = makeFolder(root.path());
+  ScriptedFrontend io;
+  Console con{io};
+  DataDir dir{folder};
+  Program p{con, dir};
+
+  static fs::path makeFolder(const fs::path& root) {
+    fs::create_directory(root / "book");
+    return root / "book";
+  }
+
+  void write(const std::string& name, const std::vector<std::string>& lines) const {
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    std::ofstream(folder / name, std::ios::binary) << text;
+  }
+  std::string read(const std::string& name) const { return root.read("book/" + name); }
+  std::vector<std::string> lines(const std::string& name) const { return splitDosText(read(name)); }
+
+  // Loads SCHED.LPD and lists the call in the upper window, as choosing it does.
+  Station& open(const std::vector<std::string>& book, const std::string& call = "") {
+    write("SCHED.LPD", book);
+    loadScheduleFile(p);
+    p.currentCall = call;
+    if (!call.empty()) listUpper(p, call);
+    return *this;
+  }
+
+  // Runs a utility inside the menu box with the keys; false when the keys ran out first.
+  bool run(void (*utility)(Program&), const std::string& keys) {
+    drawBox(p.scr(), Box::kMenu);
+    io.addKeys(keys);
+    try {
+      utility(p);
+    } catch (const ScriptEnd&) {
+      return false;
+    }
+    return true;
+  }
+  bool save(const std::string& keys = "y") { return run(saveUpperWindow, keys); }
+  bool merge(const std::string& keys) { return run(mergeFiles, keys); }
+
+  // Row r of the menu box's interior, trailing blanks dropped.
+  std::string boxRow(int r) const { return trim(con.screen.rowBytes(11 + r, 47, 78)); }
+  std::string row(int r) const { return trim(con.screen.rowBytes(r, 2, 79)); }
+  static std::string trim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+
+  std::vector<std::string> tableLines() const {
+    std::vector<std::string> out;
+    for (int slot = 1; slot <= ScheduleTable::kSlots && !p.table[slot].statA().empty(); ++slot) {
+      out.push_back(scheduleLine(p.table[slot]));
+    }
+    return out;
+  }
+
+  // Every file under the root with its contents (directories as "/").
+  std::map<std::string, std::string> snapshot() const {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root.path())) {
+      std::string rel = fs::relative(e.path(), root.path()).string();
+      out[rel] = e.is_directory() ? "/" : root.read(rel);
+    }
+    return out;
+  }
+};
+
+// A row of the merge screen's interior (columns 2-79) with texts at screen columns.
+std::string layout(const std::vector<std::pair<int, std::string>>& texts) {
+  std::string row(78, ' ');
+  for (const auto& [col, text] : texts)
+    row.replace(static_cast<std::size_t>(col - 2), text.size(), text);
+  return Station::trim(row);
+}
+
+const std::vector<std::string> kBookA = {
+    "QX1AAA,QX2BBB,12,23,1230,144,P,,FIRST,",
+    "QX3CCC,QX1AAA,12,20,0800,432,,P,TURNED,",
+    "QX4DDD,QX5EEE,1,1,0100,,,,,",
+    "QX1AAA,QX6FFF,,,,,,,UNDATED,",
+};
+
+TEST(Exchange, SaveThenMergeIntoAnotherBookRoundTrips) {
+  Station a;
+  a.open(kBookA, "QX1AAA");
+  ASSERT_TRUE(a.save("y"));
+  EXPECT_EQ(a.read("QX1AAA.LPD"),
+            "QX1AAA,QX3CCC,12,20,0800,432,P,,TURNED,\r\n"
+            "QX1AAA,QX2BBB,12,23,1230,144,P,,FIRST,\r\n"
+            "QX1AAA,QX6FFF,,,,,,,UNDATED,\r\n")
+      << "the upper window's lines in its order, the call in Stat A";
+  EXPECT_EQ(a.boxRow(6), "                        [Y/N] Y");
+  EXPECT_EQ(a.boxRow(8), "  Writing file QX1AAA.LPD");
+  EXPECT_EQ(a.boxRow(10), "         PLEASE wait...");
+  EXPECT_EQ(a.io.delays(), std::vector<int>{3000});
+
+  Station b;
+  const std::vector<std::string> bookB = {
+      "QX2BBB,QX1AAA,12,23,1230,144,,,FIRST,",  // the same schedule seen from QX2BBB
+      "QX3CCC,QX7GGG,12,20,0800,50,,,,",        // QX3CCC is busy at 12 20 0800
+  };
+  b.open(bookB);
+  b.write("QX1AAA.LPD", a.lines("QX1AAA.LPD"));
+  ASSERT_TRUE(b.run(confirmMerge, "y1<Enter><Esc>"));
+  std::vector<std::string> expected = bookB;
+  expected.push_back("QX1AAA,QX3CCC,12,20,0800,432,D,,TURNED,");
+  expected.push_back("QX1AAA,QX6FFF,,,,,X,,UNDATED,");
+  EXPECT_EQ(b.lines("SCHED.LPD"), expected);
+  EXPECT_EQ(b.tableLines(), expected);
+  // The output area starts below the list (rows 2-6 for one file) with a rule.
+  EXPECT_EQ(b.row(7), "  " + std::string(76, '\xCD'));
+  EXPECT_EQ(b.row(9), "QX1AAA QX3CCC 12 20 0800 432 D  TURNED");
+  EXPECT_EQ(b.row(10), "QX1AAA QX6FFF     X  UNDATED");
+  EXPECT_EQ(b.row(3), "") << "the merged file's place is blank";
+
+  const std::string before = b.read("SCHED.LPD");
+  ASSERT_TRUE(b.merge("1<Enter><Esc>"));
+  EXPECT_EQ(b.read("SCHED.LPD"), before) << "merging again adds nothing";
+  EXPECT_EQ(b.tableLines(), expected);
+}
+
+TEST(Exchange, SaveMessagesAndAnswers) {
+  Station none;
+  none.open(kBookA, "QX9ZZZ");
+  EXPECT_TRUE(none.save(""));
+  EXPECT_EQ(none.boxRow(6), "    Sorry - No data to file!");
+  EXPECT_EQ(none.io.delays(), std::vector<int>{3000});
+  EXPECT_FALSE(none.dir.exists("QX9ZZZ.LPD"));
+
+  for (const char* answer : {"n", "<Esc>", "<F1>", "<Enter>"}) {
+    Station s;
+    s.open(kBookA, "QX1AAA");
+    EXPECT_TRUE(s.save(answer));
+    EXPECT_EQ(s.boxRow(4), "  Certain you want to save the") << answer;
+    EXPECT_EQ(s.boxRow(5), "  upper window data to a file ?");
+    EXPECT_EQ(s.boxRow(9), "    Understand - thank you !");
+    EXPECT_FALSE(s.dir.exists("QX1AAA.LPD")) << answer;
+    EXPECT_EQ(s.io.delays(), std::vector<int>{3000});
+  }
+
+  Station fails;
+  fails.open(kBookA, "QX1AAA");
+  fails.dir.failOpen("QX1AAA.LPD", iocode::kWriteProtected);
+  EXPECT_TRUE(fails.save("Y"));
+  EXPECT_EQ(fails.boxRow(6), " ** ERROR in disk access **N] Y") << "written over the question";
+  EXPECT_EQ(fails.boxRow(8), "  Writing file QX1AAA.LPD");
+  EXPECT_FALSE(fails.dir.exists("QX1AAA.LPD"));
+}
+
+TEST(Exchange, SavingAgainReplacesTheFileAndAPortableCallGetsADash) {
+  Station s;
+  s.open({"W1ABC/P,QX2BBB,1,2,0300,,,,,", "QX1AAA,QX2BBB,1,1,0100,,,,,"}, "W1ABC/P");
+  s.write("w1abc-p.lpd", {"OLD,LINE,", "OLD,LINE,"});
+  ASSERT_TRUE(s.save("y"));
+  EXPECT_EQ(s.boxRow(8), "  Writing file W1ABC-P.LPD");
+  EXPECT_EQ(s.read("w1abc-p.lpd"), "W1ABC/P,QX2BBB,1,2,0300,,,,,\r\n")
+      << "the file of that name in any case is the one replaced";
+  EXPECT_EQ(s.root.names().size(), 1u);
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(s.folder)) ++files;
+  EXPECT_EQ(files, 2) << "SCHED.LPD and the exchange file, no temporary left";
+}
+
+TEST(Exchange, NoCallWritesOutsideTheFolderOrOverTheProgramsFiles) {
+  const char* calls[] = {"",        "..",    "../OUT", "A/../B",   "/..",     "SUB\\X",
+                         "W1 AB",   "W1.AB", "SCHED",  "SCHEDULE", "INDEX",   "CHRON",
+                         "CHRON/P", "sched", "Index",  "qx1aaa",   "QX1AAA*", "QX1AAA?"};
+  for (const char* call : calls) {
+    Station s;
+    s.open({"QX1AAA,QX2BBB,1,2,0300,,,,,"});
+    s.write("INDEX.LPD", {"QX1AAA"});
+    s.write("CHRON.LPD", {"QX1AAA"});
+    s.write("QX1AAA.LPD", {"QX1AAA,QX2BBB,1,2,0300,,,,,"});
+    fs::create_directory(s.folder / "SUB");
+    s.root.write("OUT.LPD", "outside\r\n");
+    s.p.currentCall = call;
+    s.p.upperList[1].rec = parseScheduleLine("QX1AAA,QX2BBB,1,2,0300,,,,,");
+    s.p.upperList[1].slot = 1;
+    s.p.upperCount = 1;
+    const auto before = s.snapshot();
+    EXPECT_TRUE(s.save("y"));
+    EXPECT_EQ(s.snapshot(), before) << "call \"" << call << "\"";
+    EXPECT_EQ(s.boxRow(6), " ** ERROR in disk access **N] Y")
+        << "written over the question" << call;
+    EXPECT_EQ(s.io.delays(), std::vector<int>{3000});
+  }
+}
+
+TEST(Exchange, TheFileListSixToARowWithoutTheProgramsFiles) {
+  struct Case {
+    int files;
+    int promptRow;
+  };
+  for (Case c : {Case{1, 5}, Case{6, 5}, Case{7, 6}, Case{13, 7}}) {
+    Station s;
+    s.open({});
+    for (int k = 1; k <= c.files; ++k) {
+      s.write("Q" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".LPD", {});
+    }
+    ASSERT_FALSE(s.merge(""));
+    for (int k = 1; k <= c.files; ++k) {
+      const int row = 3 + (k - 1) / 6;
+      const int col = 4 + 13 * ((k - 1) % 6);
+      const std::string entry = std::to_string(k) + ") Q" + (k < 10 ? "0" : "") + std::to_string(k);
+      EXPECT_EQ(s.con.screen.rowBytes(row, col, col + static_cast<int>(entry.size()) - 1), entry)
+          << c.files << " files, entry " << k;
+    }
+    EXPECT_EQ(s.row(c.promptRow), kPrompt + kFill + kFill) << c.files << " files";
+    EXPECT_EQ(s.row(c.promptRow - 1), "");
+    EXPECT_EQ(s.con.screen.cursorRow(), c.promptRow);
+    EXPECT_EQ(s.con.screen.cursorCol(), 2 + static_cast<int>(kPrompt.size()));
+  }
+  Station s;
+  s.open({});
+  EXPECT_FALSE(s.merge(""));
+  EXPECT_EQ(s.con.screen.rowBytes(1, 34, 46), " MERGE FILES ");
+  EXPECT_EQ(s.row(4), kPrompt + kFill + kFill) << "no files: the prompt alone";
+
+  Station own;
+  own.open({});
+  own.write("INDEX.LPD", {});
+  own.write("CHRON.LPD", {});
+  own.write("SCHEDOLD.LPD", {});
+  own.write("INDEX2.LPD", {});
+  own.write(".QX0AAA.LPD", {});
+  own.write("NOTES.TXT", {});
+  own.write("qx1aaa.lpd", {});
+  fs::create_directory(own.folder / "X.LPD");
+  EXPECT_FALSE(own.merge(""));
+  EXPECT_EQ(own.row(3), "  1) qx1aaa");
+  EXPECT_EQ(own.row(5), kPrompt + kFill + kFill) << "one file listed, nothing else";
+}
+
+TEST(Exchange, LongNamesKeepToTheirPlaces) {
+  Station s;
+  s.open({});
+  for (int k = 1; k <= 6; ++k) s.write("QX" + std::to_string(k) + "ABCDEFGHIJ.LPD", {});
+  EXPECT_FALSE(s.merge(""));
+  EXPECT_EQ(s.row(3), layout({{4, "1) QX1ABCDEF"},
+                              {17, "2) QX2ABCDEF"},
+                              {30, "3) QX3ABCDEF"},
+                              {43, "4) QX4ABCDEF"},
+                              {56, "5) QX5ABCDEF"},
+                              {69, "6) QX6ABCDE"}}));
+  EXPECT_EQ(s.row(4), "") << "nothing wraps";
+}
+
+TEST(Exchange, SelectionKeys) {
+  Station s;
+  s.open({});
+  for (int k = 1; k <= 5; ++k) s.write("QX" + std::to_string(k) + "AAA.LPD", {});
+  // Five files: entries on row 3, the prompt on row 5; the list area (rows 2-6) scrolls when a
+  // prompt is written two rows further down.
+  ASSERT_FALSE(s.merge("7<Enter>"));
+  EXPECT_EQ(s.row(4), kPrompt + "7" + kFill);
+  EXPECT_EQ(s.row(6), kPrompt + kFill + kFill);
+  EXPECT_EQ(s.row(2), layout({{4, "1) QX1AAA"},
+                              {17, "2) QX2AAA"},
+                              {30, "3) QX3AAA"},
+                              {43, "4) QX4AAA"},
+                              {56, "5) QX5AAA"}}));
+  for (const char* keys : {"0<Enter>", "<Enter>", "00<Enter>", "9<BS><Enter>"}) {
+    Station t;
+    t.open({});
+    for (int k = 1; k <= 5; ++k) t.write("QX" + std::to_string(k) + "AAA.LPD", {});
+    ASSERT_FALSE(t.merge(keys));
+    EXPECT_EQ(t.row(6), kPrompt + kFill + kFill) << keys;
+    EXPECT_EQ(t.con.screen.cursorRow(), 6) << keys;
+  }
+
+  Station edit;
+  edit.open({});
+  edit.write("QX1AAA.LPD", {"QX1AAA,QX2BBB,1,1,0100,,,,,"});
+  ASSERT_FALSE(edit.merge("12<F1><Left>3<BS><BS>"));
+  EXPECT_EQ(edit.row(5), kPrompt + kFill + kFill) << "Backspace gives the fill back";
+  EXPECT_EQ(edit.con.screen.cursorCol(), 2 + static_cast<int>(kPrompt.size()));
+  ASSERT_FALSE(edit.merge("x1<Enter>"));
+  EXPECT_EQ(edit.tableLines(), std::vector<std::string>{"QX1AAA,QX2BBB,1,1,0100,,X,,,"});
+  EXPECT_TRUE(edit.merge("2<Esc>")) << "Esc leaves whatever was typed";
+}
+
+TEST(Exchange, AProcessedNumberOrOneAbove50OnlyRedrawsTheList) {
+  Station s;
+  s.open({});
+  for (int k = 1; k <= 55; ++k) {
+    std::string n = (k < 10 ? "0" : "") + std::to_string(k);
+    s.write("QX" + n + ".LPD", {"QX" + n + ",QX2BBB,1,1,01" + n + ",,,,,"});
+  }
+  // 55 files: rows 3-12, the prompt on row 14.
+  ASSERT_FALSE(s.merge("51<Enter>1<Enter>1<Enter>50<Enter>"));
+  EXPECT_EQ(s.tableLines(),
+            (std::vector<std::string>{"QX01,QX2BBB,1,1,0101,,X,,,", "QX50,QX2BBB,1,1,0150,,X,,,"}));
+  EXPECT_EQ(s.lines("SCHED.LPD"), s.tableLines());
+  EXPECT_EQ(s.con.screen.rowBytes(3, 4, 16), "             ") << "number 1 is processed";
+  EXPECT_EQ(s.con.screen.rowBytes(3, 17, 24), "2) QX02 ");
+  EXPECT_EQ(s.con.screen.rowBytes(11, 4, 11), "49) QX49");
+  EXPECT_EQ(s.con.screen.rowBytes(11, 17, 24), "        ") << "number 50 is processed";
+  EXPECT_EQ(s.row(14), kPrompt + kFill + kFill);
+  EXPECT_EQ(s.con.screen.rowBytes(11, 30, 37), "51) QX51") << "51 stays on offer";
+}
+
+TEST(Exchange, AFileThatCannotBeOpenedIsPassedOverSilently) {
+  Station s;
+  s.open({"QX1AAA,QX2BBB,1,1,0100,,,,,"});
+  s.write("QX3CCC.LPD", {"QX3CCC,QX4DDD,2,2,0200,,,,,"});
+  s.dir.failOpen("QX3CCC.LPD", iocode::kAccessDenied);
+  ASSERT_FALSE(s.merge("1<Enter>"));
+  EXPECT_EQ(s.row(3), "") << "marked processed";
+  EXPECT_EQ(s.row(7), "") << "no output area drawn";
+  EXPECT_TRUE(s.io.beeps().empty());
+  EXPECT_EQ(s.lines("SCHED.LPD"), std::vector<std::string>{"QX1AAA,QX2BBB,1,1,0100,,,,,"});
+}
+
+TEST(Exchange, AMergeThatFillsTheTableStopsWithTheWarning) {
+  std::vector<std::string> book;
+  for (int k = 1; k <= 628; ++k) book.push_back("QX1AAA,QX2BBB,1,1," + std::to_string(k) + ",,,,,");
+  Station s;
+  s.open(book);
+  s.write("QX3CCC.LPD", {"QX1AAA,QX2BBB,1,1,5,,,,,",  // a duplicate
+                         "QX3CCC,QX4DDD,2,2,0200,,,,,", "QX3CCC,QX4DDD,2,2,0201,,,,,",
+                         "QX3CCC,QX4DDD,2,2,0202,,,,,", "QX3CCC,QX4DDD,2,2,0203,,,,,"});
+  s.write("QX5EEE.LPD", {"QX5EEE,QX6FFF,3,3,0300,,,,,"});
+  ASSERT_FALSE(s.merge("1<Enter>"));
+  std::vector<std::string> expected = book;
+  expected.push_back("QX3CCC,QX4DDD,2,2,0200,,X,,,");
+  expected.push_back("QX3CCC,QX4DDD,2,2,0201,,X,,,");
+  EXPECT_EQ(s.tableLines(), expected);
+  EXPECT_EQ(s.lines("SCHED.LPD"), expected);
+  EXPECT_EQ(s.row(9), "QX3CCC QX4DDD 2 2 0200  X");
+  EXPECT_EQ(s.row(10), "QX3CCC QX4DDD 2 2 0201  X");
+  EXPECT_EQ(s.row(11), "Last entry possible.... Delete some old before next entry");
+  EXPECT_EQ(s.io.beeps(), std::vector<Beep>{Beep::kError});
+  EXPECT_EQ(s.row(5), kPrompt + kFill + kFill) << "back at the list";
+
+  ASSERT_FALSE(s.merge("2<Enter>"));
+  EXPECT_EQ(s.tableLines(), expected) << "a full table takes nothing more";
+  EXPECT_EQ(s.lines("SCHED.LPD"), expected);
+}
+
+TEST(Exchange, ConfirmMergeAsksFirst) {
+  Station s;
+  s.open({});
+  s.write("QX1AAA.LPD", {"QX1AAA,QX2BBB,1,1,0100,,,,,"});
+  EXPECT_TRUE(s.run(confirmMerge, "n"));
+  EXPECT_EQ(s.boxRow(5), "    Certain you want to Merge");
+  EXPECT_EQ(s.boxRow(6), std::string("    New Sched Files ? [Y/N] ") + kFill);
+  EXPECT_EQ(s.con.screen.cursorCol(), 47 + 28);
+  EXPECT_TRUE(s.tableLines().empty());
+  EXPECT_FALSE(s.run(confirmMerge, "Y"));
+  EXPECT_EQ(s.row(3), "  1) QX1AAA");
+}
+
+}  // namespace
+}  // namespace lunaplan::test
