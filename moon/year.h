@@ -25,7 +25,13 @@ CivilDate todayUtc(std::time_t now);
 
 namespace lunaplan::moon {
 
-// The elevation text of a station for a schedule, computed in the year nearest to today.
+// The elevation text of a station for a schedule, computed in the year of month/day nearest
+// to the given day.
+template <class P>
+std::string elevationTextOn(const CivilDate& today, double latitude, double westLongitude,
+                            int month, int day, int time);
+
+// The same for today's date (UTC).
 template <class P>
 std::string elevationTextToday(double latitude, double westLongitude, int month, int day, int time);
 
