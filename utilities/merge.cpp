@@ -121,9 +121,11 @@ void mergeFile(Program& p, TextReader& in) {
         s.write(kCapacityWarning);
         s.newLine();
         p.con.beep(Beep::kError);
+        p.firstFree = p.table.firstEmpty();
         return;
     }
   }
+  p.firstFree = p.table.firstEmpty();
 }
 
 }  // namespace
