@@ -262,6 +262,8 @@ void runEditMode(Program& p) {
         break;
       case keys::kF10:
         utilitiesMenu(p);
+        // The lines being edited belonged to the book before a purge loaded it anew.
+        if (p.bookReloaded) leave = true;
         break;
       default:
         break;

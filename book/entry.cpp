@@ -360,6 +360,12 @@ void runEntryMode(Program& p) {
       default:
         break;
     }
+    // After a purge the book was loaded anew: the line in hand belonged to the old one.
+    if (p.bookReloaded) {
+      p.bookReloaded = false;
+      leaveEntryMode(p);
+      break;
+    }
   }
   p.entryMode = false;
 }

@@ -1,8 +1,111 @@
 #include "utilities/menu.h"
 
+#include "book/mainloop.h"
+#include "book/schedfile.h"
+#include "book/table.h"
+#include "console/boxes.h"
+#include "stations/location.h"
+#include "utilities/chron.h"
+#include "utilities/exchange.h"
+#include "utilities/indexadd.h"
+#include "utilities/purge.h"
+
 namespace lunaplan {
 
-// The utilities are not built yet: F10 leaves everything as it is.
-void utilitiesMenu(Program&) {}
+namespace {
+
+// Rows 1-13 of the menu box's interior.
+constexpr const char* kMenuLines[] = {
+    nullptr,  // the title, written at column 12
+    "        (Press Number Key)",
+    "",
+    " 1 - CHRON Sort & Save to Disk.",
+    " 2 - PURGE Old Schedules.",
+    " 3 - Save Stat A Schedules in",
+    "     Upper Window to Disk.",
+    " 4 - Merge New Sched Files.",
+    " 5 - Add Call to Index File.",
+    " 6 - GridSqr or Lat/Long entry.",
+    " 7 - Add personals.            ",
+    "",
+    " <ESC> Ret to main - no action.",
+};
+
+void drawMenu(Screen& s) {
+  drawBox(s, Box::kMenu);
+  s.gotoXY(12, 1);
+  s.write(" UTILITIES ");
+  for (int row = 2; row <= 13; ++row) {
+    s.gotoXY(1, row);
+    s.write(kMenuLines[row - 1]);
+  }
+}
+
+// Waits for 1 to 7 or ESC; every other key is passed over.
+char readChoice(Program& p) {
+  for (;;) {
+    Key key = p.con.readKey();
+    if (key.extended) continue;
+    if (key.code == keys::kEsc || (key.code >= '1' && key.code <= '7')) {
+      return static_cast<char>(key.code);
+    }
+  }
+}
+
+}  // namespace
+
+void addPersonalsForCall(Program&) {}
+
+void utilitiesMenu(Program& p) {
+  Screen& s = p.scr();
+  Screen::Buffer saved = s.save();
+  SavedPlace place = savePlace(s);
+  const bool inEntryMode = p.entryMode;
+  p.bookReloaded = false;
+  drawMenu(s);
+  const char choice = readChoice(p);
+  switch (choice) {
+    case '1':
+      chronMode(p);
+      break;
+    case '2':
+      // The rewrite writes the used slots, so the end of the book is found first; the book
+      // is then loaded again from the file whether anything was purged or not.
+      // Lines changed in EDIT mode are saved first: the reload would otherwise drop them
+      // when the purge is not carried out.
+      if (p.editMode && (p.editTyped || p.lineStoredInPlace)) rewriteScheduleFile(p);
+      findFirstFree(p);
+      purgeMode(p);
+      resetBook(p);
+      p.lineStoredInPlace = false;
+      p.lineDeleted = false;
+      p.bookReloaded = inEntryMode;
+      break;
+    case '3':
+      saveUpperWindow(p);
+      break;
+    case '4':
+      mergeFiles(p);
+      break;
+    case '5':
+      addCallToIndex(p);
+      break;
+    case '6':
+      if (!p.sortMode) enterLocation(p);
+      break;
+    case '7':
+      if (!p.currentCall.empty()) addPersonalsForCall(p);
+      break;
+    default:
+      break;
+  }
+  if (choice == '1' || choice == '2') {
+    findFirstFree(p);
+    p.currentCall.clear();
+    p.listOnly = true;
+  }
+  s.restore(saved);
+  restorePlace(s, place);
+}
 
 }  // namespace lunaplan

@@ -1,0 +1,124 @@
+#include "utilities/chron.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "book/table.h"
+#include "console/boxes.h"
+#include "console/layout.h"
+
+namespace lunaplan {
+
+namespace {
+
+// Column widths of fields 1..8 in CHRON.LPD; the notes come last, unpadded.
+constexpr int kChronWidths[kFieldCount - 1] = {12, 12, 4, 4, 6, 5, 3, 3};
+
+char readUpperKey(Program& p) {
+  Key key = p.con.readKey();
+  return key.extended ? '\0' : upcase(static_cast<char>(key.code));
+}
+
+void newFrame(Program& p) {
+  Screen& s = p.scr();
+  s.window(area::kFullScreen);
+  drawBox(s, Box::kFullScreen);
+}
+
+void leave(Program& p) {
+  Screen& s = p.scr();
+  s.window(area::kFullScreen);
+  s.clrScr();
+}
+
+// Keeps the lists of the windows pointing at their records after the records moved, so that
+// a change made in EDIT mode after the sort lands in the record it was made to.
+void followMoves(WindowList& list, const SlotMoves& moved) {
+  for (int k = 1; !list.endsAt(k); ++k) {
+    int slot = list[k].slot;
+    if (slot >= 1 && slot <= ScheduleTable::kSlots && moved[slot] != 0) {
+      list[k].slot = moved[slot];
+    }
+  }
+}
+
+}  // namespace
+
+std::string chronLine(const Schedule& s) {
+  std::string line;
+  for (int k = 1; k < kFieldCount; ++k) {
+    const std::string& field = s.get(k);
+    line += field;
+    int pad = kChronWidths[k - 1] - static_cast<int>(field.size());
+    if (pad > 0) line += columnPad(pad);
+  }
+  line += s.notes();
+  return line;
+}
+
+SlotMoves chronSort(Program& p) {
+  SlotMoves moved{};
+  int n = findFirstFree(p) - 1;
+  for (int slot = 1; slot <= n; ++slot) moved[slot] = slot;
+  if (n <= 1) return moved;
+  // A stable sort on the key alone gives the order of repeated exchanges of neighbours whose
+  // later one has the strictly smaller key.
+  std::vector<int> order(static_cast<std::size_t>(n));
+  std::iota(order.begin(), order.end(), 1);
+  std::vector<std::int32_t> key(static_cast<std::size_t>(n) + 1);
+  for (int slot = 1; slot <= n; ++slot)
+    key[static_cast<std::size_t>(slot)] = chronKey(p.table[slot]);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return key[static_cast<std::size_t>(a)] < key[static_cast<std::size_t>(b)];
+  });
+  std::vector<Schedule> records;
+  records.reserve(static_cast<std::size_t>(n));
+  for (int slot : order) records.push_back(p.table[slot]);
+  for (int i = 0; i < n; ++i) {
+    p.table[i + 1] = records[static_cast<std::size_t>(i)];
+    moved[order[static_cast<std::size_t>(i)]] = i + 1;
+  }
+  return moved;
+}
+
+void writeChronFile(Program& p) {
+  TextWriter out;
+  int code = p.dir.create(kChronFile, out);
+  if (code != iocode::kOk) throw IoError(code, "creating", kChronFile, p.dir.lastError());
+  int n = findFirstFree(p) - 1;
+  for (int slot = 1; slot <= n; ++slot) out.writeLine(chronLine(p.table[slot]));
+  out.close();
+}
+
+void chronMode(Program& p) {
+  Screen& s = p.scr();
+  newFrame(p);
+  s.gotoXY(35, 1);
+  writeHigh(s, " CHRON MODE ");
+  s.gotoXY(4, 12);
+  s.write(" Sure you want to sort data chronologically & write it to a file ? [Y/N]");
+  if (readUpperKey(p) != 'Y') return leave(p);
+
+  newFrame(p);
+  s.gotoXY(12, 13);
+  s.write("Old chronological data file will be destroyed! ");
+  writeHigh(s, "OK");
+  s.write(" ? [Y/N]");
+  if (readUpperKey(p) != 'Y') return leave(p);
+
+  newFrame(p);
+  s.gotoXY(27, 13);
+  s.write("S O R T i n g   &   F I L i n g");
+  s.gotoXY(27, 14);
+  s.write("(It may take a minute or so...)");
+  s.gotoXY(35, 16);
+  writeHigh(s, "Please wait...");
+  SlotMoves moved = chronSort(p);
+  followMoves(p.upperList, moved);
+  followMoves(p.lowerList, moved);
+  writeChronFile(p);
+  leave(p);
+}
+
+}  // namespace lunaplan

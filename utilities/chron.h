@@ -1,0 +1,28 @@
+// The chronological sort of the whole book and CHRON.LPD, the book in date order in fixed
+// columns for printing or reading in an editor.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "book/program.h"
+
+namespace lunaplan {
+
+inline constexpr const char* kChronFile = "CHRON.LPD";
+
+// The two questions, the wait screen, the sort and the file; the caller restores the screen.
+void chronMode(Program& p);
+
+// Where each record went: moved[old slot] is its new slot (slots 1..firstFree - 1).
+using SlotMoves = std::array<int, ScheduleTable::kSlots + 1>;
+
+// Puts slots 1..firstFree - 1 in order of chronKey; records with equal keys keep their order.
+SlotMoves chronSort(Program& p);
+// Writes CHRON.LPD from the table, one line per used slot.
+void writeChronFile(Program& p);
+
+// The CHRON.LPD line of a schedule: each field padded to its column, the notes last.
+std::string chronLine(const Schedule& s);
+
+}  // namespace lunaplan

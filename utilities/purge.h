@@ -1,0 +1,21 @@
+// The purge of past schedules: every schedule from 1 January up to a given day is removed from
+// SCHED.LPD, and the book is then loaded again from the file.
+#pragma once
+
+#include "book/program.h"
+
+namespace lunaplan {
+
+// The question, the month and day fields and the rewrite; the caller reloads the book.
+void purgeMode(Program& p);
+
+// Rewrites SCHED.LPD with the schedules dated after month/day and those without a month or
+// a day. The table is left as it is.
+void purgeFile(Program& p, int month, int day);
+
+// True when a schedule survives a purge up to the cut-off day number.
+bool keptByPurge(const Schedule& s, int cutOff);
+// The day number of a month (1..12) and day: days before the month plus the day.
+int purgeCutOff(int month, int day);
+
+}  // namespace lunaplan
