@@ -5,6 +5,8 @@
 
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "stations/personals.h"
+#include "stations/stationfile.h"
 
 namespace lunaplan {
 
@@ -191,34 +193,6 @@ std::optional<LocationLines> typedLocationLines(std::string lat, std::string lon
 
 namespace {
 
-// The personals of a new station, as the personals entry left them.
-struct StationPersonals {
-  std::string name;
-  std::string other;
-};
-
-// The personals entry opened with F9 (the form is not built yet: it gives no personals).
-StationPersonals runStationPersonalsEntry(Program&, const std::string&) {
-  return {};
-}
-
-// Appends the station to EME.PCH: its call line (with the personals when they hold two
-// characters or more), its latitude and longitude lines, and the end marker.
-void storeStation(Program& p, const std::string& call, const std::string& latitude,
-                  const std::string& longitude, const StationPersonals& personals) {
-  if (!p.dir.exists("EME.PCH")) return;
-  std::string callLine = call;
-  if (!personals.name.empty() || !personals.other.empty()) {
-    std::string part = " " + personals.name + " " + personals.other;
-    if (part.size() > 3) callLine += part;
-  }
-  p.dir.append("EME.PCH", {callLine, latitude, longitude + "\x1a"});
-}
-
-}  // namespace
-
-namespace {
-
 // One location entry: the three texts, the personals given on F9, and how input ended.
 struct LocationEntry {
   std::string call;
@@ -226,21 +200,8 @@ struct LocationEntry {
   std::string longitude;
   bool abandoned = false;
   Key lastKey;
-  StationPersonals personals;
+  Personals personals;
 };
-
-// An extended key during the entry: F9 opens the personals entry for the call in the Call
-// Entry window, with the screen, window and cursor put back afterwards; whatever it holds when
-// it closes becomes the personals of the new station.
-void personalsKey(Program& p, const Key& key, LocationEntry& e) {
-  if (!key.isExt(keys::kF9)) return;
-  Screen& s = p.scr();
-  SavedPlace place = savePlace(s);
-  Screen::Buffer saved = s.save();
-  e.personals = runStationPersonalsEntry(p, p.currentCall);
-  s.restore(saved);
-  restorePlace(s, place);
-}
 
 // Reads one field at column 65 of a screen row, up to max characters.
 void readField(Program& p, LocationEntry& e, std::string& text, int row, std::size_t max) {
@@ -252,7 +213,9 @@ void readField(Program& p, LocationEntry& e, std::string& text, int row, std::si
     Key key = p.con.readKey();
     e.lastKey = key;
     if (key.extended) {
-      personalsKey(p, key, e);
+      // F9 opens the personals entry for the call in the Call Entry window; whatever it
+      // holds when it closes becomes the personals of the new station.
+      personalsKey(p, key, e.personals);
       continue;
     }
     if (key.code == keys::kEsc) {
@@ -315,7 +278,8 @@ void showEntryError(Program& p, int tryAgainColumn) {
 }
 
 void store(Program& p, const LocationEntry& e, const LocationLines& lines) {
-  storeStation(p, e.call, lines.latitude, lines.longitude, e.personals);
+  appendStation(
+      p.dir, Station{e.call, lines.latitude, lines.longitude, e.personals.name, e.personals.other});
 }
 
 }  // namespace

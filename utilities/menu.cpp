@@ -5,6 +5,7 @@
 #include "book/table.h"
 #include "console/boxes.h"
 #include "stations/location.h"
+#include "stations/personals.h"
 #include "utilities/chron.h"
 #include "utilities/exchange.h"
 #include "utilities/indexadd.h"
@@ -54,8 +55,6 @@ char readChoice(Program& p) {
 
 }  // namespace
 
-void addPersonalsForCall(Program&) {}
-
 void utilitiesMenu(Program& p) {
   Screen& s = p.scr();
   Screen::Buffer saved = s.save();
@@ -94,7 +93,7 @@ void utilitiesMenu(Program& p) {
       if (!p.sortMode) enterLocation(p);
       break;
     case '7':
-      if (!p.currentCall.empty()) addPersonalsForCall(p);
+      if (!p.currentCall.empty()) addPersonals(p, p.currentCall);
       break;
     default:
       break;
