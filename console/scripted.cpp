@@ -63,8 +63,9 @@ void ScriptedFrontend::playBeep(Beep kind, const std::vector<ToneStep>& steps, c
   tones_.insert(tones_.end(), steps.begin(), steps.end());
 }
 
-void ScriptedFrontend::delay(int ms, const Screen&) {
+void ScriptedFrontend::delay(int ms, const Screen& screen) {
   delays_.push_back(ms);
+  shownAtDelays_.push_back(screen);
 }
 
 int ScriptedFrontend::count(Beep kind) const {

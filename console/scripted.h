@@ -39,6 +39,8 @@ class ScriptedFrontend : public Frontend {
   const std::vector<int>& delays() const { return delays_; }
   // The screen as it was shown each time a key was asked for, the last one included.
   const std::vector<Screen>& screensAtKeys() const { return shown_; }
+  // The screen as it was shown during each wait, such as a message kept for 3 seconds.
+  const std::vector<Screen>& screensAtDelays() const { return shownAtDelays_; }
 
  private:
   std::vector<Key> keys_;
@@ -47,6 +49,7 @@ class ScriptedFrontend : public Frontend {
   std::vector<ToneStep> tones_;
   std::vector<int> delays_;
   std::vector<Screen> shown_;
+  std::vector<Screen> shownAtDelays_;
 };
 
 }  // namespace lunaplan

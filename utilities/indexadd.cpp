@@ -76,6 +76,9 @@ void addCallToIndex(Program& p) {
   out.close();
   for (std::size_t k = 0; k < list.size(); ++k) p.indexList[k] = list[k];
   ++p.indexCount;
+  // The position 0 stands for an empty list, where Up and Down find nothing: once the list
+  // holds the call, the next Up shows it, as after any other addition.
+  if (p.rollPosition == 0) p.rollPosition = p.indexCount;
 }
 
 }  // namespace lunaplan

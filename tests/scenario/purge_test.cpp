@@ -6,7 +6,7 @@ namespace lunaplan::test {
 namespace {
 
 const std::vector<std::string> kBook = {
-    "W1AW,K2XYZ,1,10,0100,432,,,jan,",   "K2XYZ,G0AAA,12,24,0000,432,,,dec 24,",
+    "W1AW,K2XYZ,1,10,0100,432,,,jan,",    "K2XYZ,G0AAA,12,24,0000,432,,,dec 24,",
     "W1AW,G0AAA,6,15,2359,144,,,jun 15,", "G0AAA,W1AW,,,,,,,undated,",
     "W1AW,DL1ZZ,6,16,0000,144,,,jun 16,", "DL1ZZ,K2XYZ,3,1,0100,432,,,mar 1,",
     "K2XYZ,W1AW,7,,1200,,,,no day,",      "W1AW,K2XYZ,12,23,2359,432,,,dec 23,",
@@ -94,7 +94,7 @@ TEST(Purge, TheFieldsRefuseWhatIsNoMonthOrDay) {
   const Case cases[] = {
       // Month 0, 13 and an empty month are not taken; 12 then is.
       {"<Enter>0<Enter><BS>13<Enter><BS><BS>12<Enter>23<Enter>", "12", without({0, 2, 4, 5, 7})},
-      {"123<Enter>23<Enter>", "12", without({0, 2, 4, 5, 7})},  // the third digit is ignored
+      {"123<Enter>23<Enter>", "12", without({0, 2, 4, 5, 7})},     // the third digit is ignored
       {"<BS>a-6 <F1><Enter>15<Enter>", "6 ", without({0, 2, 5})},  // only digits are typed
       {"2<Enter>29<Enter><BS>8<Enter>", "2 ", without({0})},       // February has 28 days
       {"1<Enter>32<Enter><BS><BS>00<Enter>", "1 ", kBook},         // day 0 is accepted
@@ -118,8 +118,8 @@ TEST(Purge, TheFieldsRefuseWhatIsNoMonthOrDay) {
 }
 
 TEST(Purge, RefusedOrAbortedLeavesTheFileAndReloads) {
-  for (const char* keys : {"n", "<Enter>", "<F10>", "y<Esc>", "y12<Esc>", "y12<Enter><Esc>",
-                           "y12<Enter>2<Esc>"}) {
+  for (const char* keys :
+       {"n", "<Enter>", "<F10>", "y<Esc>", "y12<Esc>", "y12<Enter><Esc>", "y12<Enter>2<Esc>"}) {
     ProgramRun r;
     r.dir.writeLines("INDEX.LPD", {"W1AW"});
     // Bare LF line ends: a file that was rewritten would get CR LF.

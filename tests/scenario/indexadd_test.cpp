@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace lunaplan::test {
+namespace {
+
+std::string lines(const std::vector<std::string>& calls) {
+  std::string text;
+  for (const auto& c : calls) text += c + "\r\n";
+  return text;
+}
+
+TEST(AddToIndex, InsertedAfterTheCallShownLast) {
+  struct Case {
+    const char* keys;  // before F10
+    const char* typed;
+    std::vector<std::string> index;
+    const char* nextUp;
+  };
+  const Case cases[] = {
+      {"<Up><Up>", "d", {"A", "B", "D", "C"}, "D"},      // B shown: D after it
+      {"", "e", {"A", "B", "C", "E"}, "E"},              // after loading the last is "shown"
+      {"<Up>", "w1<BS>z", {"A", "WZ", "B", "C"}, "WZ"},  // capitals, Backspace
+      {"<Up>", "", {"A", "", "B", "C"}, ""},             // an empty call is an empty line
+      {"<Up>", "a", {"A", "A", "B", "C"}, "A"},          // no check for a call already there
+      {"<Up>", "abcdefghijkl", {"A", "ABCDEFGHIJ", "B", "C"}, "ABCDEFGHIJ"},
+      {"<Up>", "a<F1><Tab>{~b", {"A", "AB", "B", "C"}, "AB"},  // keys that are ignored
+      {"<F9><Up><F9>", "s", {"A", "B", "C", "S"}, "S"},  // the roll position holds in SORT mode
+  };
+  for (const Case& c : cases) {
+    ProgramRun r;
+    r.dir.writeLines("INDEX.LPD", {"A", "B", "C"});
+    r.start(std::string(c.keys) + "<F10>5" + c.typed + "<Enter><Up>");
+    EXPECT_EQ(r.dir.read("INDEX.LPD"), lines(c.index)) << c.keys << " " << c.typed;
+    EXPECT_EQ(r.program.indexCount, 4) << c.typed;
+    EXPECT_EQ(r.program.currentCall, c.nextUp) << c.keys << " " << c.typed;
+  }
+}
+
+TEST(AddToIndex, TheEntryBox) {
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", {"A"});
+  r.start("<F10>5w1a<BS>");
+  EXPECT_EQ(r.cells(21, 54, 71), "( <ESC> to Abort )");
+  EXPECT_EQ(r.cells(22, 58, 67), "Add Call \x19");
+  EXPECT_EQ(r.cells(23, 58, 67), "W1" + std::string(8, '\xB1'));
+  EXPECT_EQ(r.screen().cursorCol(), 60);
+  EXPECT_EQ(r.screen().cursorRow(), 23);
+  EXPECT_EQ(r.cells(20, 50, 50), "\xC9");
+  EXPECT_EQ(r.cells(24, 76, 76), "\xBC");
+}
+
+TEST(AddToIndex, EscChangesNothing) {
+  ProgramRun r;
+  r.dir.write("INDEX.LPD", "A\nB\n");
+  r.start("<F10>5xyz<Esc><Up>");
+  EXPECT_EQ(r.dir.read("INDEX.LPD"), "A\nB\n");
+  EXPECT_EQ(r.program.indexCount, 2);
+  EXPECT_EQ(r.program.currentCall, "A");
+}
+
+TEST(AddToIndex, AnEmptyListAndAMissingFile) {
+  ProgramRun empty;
+  empty.dir.write("INDEX.LPD", "");
+  empty.start("<F10>5k1abc<Enter><Up>");
+  EXPECT_EQ(empty.dir.read("INDEX.LPD"), "K1ABC\r\n");
+  EXPECT_EQ(empty.program.currentCall, "K1ABC") << "the roll position stands on the new call";
+  ProgramRun down;
+  down.dir.write("INDEX.LPD", "");
+  down.start("<F10>5k1abc<Enter><Down>");
+  EXPECT_EQ(down.program.currentCall, "K1ABC");
+  // Without INDEX.LPD at start-up the call becomes the only entry of a new file; the program
+  // stays in SORT mode for this run, and the next start has ROLL mode with the call.
+  ProgramRun missing;
+  missing.dir.writeLines("SCHED.LPD", {"W1AW,K2XYZ,1,1,,,,,,"});
+  missing.start("<Enter><F10>5k1abc<Enter><F9><Up>");
+  EXPECT_EQ(missing.dir.read("INDEX.LPD"), "K1ABC\r\n");
+  EXPECT_TRUE(missing.program.sortMode);
+  EXPECT_EQ(missing.program.currentCall, "K2XYZ") << "Up steps through the Sort Call list";
+  ProgramRun next;
+  next.dir.write("INDEX.LPD", missing.dir.read("INDEX.LPD"));
+  next.start("<Up>");
+  EXPECT_FALSE(next.program.sortMode);
+  EXPECT_EQ(next.program.currentCall, "K1ABC");
+}
+
+TEST(AddToIndex, AFullListIsRefused) {
+  std::vector<std::string> calls;
+  for (int i = 1; i <= 300; ++i) calls.push_back("C" + std::to_string(i));
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", calls);
+  r.start("<F10>5new<Enter>");
+  ASSERT_EQ(r.io.delays(), std::vector<int>{3000});
+  const Screen& shown = r.io.screensAtDelays()[0];
+  EXPECT_EQ(shown.rowBytes(21, 50, 74), "      Sorry! INDEX.LPD is");
+  EXPECT_EQ(shown.rowBytes(22, 50, 74), "     full with 300 calls.");
+  EXPECT_EQ(r.dir.read("INDEX.LPD"), lines(calls));
+  EXPECT_EQ(r.program.indexCount, 300);
+  ProgramRun after;
+  after.dir.writeLines("INDEX.LPD", calls);
+  after.start("<F10>5new<Enter><Up>");
+  EXPECT_EQ(after.program.currentCall, "C1") << "the message ends the utility";
+}
+
+TEST(AddToIndex, AFileThatCannotBeCreated) {
+  // The file cannot be opened at start-up either: Enter takes the message of the missing
+  // index away.
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", {"A", "B"});
+  r.data.failOpen("INDEX.LPD", iocode::kAccessDenied);
+  r.start("<Enter><F10>5new<Enter>");
+  ASSERT_EQ(r.io.delays(), std::vector<int>{3000});
+  const Screen& shown = r.io.screensAtDelays()[0];
+  EXPECT_EQ(shown.rowBytes(21, 50, 74), "      Sorry! INDEX.LPD is");
+  EXPECT_EQ(shown.rowBytes(22, 50, 76), "     not in your directory.");
+  EXPECT_EQ(r.program.indexCount, 0);
+  EXPECT_EQ(r.dir.read("INDEX.LPD"), lines({"A", "B"}));
+}
+
+TEST(AddToIndex, AFailedWriteLeavesTheOldFileWhole) {
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", {"A", "B"});
+  r.data.failWrite("INDEX.LPD", iocode::kWriteFault);
+  try {
+    r.start("<F10>5new<Enter>");
+    FAIL() << "a write failure after the file was created is fatal";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.code, iocode::kWriteFault);
+    EXPECT_EQ(e.file, "INDEX.LPD");
+  }
+  EXPECT_EQ(r.dir.read("INDEX.LPD"), lines({"A", "B"}));
+  EXPECT_EQ(r.program.indexCount, 2) << "the list changes only with the file";
+  EXPECT_EQ(r.dir.names().size(), 2u) << "no temporary file is left";
+}
+
+}  // namespace
+}  // namespace lunaplan::test
