@@ -239,6 +239,42 @@ def test_keeping_the_book(lunaplan, _):
             pane.close()
 
 
+def test_moon_elevation_and_personals_on_the_demo_book(lunaplan, lunaplan87):
+    """F2 on a line of two stored stations writes both elevations into row 1; F3 shows the
+    personals box; both programs alike."""
+    demo = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "demo")
+    for program in (lunaplan, lunaplan87):
+        with tempfile.TemporaryDirectory() as d:
+            for name in os.listdir(demo):
+                shutil.copy(os.path.join(demo, name), d)
+            pane = Pane(program, d)
+            try:
+                pane.wait_for("/630]")
+                pane.type("qx1aaa")
+                pane.send("Enter")
+                pane.wait_for("<ESC> to exit")
+                pane.fields("qx2bbb", "12", "27", "2130")
+                pane.send("F2")
+                wait_until(lambda: pane.lines()[0][7:11].strip() != "", "F2 shows Stat A")
+                row = pane.lines()[0]
+                for col in (7, 19):
+                    text = row[col:col + 4].strip()
+                    expect(text.lstrip("-").isdigit() and -90 <= int(text) <= 90,
+                           "an elevation at column %d: %r" % (col + 1, row), pane)
+                expect(row[:7] == "Stat A " and row[11:19] == " Stat B " and
+                       row[23:].startswith(" Mo  Day  Time"), "the header around them", pane)
+                pane.send("F3")
+                pane.wait_for("═══ QX1AAA ═══")
+                expect(pane.lines()[2][64:80] == "║ ANNA         ║", "the name", pane)
+                pane.send("Escape")
+                time.sleep(0.3)
+                expect("QX1AAA ═══" not in pane.screen(), "any key takes the box away", pane)
+                pane.send("Escape", "M-x", "y")
+                expect(pane.exit_code() == 0, "exit code 0", pane)
+            finally:
+                pane.close()
+
+
 def test_resize_and_too_small(lunaplan, _):
     """A terminal below 80 x 25 shows a notice; made large enough again, the screen returns."""
     with tempfile.TemporaryDirectory() as d:
