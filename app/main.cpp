@@ -1,5 +1,6 @@
 // The two executables differ only in the arithmetic of the Moon computation.
 #include "app/run.h"
+#include "commands/subcommands.h"
 #include "moon/numeric.h"
 #include "moon/year.h"
 
@@ -14,8 +15,10 @@ int main(int argc, char** argv) {
   options.needsCoprocessor = true;
   options.hasCoprocessor = &lunaplan::hasCoprocessor;
   options.elevationText = &lunaplan::moon::elevationTextToday<lunaplan::moon::CoprocessorPolicy>;
+  options.subcommand = &lunaplan::runCommandLine<lunaplan::moon::CoprocessorPolicy>;
 #else
   options.elevationText = &lunaplan::moon::elevationTextToday<lunaplan::moon::DoublePolicy>;
+  options.subcommand = &lunaplan::runCommandLine<lunaplan::moon::DoublePolicy>;
 #endif
   return lunaplan::runMain(argc, argv, options);
 }

@@ -14,6 +14,7 @@
 #endif
 
 #include "book/mainloop.h"
+#include "commands/subcommands.h"
 #include "console/terminal.h"
 
 namespace lunaplan {
@@ -34,18 +35,14 @@ int checkArguments(int argc, char** argv, const AppOptions& options) {
   if (argc <= 1) return -1;
   std::string arg = argv[1];
   if (argc == 2 && (arg == "--help" || arg == "-h")) {
-    std::printf(
-        "Usage: %s\n"
-        "A schedule book for earth-moon-earth contacts. Run it in the directory that holds\n"
-        "your SCHED.LPD, INDEX.LPD and EME.PCH; it needs a terminal of 80 x 25 or more.\n"
-        "Press F1 inside the program for the keys, Alt-X to leave it.\n",
-        options.name);
+    std::fputs(usageText(options.name).c_str(), stdout);
     return 0;
   }
   if (argc == 2 && arg == "--version") {
     std::printf("%s %s\n", options.name, LUNAPLAN_VERSION);
     return 0;
   }
+  if (options.subcommand) return options.subcommand(argc, argv, options.name);
   std::fprintf(stderr, "Usage: %s (no arguments; --help or --version)\n", options.name);
   return 2;
 }

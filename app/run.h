@@ -12,13 +12,16 @@ struct AppOptions {
   bool needsCoprocessor = false;
   bool (*hasCoprocessor)() = nullptr;
   ElevationTextFn elevationText = nullptr;
+  // Runs a command line that is not the full-screen book (next, windows, calendar, errors);
+  // returns the exit code.
+  int (*subcommand)(int argc, char** argv, const char* program) = nullptr;
 };
 
 // True when the processor has hardware floating point (the FPU flag of CPUID on x86).
 bool hasCoprocessor();
 
-// Handles --help, --version and wrong arguments; returns -1 when the program is to run,
-// else the exit code.
+// Handles --help, --version, the subcommands and wrong arguments; returns -1 when the
+// full-screen book is to run, else the exit code.
 int checkArguments(int argc, char** argv, const AppOptions& options);
 
 int runMain(int argc, char** argv, const AppOptions& options);

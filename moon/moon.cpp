@@ -153,11 +153,16 @@ template <class P>
 typename P::Real moonElevation(int year, typename P::Real latitude, typename P::Real westLongitude,
                                std::int16_t month, std::int16_t day, std::int16_t time,
                                ElevationSteps<P>* steps) {
+  return moonElevationAt<P>(dayNumber(year, month, day), dayFraction<P>(time), latitude,
+                            westLongitude, steps);
+}
+
+template <class P>
+typename P::Real moonElevationAt(std::int32_t n, typename P::Real f, typename P::Real latitude,
+                                 typename P::Real westLongitude, ElevationSteps<P>* steps) {
   using W = typename P::Wide;
   using R = typename P::Real;
   const W twoPi = W(6.2831853L);
-  std::int32_t n = dayNumber(year, month, day);
-  R f = dayFraction<P>(time);
   R phi = static_cast<R>(W(0.01745329L) * W(latitude));
   R lon = static_cast<R>(W(0.01745329L) * W(westLongitude));
   R distance = moonDistance<P>(n);
@@ -217,6 +222,8 @@ std::string stationElevationText(int year, double latitude, double westLongitude
   template P::Real lowAltitudeCorrection<P>(P::Real, bool*);                           \
   template P::Real moonElevation<P>(int, P::Real, P::Real, std::int16_t, std::int16_t, \
                                     std::int16_t, ElevationSteps<P>*);                 \
+  template P::Real moonElevationAt<P>(std::int32_t, P::Real, P::Real, P::Real,         \
+                                      ElevationSteps<P>*);                             \
   template std::int16_t elevationDegrees<P>(P::Real);                                  \
   template std::string stationElevationText<P>(int, double, double, int, int, int);
 

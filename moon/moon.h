@@ -76,6 +76,13 @@ typename P::Real moonElevation(int year, typename P::Real latitude, typename P::
                                std::int16_t month, std::int16_t day, std::int16_t time,
                                ElevationSteps<P>* steps = nullptr);
 
+// The same for day number n (dayNumber) and a fraction f of that day, which may fall between
+// whole minutes.
+template <class P>
+typename P::Real moonElevationAt(std::int32_t n, typename P::Real f, typename P::Real latitude,
+                                 typename P::Real westLongitude,
+                                 ElevationSteps<P>* steps = nullptr);
+
 // Whole degrees: the elevation in degrees plus 0.05, rounded.
 template <class P>
 std::int16_t elevationDegrees(typename P::Real h);

@@ -1,0 +1,67 @@
+#include "commands/booktimes.h"
+
+#include <algorithm>
+
+#include "book/schedfile.h"
+#include "commands/errors.h"
+#include "moon/year.h"
+
+namespace lunaplan {
+
+namespace {
+
+// The value of a field of digits (blanks before them allowed); nothing for anything else.
+std::optional<int> digitsValue(const std::string& text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos) return std::nullopt;
+  for (std::size_t k = i; k < text.size(); ++k) {
+    if (text[k] < '0' || text[k] > '9') return std::nullopt;
+  }
+  return toNumber(text);
+}
+
+}  // namespace
+
+std::vector<Schedule> readBook(const DataDir& dir) {
+  TextReader in;
+  int code = dir.openRead(kScheduleFile, in);
+  if (code == iocode::kFileNotFound) {
+    throw dataError("no " + std::string(kScheduleFile) + " in this directory");
+  }
+  if (code != iocode::kOk) {
+    throw dataError("cannot read " + std::string(kScheduleFile) + ": " + dir.lastError());
+  }
+  std::vector<Schedule> book;
+  while (!in.eof()) {
+    Schedule s = parseScheduleLine(in.readLine());
+    if (!s.statA().empty()) book.push_back(s);
+  }
+  return book;
+}
+
+std::optional<UtcTime> scheduleTime(const Schedule& s, const UtcTime& today) {
+  std::optional<int> mo = digitsValue(s.mo()), day = digitsValue(s.day()),
+                     time = digitsValue(s.time());
+  if (!mo || !day || !time) return std::nullopt;
+  if (*mo < 1 || *mo > 12 || *day < 1 || *day > 31 || *time / 100 > 23 || *time % 100 > 59) {
+    return std::nullopt;
+  }
+  int year = moon::elevationYear(*mo, *day, moon::CivilDate{today.year, today.month, today.day});
+  if (*day > daysInMonth(year, *mo)) return std::nullopt;
+  return UtcTime{year, *mo, *day, *time / 100, *time % 100};
+}
+
+std::vector<DatedSchedule> datedSchedules(const std::vector<Schedule>& book, const UtcTime& today) {
+  std::vector<DatedSchedule> out;
+  for (const Schedule& s : book) {
+    if (std::optional<UtcTime> when = scheduleTime(s, today)) {
+      out.push_back(DatedSchedule{s, *when, toUtcMinute(*when)});
+    }
+  }
+  std::stable_sort(out.begin(), out.end(), [](const DatedSchedule& a, const DatedSchedule& b) {
+    return a.minute < b.minute;
+  });
+  return out;
+}
+
+}  // namespace lunaplan

@@ -1,0 +1,134 @@
+#include "commands/icalendar.h"
+
+#include <cstdio>
+#include <map>
+
+#include "commands/booktimes.h"
+#include "commands/elevations.h"
+#include "console/cp437.h"
+#include "moon/numeric.h"
+
+namespace lunaplan {
+
+namespace {
+
+constexpr std::size_t kMaxOctets = 75;
+constexpr int kEventMinutes = 30;
+
+// FNV-1a, 64 bits: a fixed hash, so the same schedule gives the same UID on every run.
+std::uint64_t fnv1a(const std::string& text) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::string trimmedRight(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+std::string uidOf(const DatedSchedule& s) {
+  std::string a = trimmedRight(s.rec.statA()), b = trimmedRight(s.rec.statB());
+  if (b < a) std::swap(a, b);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%016llx",
+                static_cast<unsigned long long>(fnv1a(a + '\n' + b + '\n' + icalTime(s.when))));
+  return std::string(buf) + "@lunaplan";
+}
+
+}  // namespace
+
+std::string escapeText(const std::string& utf8) {
+  std::string out;
+  for (char c : utf8) {
+    switch (c) {
+      case '\\':
+      case ';':
+      case ',':
+        out += '\\';
+        out += c;
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string foldLine(const std::string& utf8) {
+  std::string out;
+  std::size_t lineOctets = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    // The whole UTF-8 sequence that starts here.
+    std::size_t len = 1;
+    while (i + len < utf8.size() && (static_cast<unsigned char>(utf8[i + len]) & 0xC0) == 0x80) {
+      ++len;
+    }
+    if (lineOctets + len > kMaxOctets) {
+      out += "\r\n ";
+      lineOctets = 1;
+    }
+    out.append(utf8, i, len);
+    lineOctets += len;
+    i += len;
+  }
+  return out + "\r\n";
+}
+
+std::string icalTime(const UtcTime& t) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d00Z", t.year, t.month, t.day, t.hour,
+                t.minute);
+  return buf;
+}
+
+template <class P>
+std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today,
+                         const UtcTime& stamp, const StationLookup& stations) {
+  std::vector<DatedSchedule> dated = datedSchedules(book, today);
+  std::vector<std::pair<std::string, std::string>> elevations =
+      scheduleElevations<P>(dated, stations);
+  std::string out;
+  auto line = [&](const std::string& text) { out += foldLine(text); };
+  line("BEGIN:VCALENDAR");
+  line("VERSION:2.0");
+  line("PRODID:-//LUNAPLAN//EME schedule book//EN");
+  line("CALSCALE:GREGORIAN");
+  std::map<std::string, int> uids;
+  for (std::size_t i = 0; i < dated.size(); ++i) {
+    const Schedule& r = dated[i].rec;
+    std::string uid = uidOf(dated[i]);
+    // The same two stations booked twice for one time: each copy keeps an event of its own.
+    if (int seen = uids[uid]++) uid = std::to_string(seen + 1) + "-" + uid;
+    std::string a = cp437ToUtf8(trimmedRight(r.statA())), b = cp437ToUtf8(trimmedRight(r.statB()));
+    std::string summary = trimmedRight("EME " + a + " - " + b + " " + cp437ToUtf8(r.freq()));
+    std::string description;
+    if (!trimmedRight(r.notes()).empty()) description += cp437ToUtf8(r.notes()) + "\n";
+    description +=
+        "Moon elevation: " + a + " " + elevations[i].first + ", " + b + " " + elevations[i].second;
+    line("BEGIN:VEVENT");
+    line("UID:" + uid);
+    line("DTSTAMP:" + icalTime(stamp));
+    line("DTSTART:" + icalTime(dated[i].when));
+    line("DTEND:" + icalTime(fromUtcMinute(dated[i].minute + kEventMinutes)));
+    line("SUMMARY:" + escapeText(summary));
+    line("DESCRIPTION:" + escapeText(description));
+    line("END:VEVENT");
+  }
+  line("END:VCALENDAR");
+  return out;
+}
+
+template std::string bookCalendar<moon::DoublePolicy>(const std::vector<Schedule>&, const UtcTime&,
+                                                      const UtcTime&, const StationLookup&);
+template std::string bookCalendar<moon::CoprocessorPolicy>(const std::vector<Schedule>&,
+                                                           const UtcTime&, const UtcTime&,
+                                                           const StationLookup&);
+
+}  // namespace lunaplan

@@ -1,0 +1,32 @@
+// iCalendar (RFC 5545) output: text values escaped, every content line ended by CR LF and
+// folded so that no line is longer than 75 octets, and the book's schedules as events.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "book/schedule.h"
+#include "commands/stationlookup.h"
+#include "commands/utctime.h"
+
+namespace lunaplan {
+
+// A TEXT value: backslash, semicolon and comma escaped, a line end as "\n".
+std::string escapeText(const std::string& utf8);
+
+// One content line, folded after at most 75 octets (never inside a UTF-8 character), each
+// piece ended by CR LF and every continuation begun with a blank.
+std::string foldLine(const std::string& utf8);
+
+// "20261223T123000Z"
+std::string icalTime(const UtcTime& t);
+
+// The book as a calendar: one 30-minute event per dated schedule at its UTC time, in the
+// year nearest to today. The UID of an event is made from its two calls (in either order),
+// date and time, so that a later export of the same schedule replaces the earlier one; stamp
+// is the DTSTAMP of every event.
+template <class P>
+std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today,
+                         const UtcTime& stamp, const StationLookup& stations);
+
+}  // namespace lunaplan

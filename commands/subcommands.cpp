@@ -1,0 +1,169 @@
+#include "commands/subcommands.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "book/schedfile.h"
+#include "commands/arguments.h"
+#include "commands/booktimes.h"
+#include "commands/errors.h"
+#include "commands/icalendar.h"
+#include "commands/next.h"
+#include "commands/outputfile.h"
+#include "commands/sources.h"
+#include "commands/windows.h"
+#include "moon/numeric.h"
+
+namespace lunaplan {
+
+namespace {
+
+// A call from the command line: letters in capitals, and only what a call line can hold.
+std::string callArgument(const std::string& arg) {
+  bool printable = !arg.empty() && arg.size() <= 10;
+  std::string call;
+  for (char c : arg) {
+    if (c <= ' ' || c > '~' || c == ',') printable = false;
+    call += upcase(c);
+  }
+  if (!printable) throw usageError("\"" + arg + "\" is not a call sign");
+  return call;
+}
+
+// The time the book was last changed, the DTSTAMP of its events: the same book gives the
+// same calendar.
+UtcTime bookStamp(const DataDir& dir, UtcMinute now) {
+  struct stat st {};
+  if (::stat(dir.resolve(kScheduleFile).c_str(), &st) != 0) return fromUtcMinute(now);
+  return fromUtcMinute(utcMinuteOf(st.st_mtime));
+}
+
+template <class P>
+std::string calendarCommand(const CommandLine& cl, const CommandEnv& env) {
+  bool toFile = !cl.output.empty() && cl.output != "-";
+  if (toFile) checkOutputFile(cl.output, *env.dir);
+  std::vector<Schedule> book = readBook(*env.dir);
+  std::string ics =
+      bookCalendar<P>(book, fromUtcMinute(env.now), bookStamp(*env.dir, env.now), env.stations);
+  if (!toFile) return ics;
+  if (!env.writeFile) throw dataError("cannot write " + cl.output);
+  try {
+    env.writeFile(cl.output, ics);
+  } catch (const IoError& e) {
+    throw dataError("cannot write " + cl.output + ": " + e.detail);
+  }
+  return "";
+}
+
+template <class P>
+std::string run(const CommandLine& cl, const CommandEnv& env) {
+  switch (cl.command) {
+    case Subcommand::kNext:
+      return nextListing<P>(readBook(*env.dir), env.now, cl.days, env.stations, cl.tsv);
+    case Subcommand::kWindows: {
+      WindowSearch search{env.now, cl.days, cl.minElevation, cl.stepMinutes};
+      return windowsListing<P>(callArgument(cl.calls[0]), callArgument(cl.calls[1]), search,
+                               env.stations, cl.tsv);
+    }
+    case Subcommand::kCalendar:
+      return calendarCommand<P>(cl, env);
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string usageText(const char* program) {
+  std::string p = program;
+  return "Usage: " + p + "              the schedule book, full screen\n" +  //
+         "       " + p + " next [--days N] [--tsv]\n" +                      //
+         "       " + p + " windows CALL1 CALL2 [--days N] [--min EL] [--step MIN] [--tsv]\n" +
+         "       " + p + " calendar [-o FILE]\n" +  //
+         "       " + p + " --help | --version\n" +
+         "\n"
+         "A schedule book for earth-moon-earth contacts. Run it in the directory that holds\n"
+         "your SCHED.LPD, INDEX.LPD and EME.PCH; the full-screen book needs a terminal of\n"
+         "80 x 25 or more. Press F1 inside it for the keys, Alt-X to leave it.\n"
+         "\n"
+         "Subcommands (they read SCHED.LPD and EME.PCH and never write the program's files):\n"
+         "  next      the schedules due from now (UTC) over the next N days (default 7, at\n"
+         "            most 182), in date order, with both stations' Moon elevations (\"-\"\n"
+         "            when EME.PCH does not know the station); --tsv for scripts\n"
+         "  windows   the times over the next N days (default 3, at most 366) in which the\n"
+         "            Moon stands at EL degrees (default 0) or higher at both stations of\n"
+         "            EME.PCH, sampled every MIN minutes (default 5, 1 to 60), each edge found\n"
+         "            to the minute, with the highest common elevation\n"
+         "  calendar  the book as an iCalendar file on standard output or into FILE: one\n"
+         "            30-minute event per dated schedule at its UTC time\n"
+         "\n"
+         "Schedules carry no year: a date is taken in the year that puts it nearest to today.\n"
+         "Without SCHED.LPD, next and calendar stop with an error. Exit codes: 0 done, 1 a file\n"
+         "could not be read or written or a call is unknown, 2 a wrong command line.\n";
+}
+
+template <class P>
+CommandResult runSubcommand(const std::vector<std::string>& args, const CommandEnv& env) {
+  CommandResult result;
+  try {
+    CommandLine cl = parseCommandLine(args);
+    result.out = cl.help ? usageText(env.program) : run<P>(cl, env);
+  } catch (const CommandError& e) {
+    result.code = e.code;
+    result.out.clear();
+    result.err = std::string(env.program) + ": " + e.what();
+    if (e.code == kUsageExit) result.err += " (see " + std::string(env.program) + " --help)";
+    result.err += "\n";
+  } catch (const IoError& e) {
+    result.code = kDataExit;
+    result.out.clear();
+    result.err = std::string(env.program) + ": " + e.report() + "\n";
+  }
+  return result;
+}
+
+template <class P>
+int runCommandLine(int argc, char** argv, const char* program) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  CommandEnv env;
+  env.program = program;
+  DataDir dir(std::filesystem::current_path());
+  env.dir = &dir;
+  env.now = utcMinuteOf(std::time(nullptr));
+  CommandResult result;
+  if (const char* fixed = std::getenv(kNowVariable)) {
+    std::optional<UtcTime> t = parseUtcTime(fixed);
+    if (!t) {
+      std::fprintf(stderr, "%s: %s is not a UTC time of the form YYYY-MM-DDTHH:MM\n", program,
+                   kNowVariable);
+      return kUsageExit;
+    }
+    env.now = toUtcMinute(*t);
+  }
+  env.stations = commandStations(dir);
+  env.writeFile = writeOutputFile;
+  result = runSubcommand<P>(args, env);
+  if (!result.out.empty()) {
+    std::fwrite(result.out.data(), 1, result.out.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program,
+                   std::strerror(errno));
+      return kDataExit;
+    }
+  }
+  std::fputs(result.err.c_str(), stderr);
+  return result.code;
+}
+
+template CommandResult runSubcommand<moon::DoublePolicy>(const std::vector<std::string>&,
+                                                         const CommandEnv&);
+template CommandResult runSubcommand<moon::CoprocessorPolicy>(const std::vector<std::string>&,
+                                                              const CommandEnv&);
+template int runCommandLine<moon::DoublePolicy>(int, char**, const char*);
+template int runCommandLine<moon::CoprocessorPolicy>(int, char**, const char*);
+
+}  // namespace lunaplan

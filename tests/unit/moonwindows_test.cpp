@@ -1,0 +1,158 @@
+#include "commands/moonwindows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "moon/moon.h"
+
+namespace lunaplan {
+namespace {
+
+using moon::CoprocessorPolicy;
+using moon::DoublePolicy;
+
+const StationPosition kHartford{41.71, 72.73};
+const StationPosition kBerlin{52.52, -13.40};
+const StationPosition kCapeTown{-33.92, -18.42};
+const StationPosition kTokyo{35.68, -139.69};
+const StationPosition kSeoul{37.57, -126.98};
+
+UtcMinute at(const char* text) {
+  return toUtcMinute(*parseUtcTime(text));
+}
+
+// A window in seconds, as the scan below finds it.
+struct SecondsWindow {
+  std::int64_t start, end;  // end: the first second it no longer holds
+  double highestDegrees;
+};
+
+// Every second of the period, with the same arithmetic as the search. The coprocessor
+// build's single-precision day count moves the Moon in small jumps every few minutes, so right
+// at an edge its answer can flicker for some seconds: gaps shorter than two minutes are closed.
+template <class P>
+std::vector<SecondsWindow> bruteForce(const StationPosition& a, const StationPosition& b,
+                                      const WindowSearch& s) {
+  using R = typename P::Real;
+  using W = typename P::Wide;
+  std::vector<SecondsWindow> out;
+  bool open = false;
+  const std::int64_t from = s.from * 60, to = (s.from + s.days * kMinutesPerDay) * 60;
+  for (std::int64_t sec = from; sec < to; ++sec) {
+    UtcTime t = fromUtcMinute(sec / 60);
+    std::int32_t n = moon::dayNumber(t.year, t.month, t.day);
+    R f = static_cast<R>(W((t.hour * 60 + t.minute) * 60 + sec % 60) / W(86400));
+    double ea =
+        moon::moonElevationAt<P>(n, f, static_cast<R>(a.latitude), static_cast<R>(a.westLongitude));
+    double eb =
+        moon::moonElevationAt<P>(n, f, static_cast<R>(b.latitude), static_cast<R>(b.westLongitude));
+    double deg = std::min(ea, eb) * 57.295779;
+    bool high = deg >= s.minElevation;
+    if (high && !open) {
+      if (!out.empty() && sec - out.back().end < 120) {
+        out.back().end = sec;
+      } else {
+        out.push_back({sec, sec, deg});
+      }
+    }
+    if (high) {
+      out.back().end = sec + 1;
+      out.back().highestDegrees = std::max(out.back().highestDegrees, deg);
+    }
+    open = high;
+  }
+  return out;
+}
+
+template <class P>
+void expectMatchesBruteForce(const StationPosition& a, const StationPosition& b,
+                             const WindowSearch& s) {
+  std::vector<MoonWindow> found = findMoonWindows<P>(a, b, s);
+  std::vector<SecondsWindow> truth = bruteForce<P>(a, b, s);
+  ASSERT_EQ(found.size(), truth.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    SCOPED_TRACE("window " + std::to_string(i));
+    EXPECT_LE(std::llabs(found[i].start * 60 - truth[i].start), 60);
+    EXPECT_LE(std::llabs(found[i].end * 60 - truth[i].end), 60);
+    EXPECT_NEAR(found[i].highest, truth[i].highestDegrees, 1.0);
+  }
+}
+
+bool crosses(const std::vector<MoonWindow>& windows, UtcMinute instant) {
+  return std::any_of(windows.begin(), windows.end(),
+                     [&](const MoonWindow& w) { return w.start < instant && w.end > instant; });
+}
+
+TEST(MoonWindows, EdgesWithinAMinuteOfASecondBySecondScan) {
+  struct Case {
+    const char* name;
+    StationPosition a, b;
+    const char* from;
+    int days;
+    double minElevation;
+    int step;
+  };
+  const Case cases[] = {
+      {"cut at the start, across midnight", kHartford, kBerlin, "2026-12-20T00:00", 2, 0, 5},
+      {"across the year's end", kTokyo, kSeoul, "2026-12-31T12:00", 1, 10, 7},
+      {"high elevation, coarse step", kBerlin, kCapeTown, "2027-03-10T00:00", 2, 12.5, 30},
+      {"one station twice, fine step", kCapeTown, kCapeTown, "2027-06-15T09:41", 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectMatchesBruteForce<DoublePolicy>(c.a, c.b,
+                                          WindowSearch{at(c.from), c.days, c.minElevation, c.step});
+  }
+}
+
+TEST(MoonWindows, TheCoprocessorBuildFindsItsOwnEdges) {
+  expectMatchesBruteForce<CoprocessorPolicy>(kHartford, kBerlin,
+                                             WindowSearch{at("2026-12-20T10:00"), 1, 0, 5});
+}
+
+TEST(MoonWindows, WindowsRunAcrossMidnightAndTheYearsEnd) {
+  // In Tokyo the Moon is up from the afternoon of New Year's Eve into the new year.
+  const UtcMinute newYear = at("2027-01-01T00:00");
+  std::vector<MoonWindow> w =
+      findMoonWindows<DoublePolicy>(kTokyo, kTokyo, {at("2026-12-31T00:00"), 2, 0, 5});
+  ASSERT_EQ(w.size(), 3u);
+  EXPECT_TRUE(crosses(w, newYear));
+  // The first window is cut at the period's start, the last at its end.
+  EXPECT_EQ(w[0].start, at("2026-12-31T00:00"));
+  EXPECT_EQ(w[2].end, at("2027-01-02T00:00"));
+  // Started elsewhere, the search finds the same edges for the windows it does not cut.
+  std::vector<MoonWindow> later =
+      findMoonWindows<DoublePolicy>(kTokyo, kTokyo, {w[1].start - 17, 1, 0, 3});
+  ASSERT_FALSE(later.empty());
+  EXPECT_EQ(later[0].start, w[1].start);
+  EXPECT_EQ(later[0].end, w[1].end);
+  EXPECT_EQ(later[0].highest, w[1].highest);
+  std::vector<MoonWindow> inside =
+      findMoonWindows<DoublePolicy>(kTokyo, kTokyo, {newYear, 1, 0, 5});
+  ASSERT_FALSE(inside.empty());
+  EXPECT_EQ(inside[0].start, newYear);
+  EXPECT_EQ(inside[0].end, w[1].end);
+}
+
+TEST(MoonWindows, NoneWhenTheStationsNeverShareTheMoon) {
+  // Antipodes: the Moon up at one is down at the other, and parallax lowers both.
+  const StationPosition north{10.0, 20.0}, south{-10.0, -160.0};
+  EXPECT_TRUE(
+      findMoonWindows<DoublePolicy>(north, south, {at("2026-12-20T00:00"), 3, 0, 1}).empty());
+  EXPECT_TRUE(
+      findMoonWindows<CoprocessorPolicy>(north, south, {at("2026-12-20T00:00"), 3, 0, 5}).empty());
+}
+
+TEST(MoonWindows, NoneWhenTheMinimumIsAboveTheMoonsCulmination) {
+  // At 70 degrees north the Moon culminates at most some 49 degrees high.
+  const StationPosition arctic{70.0, -20.0};
+  EXPECT_FALSE(
+      findMoonWindows<DoublePolicy>(arctic, arctic, {at("2026-12-01T00:00"), 30, 45, 5}).empty());
+  EXPECT_TRUE(
+      findMoonWindows<DoublePolicy>(arctic, arctic, {at("2026-12-01T00:00"), 30, 50, 5}).empty());
+}
+
+}  // namespace
+}  // namespace lunaplan
