@@ -16,16 +16,16 @@ std::vector<std::pair<std::string, std::string>> scheduleElevations(
   }
   StationPositions known;
   if (!schedules.empty() && stations) known = stations(calls);
-  auto text = [&](const std::string& call, const UtcTime& t) -> std::string {
-    auto it = known.found.find(call);
-    if (it == known.found.end()) return "-";
-    return moon::stationElevationText<P>(t.year, it->second.latitude, it->second.westLongitude,
-                                         t.month, t.day, t.hour * 100 + t.minute);
+  auto text = [&](const std::optional<StationPosition>& at, const UtcTime& t) -> std::string {
+    if (!at) return "-";
+    return moon::stationElevationText<P>(t.year, at->latitude, at->westLongitude, t.month, t.day,
+                                         t.hour * 100 + t.minute);
   };
   std::vector<std::pair<std::string, std::string>> out;
   out.reserve(schedules.size());
   for (const DatedSchedule& s : schedules) {
-    out.emplace_back(text(s.rec.statA(), s.when), text(s.rec.statB(), s.when));
+    StationPair where = known.pair ? known.pair(s.rec.statA(), s.rec.statB()) : StationPair{};
+    out.emplace_back(text(where.a, s.when), text(where.b, s.when));
   }
   return out;
 }

@@ -6,14 +6,27 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+
+#include "stations/coordinates.h"
+#include "stations/stationfile.h"
 
 namespace lunaplan {
 
-StationLookup commandStations(const DataDir&) {
-  return [](const std::set<std::string>&) {
-    StationPositions none;
-    none.error = "station locations cannot be read yet";
-    return none;
+StationLookup commandStations(const DataDir& dir) {
+  return [&dir](const std::set<std::string>& calls) {
+    StationPositions known;
+    known.fileFound = dir.exists(kStationFile);
+    auto index = std::make_shared<StationIndex>(indexStations(dir, calls));
+    known.pair = [index](const std::string& callA, const std::string& callB) {
+      PairCoordinates found = index->pair(callA, callB);
+      auto position = [](const std::optional<StationCoordinates>& c) {
+        return c ? std::optional<StationPosition>(StationPosition{c->latitude, c->westLongitude})
+                 : std::nullopt;
+      };
+      return StationPair{position(found.a), position(found.b)};
+    };
+    return known;
   };
 }
 

@@ -1,9 +1,10 @@
-// Where the subcommands get the stations' locations from: a set of calls in, the coordinates
-// of those the station file knows out, in one pass over the file.
+// Where the subcommands get the stations' locations from: the calls they will ask about go in,
+// read from the station file in one pass, and the two stations of each schedule come out as
+// the F2 request would find them.
 #pragma once
 
 #include <functional>
-#include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -15,10 +16,15 @@ struct StationPosition {
   double westLongitude = 0;
 };
 
+struct StationPair {
+  std::optional<StationPosition> a;
+  std::optional<StationPosition> b;
+};
+
 struct StationPositions {
-  bool fileRead = false;                         // false when the station file could not be opened
-  std::string error;                             // the reason, when it could not
-  std::map<std::string, StationPosition> found;  // by call, for the calls it holds
+  bool fileFound = false;  // false when there is no station file
+  // The locations of two calls of one schedule; each unknown one is left empty.
+  std::function<StationPair(const std::string& callA, const std::string& callB)> pair;
 };
 
 using StationLookup = std::function<StationPositions(const std::set<std::string>& calls)>;

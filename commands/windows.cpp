@@ -23,10 +23,10 @@ std::string degreesText(double degrees) {
   return buf;
 }
 
-const StationPosition& positionOf(const StationPositions& known, const std::string& call) {
-  auto it = known.found.find(call);
-  if (it == known.found.end()) throw dataError("unknown call " + call + ": not in EME.PCH");
-  return it->second;
+const StationPosition& positionOf(const std::optional<StationPosition>& at,
+                                  const std::string& call) {
+  if (!at) throw dataError("unknown call " + call + ": not in EME.PCH");
+  return *at;
 }
 
 }  // namespace
@@ -36,11 +36,10 @@ std::string windowsListing(const std::string& call1, const std::string& call2,
                            const WindowSearch& search, const StationLookup& stations, bool tsv) {
   StationPositions known;
   if (stations) known = stations({call1, call2});
-  if (!known.fileRead) {
-    throw dataError("cannot read EME.PCH" + (known.error.empty() ? "" : ": " + known.error));
-  }
-  const StationPosition& a = positionOf(known, call1);
-  const StationPosition& b = positionOf(known, call2);
+  if (!known.fileFound) throw dataError("no EME.PCH in this directory");
+  StationPair where = known.pair ? known.pair(call1, call2) : StationPair{};
+  const StationPosition& a = positionOf(where.a, call1);
+  const StationPosition& b = positionOf(where.b, call2);
   std::vector<MoonWindow> windows = findMoonWindows<P>(a, b, search);
 
   Columns table;

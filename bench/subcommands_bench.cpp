@@ -1,0 +1,73 @@
+// The subcommands' heavy paths: a month of windows at a one-minute step (some 86 000
+// elevations), and "next" on a full book whose station file holds 100 000 stations.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "commands/moonwindows.h"
+#include "commands/sources.h"
+#include "commands/subcommands.h"
+#include "moon/numeric.h"
+
+namespace {
+
+using namespace lunaplan;
+
+template <class P>
+void windowsOfAMonth(benchmark::State& state) {
+  const StationPosition a{41.71, 72.73}, b{52.52, -13.40};
+  const WindowSearch search{toUtcMinute(*parseUtcTime("2026-12-20T00:00")), 30, 0, 1};
+  for (auto _ : state) benchmark::DoNotOptimize(findMoonWindows<P>(a, b, search));
+}
+
+// A full book of schedules in the coming week, between calls spread over a large station file.
+class FullBookAndStations {
+ public:
+  FullBookAndStations() {
+    char tmpl[] = "/tmp/lunaplan-bench-XXXXXX";
+    root_ = mkdtemp(tmpl);
+    std::ofstream book(root_ / "SCHED.LPD", std::ios::binary);
+    for (int i = 0; i < 630; ++i) {
+      book << "S" << (i * 157) % 100000 << ",S" << (i * 811 + 3) % 100000 << ",12," << 20 + i % 7
+           << "," << (i % 24) * 100 + i % 60 << ",144,,,bench,\r\n";
+    }
+    std::ofstream stations(root_ / "EME.PCH", std::ios::binary);
+    stations << "heading\r\nheading\r\nheading\r\n";
+    for (int i = 0; i < 100000; ++i) {
+      stations << "S" << i << " NAME OTHER\r\n"
+               << (i % 90) << ".5 N\r\n"
+               << (i % 180) << ".25 W\r\n";
+    }
+    stations << "\x1a";
+  }
+  ~FullBookAndStations() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  const std::filesystem::path& root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+void nextOnAFullBook(benchmark::State& state) {
+  FullBookAndStations files;
+  DataDir dir(files.root());
+  CommandEnv env;
+  env.dir = &dir;
+  env.now = toUtcMinute(*parseUtcTime("2026-12-20T00:00"));
+  env.stations = commandStations(dir);
+  for (auto _ : state) {
+    CommandResult r = runSubcommand<moon::DoublePolicy>({"next"}, env);
+    if (r.code != 0) state.SkipWithError(r.err.c_str());
+    benchmark::DoNotOptimize(r.out);
+  }
+}
+
+BENCHMARK_TEMPLATE(windowsOfAMonth, moon::DoublePolicy)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(windowsOfAMonth, moon::CoprocessorPolicy)->Unit(benchmark::kMillisecond);
+BENCHMARK(nextOnAFullBook)->Unit(benchmark::kMillisecond);
+
+}  // namespace

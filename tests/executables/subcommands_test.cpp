@@ -1,0 +1,283 @@
+// The subcommands of both built executables, run as a user runs them: in a directory of
+// prepared files, with no terminal, "now" fixed through LUNAPLAN_NOW.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "support/tempdir.h"
+
+namespace lunaplan {
+namespace {
+
+struct Result {
+  int code = -1;
+  std::string out, err;
+};
+
+const char* const kExecutables[] = {LUNAPLAN_EXE, LUNAPLAN87_EXE};
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Runs the executable in dir with the arguments; stdout and stderr are caught in files kept
+// outside dir, stdin is /dev/null.
+Result run(const std::string& exe, const std::filesystem::path& dir,
+           const std::vector<std::string>& args, const char* now = "2026-12-20T03:00",
+           const char* stdoutPath = nullptr) {
+  static test::TempDir capture;
+  std::string outPath = stdoutPath ? stdoutPath : (capture.path() / "out").string();
+  std::string errPath = (capture.path() / "err").string();
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open("/dev/null", O_RDONLY);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (now)
+      setenv("LUNAPLAN_NOW", now, 1);
+    else
+      unsetenv("LUNAPLAN_NOW");
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Result r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (!stdoutPath) r.out = slurp(outPath);
+  r.err = slurp(errPath);
+  return r;
+}
+
+// Every entry of the directory with its bytes (or its link target) and modification time.
+std::map<std::string, std::string> snapshot(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    struct stat st {};
+    lstat(e.path().c_str(), &st);
+    std::string what = e.is_symlink()        ? "-> " + std::filesystem::read_symlink(e).string()
+                       : e.is_regular_file() ? slurp(e.path().string())
+                                             : "(directory)";
+    files[e.path().filename().string()] =
+        what + " @" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+  }
+  return files;
+}
+
+// A book of invented stations, one of them without a location and lines that are left out.
+void prepare(const test::TempDir& dir) {
+  dir.writeLines("SCHED.LPD", {
+                                  "QX1AAA,QX2BBB,12,27,2130,144,,,CW 2.5 min A first,",
+                                  "QX1AAA,QX3CCC,12,19,2200,432,P,P,yesterday,",
+                                  "QX2BBB,QX4DDD,12,20,0300,1296,,,due now,",
+                                  "QX4DDD,QX1AAA,1,3,0615,144,,,,",
+                                  "QX9ZZZ,QX1AAA,12,22,1000,432,,P,no location,",
+                                  "QX5EEE,QX1AAA,1,4,1030,1296,P,,beyond a week,",
+                                  "QX3CCC,QX2BBB,,,,432,,,no date,",
+                                  "QX3CCC,QX2BBB,12,21,2400,432,,,no such time,",
+                              });
+  dir.write("EME.PCH",
+            "LUNAPLAN station file\r\nheading two\r\nheading three\r\n"
+            "QX1AAA ANNA 4 X 9EL\r\n41.71 N\r\n72.73 W\r\n"
+            "QX2BBB\r\n52.52 N\r\n13.40 E\r\n"
+            "QX3CCC\r\n40.35 N\r\n74.66 W\r\n"
+            "QX4DDD\r\n33.92 S\r\n18.42 E\r\n"
+            "\x1a");
+}
+
+TEST(Subcommands, NextListsTheComingDaysInOrder) {
+  // The two builds agree on these elevations; lunaplan87 may differ by one degree close to a
+  // rounding boundary, which none of them is.
+  const std::string week =
+      "Date        UTC    Stat A  Stat B  Freq  Pa  Pb  El A  El B  Notes\n"
+      "2026-12-20  03:00  QX2BBB  QX4DDD  1296            -3   -37  due now\n"
+      "2026-12-22  10:00  QX9ZZZ  QX1AAA  432       P      -     7  no location\n";
+  const std::string month =
+      "date\tutc\tstat_a\tstat_b\tfreq\tpa\tpb\tel_a\tel_b\tnotes\n"
+      "2026-12-20\t03:00\tQX2BBB\tQX4DDD\t1296\t\t\t-3\t-37\tdue now\n"
+      "2026-12-22\t10:00\tQX9ZZZ\tQX1AAA\t432\t\tP\t-\t7\tno location\n"
+      "2026-12-27\t21:30\tQX1AAA\tQX2BBB\t144\t\t\t-36\t14\tCW 2.5 min A first\n"
+      "2027-01-03\t06:15\tQX4DDD\tQX1AAA\t144\t\t\t74\t-27\t\n"
+      "2027-01-04\t10:30\tQX5EEE\tQX1AAA\t1296\tP\t\t-\t4\tbeyond a week\n";
+  for (const char* exe : kExecutables) {
+    SCOPED_TRACE(exe);
+    test::TempDir dir;
+    prepare(dir);
+    auto before = snapshot(dir.path());
+    Result r = run(exe, dir.path(), {"next"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, week);
+    r = run(exe, dir.path(), {"next", "--days", "30", "--tsv"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, month);
+    // A minute later the schedule of 03:00 is no longer due.
+    r = run(exe, dir.path(), {"next", "--days=1"}, "2026-12-20T03:01Z");
+    EXPECT_EQ(r.out, "No schedules in the next 1 day.\n");
+    EXPECT_EQ(snapshot(dir.path()), before);
+  }
+}
+
+TEST(Subcommands, WindowsOfTwoStations) {
+  for (const char* exe : kExecutables) {
+    SCOPED_TRACE(exe);
+    test::TempDir dir;
+    prepare(dir);
+    Result r = run(exe, dir.path(), {"windows", "qx1aaa", "QX2BBB"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "Start (UTC)       End               Length  Highest\n"
+              "2026-12-20 18:20  2026-12-21 04:05    9:45       46\n"
+              "2026-12-21 19:00  2026-12-22 05:34   10:34       49\n"
+              "2026-12-22 19:52  2026-12-23 03:00    7:08       50\n");
+    r = run(exe, dir.path(), {"windows", "QX1AAA", "QX4DDD", "--min", "60", "--tsv"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "start\tend\tminutes\thighest\n");
+  }
+}
+
+TEST(Subcommands, CalendarOnStandardOutputAndIntoAFile) {
+  for (const char* exe : kExecutables) {
+    SCOPED_TRACE(exe);
+    test::TempDir dir;
+    prepare(dir);
+    Result first = run(exe, dir.path(), {"calendar"});
+    EXPECT_EQ(first.code, 0);
+    EXPECT_EQ(first.err, "");
+    // Six dated schedules; the lines end in CR LF.
+    std::size_t events = 0;
+    for (std::size_t at = 0; (at = first.out.find("BEGIN:VEVENT\r\n", at)) != std::string::npos;
+         ++at) {
+      ++events;
+    }
+    EXPECT_EQ(events, 6u);
+    EXPECT_NE(first.out.find("DTSTART:20270103T061500Z\r\n"), std::string::npos);
+    EXPECT_NE(first.out.find("SUMMARY:EME QX4DDD - QX1AAA 144\r\n"), std::string::npos);
+    EXPECT_NE(first.out.find("DESCRIPTION:Moon elevation: QX4DDD 74\\, QX1AAA -27\r\n"),
+              std::string::npos);
+    Result again = run(exe, dir.path(), {"calendar", "-o", "book.ics"});
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(dir.read("book.ics"), first.out);
+    // Into a file that is there already, and into another directory.
+    std::filesystem::create_directory(dir.path() / "phone");
+    EXPECT_EQ(run(exe, dir.path(), {"calendar", "--output=phone/eme.ics"}).code, 0);
+    EXPECT_EQ(run(exe, dir.path(), {"calendar", "-o", "book.ics"}).code, 0);
+    EXPECT_EQ(dir.read("book.ics"), first.out);
+    EXPECT_EQ(dir.read("phone/eme.ics"), first.out);
+  }
+}
+
+TEST(Subcommands, ErrorsExitWithTheirCodeAndChangeNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;  // the start of the one line on standard error
+  };
+  const Case cases[] = {
+      {{"frob"}, 2, ": unknown subcommand \"frob\" (see "},
+      {{"--verbose"}, 2, ": unknown option --verbose"},
+      {{"next", "--days", "x"}, 2, ": --days needs a whole number from 1 to 182, not \"x\""},
+      {{"next", "--days"}, 2, ": --days needs a value"},
+      {{"windows", "QX1AAA"}, 2, ": windows needs two calls"},
+      {{"windows", "QX1AAA", "QX 2"}, 2, ": \"QX 2\" is not a call sign"},
+      {{"windows", "QX1AAA", "QX9ZZZ"}, 1, ": unknown call QX9ZZZ: not in EME.PCH"},
+      {{"windows", "QX5EEE", "QX1AAA"}, 1, ": unknown call QX5EEE: not in EME.PCH"},
+      {{"calendar", "-o", "sched.lpd"}, 2, ": will not write the calendar into sched.lpd"},
+      {{"calendar", "-o", "Eme.Pch"}, 2, ": will not write the calendar into Eme.Pch"},
+      {{"calendar", "-o", "QX1AAA.LPD"}, 2, ": will not write the calendar into QX1AAA.LPD"},
+      {{"calendar", "-o", "link.ics"}, 2, ": will not write the calendar into link.ics"},
+      {{"calendar", "-o", "missing/book.ics"}, 1, ": cannot write missing/book.ics: "},
+      {{"calendar", "-o", "adir"}, 1, ": cannot write adir: "},
+  };
+  for (const char* exe : kExecutables) {
+    std::string name = std::filesystem::path(exe).filename().string();
+    test::TempDir dir;
+    prepare(dir);
+    std::filesystem::create_symlink("EME.PCH", dir.path() / "link.ics");
+    std::filesystem::create_directory(dir.path() / "adir");
+    auto before = snapshot(dir.path());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(name + " " + ::testing::PrintToString(c.args));
+      Result r = run(exe, dir.path(), c.args);
+      EXPECT_EQ(r.code, c.code);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.rfind(name + c.err, 0), 0u) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      EXPECT_EQ(snapshot(dir.path()), before);
+    }
+  }
+}
+
+TEST(Subcommands, MissingOrUnreadableFiles) {
+  for (const char* exe : kExecutables) {
+    std::string name = std::filesystem::path(exe).filename().string();
+    SCOPED_TRACE(name);
+    // No book: an error, and no book is created.
+    test::TempDir empty;
+    for (const char* sub : {"next", "calendar"}) {
+      Result r = run(exe, empty.path(), {sub});
+      EXPECT_EQ(r.code, 1);
+      EXPECT_EQ(r.err, name + ": no SCHED.LPD in this directory\n");
+      EXPECT_TRUE(empty.names().empty());
+    }
+    Result r = run(exe, empty.path(), {"windows", "QX1AAA", "QX2BBB"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, name + ": no EME.PCH in this directory\n");
+    EXPECT_TRUE(empty.names().empty());
+    // A book that cannot be read.
+    std::filesystem::create_directory(empty.path() / "sched.lpd");
+    r = run(exe, empty.path(), {"next"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.rfind(name + ": cannot read SCHED.LPD: ", 0), 0u) << r.err;
+    // Without EME.PCH the elevations are unknown.
+    test::TempDir noStations;
+    prepare(noStations);
+    std::filesystem::remove(noStations.path() / "EME.PCH");
+    r = run(exe, noStations.path(), {"next", "--days", "2", "--tsv"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out,
+              "date\tutc\tstat_a\tstat_b\tfreq\tpa\tpb\tel_a\tel_b\tnotes\n"
+              "2026-12-20\t03:00\tQX2BBB\tQX4DDD\t1296\t\t\t-\t-\tdue now\n");
+    // A wrong LUNAPLAN_NOW is refused; a full standard output is an error.
+    r = run(exe, noStations.path(), {"next"}, "tomorrow");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.rfind(name + ": LUNAPLAN_NOW is not a UTC time", 0), 0u) << r.err;
+    r = run(exe, noStations.path(), {"next"}, "2026-12-20T03:00", "/dev/full");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.rfind(name + ": cannot write to standard output: ", 0), 0u) << r.err;
+  }
+}
+
+TEST(Subcommands, HelpListsThem) {
+  for (const char* exe : kExecutables) {
+    test::TempDir dir;
+    for (std::vector<std::string> args : {std::vector<std::string>{"--help"}, {"next", "--help"}}) {
+      Result r = run(exe, dir.path(), args);
+      EXPECT_EQ(r.code, 0);
+      for (const char* word :
+           {" next [--days N] [--tsv]", " windows CALL1 CALL2", " calendar [-o FILE]"}) {
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+      }
+    }
+    EXPECT_TRUE(dir.names().empty());
+  }
+}
+
+}  // namespace
+}  // namespace lunaplan

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "book/schedfile.h"
+#include "commands/arguments.h"
+#include "commands/booktimes.h"
+#include "commands/errors.h"
+#include "commands/outputfile.h"
+#include "support/tempdir.h"
+
+namespace lunaplan {
+namespace {
+
+TEST(ScheduleTime, YearNearestToTodayAndOnlyRealDatesAndTimes) {
+  const UtcTime today{2026, 12, 20, 3, 0};
+  struct Case {
+    const char *mo, *day, *time;
+    const char* want;  // "" when left out
+  };
+  const Case cases[] = {
+      {"12", "27", "2130", "2026-12-27 21:30"},
+      {"1", "2", "0615", "2027-01-02 06:15"},    // next January
+      {"12", "1", "0000", "2026-12-01 00:00"},   // midnight is a time
+      {"6", "19", "610", "2027-06-19 06:10"},    // nearer next June than last
+      {"6", "21", "1200", "2026-06-21 12:00"},   // nearer last June
+      {" 3", " 9", "  45", "2027-03-09 00:45"},  // blanks before digits, as the book reads them
+      {"2", "29", "1200", ""},                   // 2027 has no 29 February
+      {"4", "31", "1200", ""},
+      {"13", "1", "1200", ""},
+      {"0", "1", "1200", ""},
+      {"12", "0", "1200", ""},
+      {"12", "27", "2400", ""},
+      {"12", "27", "1260", ""},
+      {"12", "27", "", ""},
+      {"", "", "", ""},
+      {"12", "27", "12a0", ""},
+      {"12", "27", "-100", ""},
+      {"12", "2 ", "1200", ""},
+  };
+  for (const Case& c : cases) {
+    Schedule s;
+    s.set(kMo, c.mo);
+    s.set(kDay, c.day);
+    s.set(kTime, c.time);
+    std::optional<UtcTime> t = scheduleTime(s, today);
+    std::string got = t ? isoDate(*t) + " " + clockTime(*t) : "";
+    EXPECT_EQ(got, c.want) << c.mo << "/" << c.day << " " << c.time;
+  }
+  // In a leap year the 29th of February is a date.
+  Schedule leap;
+  leap.set(kMo, "2");
+  leap.set(kDay, "29");
+  leap.set(kTime, "1200");
+  ASSERT_TRUE(scheduleTime(leap, UtcTime{2027, 12, 20, 0, 0}));
+  EXPECT_EQ(scheduleTime(leap, UtcTime{2027, 12, 20, 0, 0})->year, 2028);
+}
+
+TEST(UtcTime, MinutesRoundTripAcrossLeapDaysAndYears) {
+  for (const char* text : {"1970-01-01T00:00", "2026-12-31T23:59", "2027-01-01T00:00",
+                           "2028-02-29T12:34", "2039-09-01T00:00", "1969-12-31T23:59"}) {
+    UtcTime t = *parseUtcTime(text);
+    UtcTime back = fromUtcMinute(toUtcMinute(t));
+    EXPECT_EQ(isoDate(back) + "T" + clockTime(back), text);
+  }
+  EXPECT_EQ(toUtcMinute(*parseUtcTime("2027-01-01T00:00")) -
+                toUtcMinute(*parseUtcTime("2026-12-31T23:59")),
+            1);
+  EXPECT_EQ(toUtcMinute(*parseUtcTime("1970-01-02T00:00Z")), 1440);
+  for (const char* bad :
+       {"", "2026-12-20", "2026-12-20T3:00", "2026-13-01T00:00", "2026-02-29T00:00",
+        "2026-12-20T24:00", "2026-12-20 03:00", "2026-12-20T03:00ZZ", "+026-12-20T03:00"}) {
+    EXPECT_FALSE(parseUtcTime(bad)) << bad;
+  }
+}
+
+TEST(CommandLine, OptionsAndDefaults) {
+  CommandLine n = parseCommandLine({"next"});
+  EXPECT_EQ(n.command, Subcommand::kNext);
+  EXPECT_EQ(n.days, 7);
+  EXPECT_FALSE(n.tsv);
+  CommandLine w = parseCommandLine(
+      {"windows", "qx1aaa", "--days=30", "QX2BBB", "--min", "-0.5", "--step", "1", "--tsv"});
+  EXPECT_EQ(w.calls, (std::vector<std::string>{"qx1aaa", "QX2BBB"}));
+  EXPECT_EQ(w.days, 30);
+  EXPECT_EQ(w.minElevation, -0.5);
+  EXPECT_EQ(w.stepMinutes, 1);
+  EXPECT_TRUE(w.tsv);
+  CommandLine dw = parseCommandLine({"windows", "A", "B"});
+  EXPECT_EQ(dw.days, 3);
+  EXPECT_EQ(dw.minElevation, 0);
+  EXPECT_EQ(dw.stepMinutes, 5);
+  EXPECT_EQ(parseCommandLine({"calendar", "-o", "book.ics"}).output, "book.ics");
+  EXPECT_EQ(parseCommandLine({"calendar", "--output=x.ics"}).output, "x.ics");
+  EXPECT_EQ(parseCommandLine({"windows", "--", "-A", "B"}).calls[0], "-A");
+  EXPECT_TRUE(parseCommandLine({"windows", "--help"}).help);
+}
+
+TEST(CommandLine, WrongCommandLinesNameTheProblem) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"nxt"}, "unknown subcommand \"nxt\""},
+      {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"--help", "next"}, "--help takes no further arguments"},
+      {{"next", "--min", "3"}, "unknown option --min for next"},
+      {{"next", "extra"}, "unexpected argument \"extra\" for next"},
+      {{"next", "--days"}, "--days needs a value"},
+      {{"next", "--days", "0"}, "--days needs a whole number from 1 to 182, not \"0\""},
+      {{"next", "--days", "183"}, "from 1 to 182"},
+      {{"next", "--days", "+5"}, "not \"+5\""},
+      {{"next", "--days", "5x"}, "not \"5x\""},
+      {{"next", "--days", ""}, "not \"\""},
+      {{"next", "--days", "99999999999999"}, "from 1 to 182"},
+      {{"next", "--days=3", "--days=4"}, "--days given twice"},
+      {{"next", "--tsv=yes"}, "--tsv takes no value"},
+      {{"windows", "A"}, "windows needs two calls"},
+      {{"windows", "A", "B", "C"}, "unexpected argument \"C\" for windows"},
+      {{"windows", "A", "B", "--min", "91"}, "--min needs a number of degrees from -90 to 90"},
+      {{"windows", "A", "B", "--min", "1e1"}, "not \"1e1\""},
+      {{"windows", "A", "B", "--min", "5."}, "not \"5.\""},
+      {{"windows", "A", "B", "--min", "nan"}, "not \"nan\""},
+      {{"windows", "A", "B", "--step", "0"}, "--step needs a whole number from 1 to 60"},
+      {{"windows", "A", "B", "--days", "367"}, "from 1 to 366"},
+      {{"calendar", "-o"}, "-o needs a value"},
+      {{"calendar", "-o", ""}, "-o needs a file name"},
+      {{"calendar", "-o", "a.ics", "--output", "b.ics"}, "-o given twice"},
+      {{"calendar", "book.ics"}, "unexpected argument \"book.ics\" for calendar"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parseCommandLine(c.args);
+      ADD_FAILURE() << "accepted: " << ::testing::PrintToString(c.args);
+    } catch (const CommandError& e) {
+      EXPECT_EQ(e.code, 2);
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << e.what() << " / " << c.message;
+    }
+  }
+}
+
+TEST(OutputFile, TheProgramsOwnFilesAreRefusedHoweverReached) {
+  test::TempDir dir;
+  dir.write("SCHED.LPD", "QX1AAA,QX2BBB,12,27,2130,144,,,,\r\n");
+  dir.write("eme.pch", "heading\r\n");
+  std::filesystem::create_directory(dir.path() / "out");
+  const auto& root = dir.path();
+  std::filesystem::create_symlink(root / "SCHED.LPD", root / "out" / "link.ics");
+  std::filesystem::create_symlink("../INDEX.LPD", root / "out" / "dangling.ics");
+  std::filesystem::create_symlink("dangling.ics", root / "out" / "chain.ics");
+  std::filesystem::create_hard_link(root / "eme.pch", root / "out" / "hard.ics");
+  std::filesystem::create_directory_symlink(root, root / "out" / "up");
+  DataDir data(root);
+  for (std::string refused :
+       {"SCHED.LPD", "sched.lpd", "Index.Lpd", "chron.LPD", "EME.PCH", "eme.bak", "W1ABC.lpd",
+        "out/../SCHED.LPD", "out/link.ics", "out/dangling.ics", "out/chain.ics", "out/hard.ics",
+        "out/up/eme.pch", "/elsewhere/QX1AAA.LPD"}) {
+    std::filesystem::path p = refused[0] == '/' ? std::filesystem::path(refused) : root / refused;
+    EXPECT_THROW(checkOutputFile(p, data), CommandError) << refused;
+  }
+  for (std::string allowed : {"book.ics", "out/new.ics", "SCHED.LPD.ics", "EME.PCH.txt", "LPD"}) {
+    EXPECT_NO_THROW(checkOutputFile(root / allowed, data)) << allowed;
+  }
+}
+
+}  // namespace
+}  // namespace lunaplan
