@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,13 @@ constexpr int kMessageMs = 3000;
 void writeAt(Screen& s, int row, const std::string& text) {
   s.gotoXY(1, row);
   s.write(text);
+}
+
+// A symbolic link of the exchange file's name may lead anywhere (an unpacked archive can hold
+// one), so the save never writes through it.
+bool isLink(const DataDir& dir, const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::is_symlink(dir.resolve(name), ec);
 }
 
 }  // namespace
@@ -48,7 +56,7 @@ void saveUpperWindow(Program& p) {
   writeAt(s, 8, "  Writing file " + (name ? *name : p.currentCall + kExchangeSuffix));
   TextWriter out;
   // A call that gives no safe name is refused as a file that cannot be created.
-  if (!name || p.dir.create(*name, out) != iocode::kOk) {
+  if (!name || isLink(p.dir, *name) || p.dir.create(*name, out) != iocode::kOk) {
     writeAt(s, 6, " ** ERROR in disk access **");
     p.con.delay(kMessageMs);
     return;

@@ -211,6 +211,15 @@ TEST(Exchange, NoCallWritesOutsideTheFolderOrOverTheProgramsFiles) {
         << "written over the question" << call;
     EXPECT_EQ(s.io.delays(), std::vector<int>{3000});
   }
+
+  Station link;
+  link.open({"QX1AAA,QX2BBB,1,2,0300,,,,,"}, "QX1AAA");
+  link.root.write("OUT.LPD", "outside\r\n");
+  fs::create_symlink("../OUT.LPD", link.folder / "qx1aaa.lpd");
+  const auto before = link.snapshot();
+  EXPECT_TRUE(link.save("y"));
+  EXPECT_EQ(link.snapshot(), before) << "never through a symbolic link";
+  EXPECT_EQ(link.boxRow(6), " ** ERROR in disk access **N] Y");
 }
 
 TEST(Exchange, TheFileListSixToARowWithoutTheProgramsFiles) {
@@ -380,8 +389,7 @@ TEST(Exchange, ConfirmMergeAsksFirst) {
   EXPECT_EQ(s.row(3), "  1) QX1AAA");
   EXPECT_FALSE(s.merge("1<Enter>"));
   EXPECT_EQ(s.p.firstFree, 2);
-  EXPECT_EQ(s.p.sortCalls.calls,
-            (std::vector<std::string>{"QX0AAA", "QX1AAA", "QX2BBB", "QX3CCC"}))
+  EXPECT_EQ(s.p.sortCalls.calls, (std::vector<std::string>{"QX0AAA", "QX1AAA", "QX2BBB", "QX3CCC"}))
       << "in SORT mode the merged calls can be stepped to";
   EXPECT_EQ(s.p.sortCalls.position, 4) << "still on the call it was on";
 }
