@@ -84,7 +84,7 @@ void utilitiesMenu(Program& p) {
       saveUpperWindow(p);
       break;
     case '4':
-      mergeFiles(p);
+      confirmMerge(p);
       break;
     case '5':
       addCallToIndex(p);

@@ -9,6 +9,7 @@
 #include "book/schedfile.h"
 #include "console/boxes.h"
 #include "console/scripted.h"
+#include "harness.h"
 #include "support/tempdir.h"
 
 namespace lunaplan::test {
@@ -392,6 +393,39 @@ TEST(Exchange, ConfirmMergeAsksFirst) {
   EXPECT_EQ(s.p.sortCalls.calls, (std::vector<std::string>{"QX0AAA", "QX1AAA", "QX2BBB", "QX3CCC"}))
       << "in SORT mode the merged calls can be stepped to";
   EXPECT_EQ(s.p.sortCalls.position, 4) << "still on the call it was on";
+}
+
+TEST(Exchange, SaveAndMergeThroughTheMenu) {
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", {"QX1AAA"});
+  r.dir.writeLines("SCHED.LPD", kBookA);
+  r.dir.writeLines("QX9ZZZ.LPD",
+                   {"QX9ZZZ,QX1AAA,12,23,1230,1296,,,EXCHANGED,", "QX9ZZZ,QX8YYY,2,2,0200,,,,,"});
+  const std::string list = "qx1aaa<Enter>";
+  const std::string save = "<F10>3y";
+  const std::string merge = "<F10>4y2<Enter><Esc>";
+  r.start(list + save + merge);
+  EXPECT_EQ(r.dir.read("QX1AAA.LPD"),
+            "QX1AAA,QX3CCC,12,20,0800,432,P,,TURNED,\r\n"
+            "QX1AAA,QX2BBB,12,23,1230,144,P,,FIRST,\r\n"
+            "QX1AAA,QX6FFF,,,,,,,UNDATED,\r\n");
+  std::vector<std::string> expected = kBookA;
+  expected.push_back("QX9ZZZ,QX1AAA,12,23,1230,1296,D,,EXCHANGED,");
+  expected.push_back("QX9ZZZ,QX8YYY,2,2,0200,,X,,,");
+  EXPECT_EQ(r.fileLines(), expected);
+  EXPECT_TRUE(r.fileMatchesTable());
+  // Each utility returns to ENTRY mode with the screen as it was.
+  const auto& shown = r.io.screensAtKeys();
+  const std::size_t atF10 = parseKeyScript(list).size();
+  const std::size_t atSecondF10 = parseKeyScript(list + save).size();
+  ASSERT_GT(shown.size(), atSecondF10);
+  EXPECT_EQ(shown[atSecondF10].dumpText(), shown[atF10].dumpText());
+  EXPECT_EQ(shown.back().dumpText(), shown[atF10].dumpText());
+  EXPECT_EQ(shown.back().cursorRow(), shown[atF10].cursorRow());
+  EXPECT_EQ(shown.back().cursorCol(), shown[atF10].cursorCol());
+  EXPECT_TRUE(r.program.entryMode);
+  EXPECT_EQ(shown[atSecondF10 + 2].rowBytes(16, 47, 75), "    Certain you want to Merge")
+      << "choice 4 asks first";
 }
 
 }  // namespace
