@@ -327,6 +327,88 @@ def test_a_fatal_io_error_is_reported(lunaplan, _):
         finally:
             pane.close()
 
+def test_utilities_menu(lunaplan, _):
+    """F10 over the main screen; Esc and the CHRON sort give the screen back as it was; a call
+    added to the index, a station stored by grid square, personals for it, and a purge."""
+    with tempfile.TemporaryDirectory() as d:
+        with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
+            f.write(b"W1AW\r\nK2UYH\r\n")
+        with open(os.path.join(d, "SCHED.LPD"), "wb") as f:
+            f.write(b"W1AW,K2UYH,12,27,2130,144,,,first,\r\n"
+                    b"K2UYH,DL7ABC,1,28,0400,1296,P,,second,\r\n")
+        with open(os.path.join(d, "EME.PCH"), "wb") as f:
+            f.write(b"stations\r\nof this test\r\nheading\r\n\x1a")
+        pane = Pane(lunaplan, d)
+        try:
+            pane.wait_for("[2/630]")
+            pane.send("Up")
+            pane.wait_for("  [1]")
+            before = pane.screen()
+            pane.send("F10")
+            pane.wait_for(" UTILITIES ")
+            lines = pane.lines()
+            expect(lines[11].startswith("   Roll Call: W1AW"), "the menu stands over the screen",
+                   pane)
+            expect(lines[11][45:].startswith("\u2551            UTILITIES"), "row 12", pane)
+            expect("<ESC> Ret to main - no action." in lines[23], "row 24", pane)
+            pane.send("Escape")
+            wait_until(lambda: pane.screen() == before, "Esc gives the screen back")
+
+            pane.send("F10", "1")
+            pane.wait_for(" CHRON MODE ")
+            pane.send("y", "y")
+            wait_until(lambda: os.path.exists(os.path.join(d, "CHRON.LPD")), "CHRON.LPD")
+            wait_until(lambda: pane.screen() == before, "the screen after the sort")
+            with open(os.path.join(d, "CHRON.LPD"), "rb") as f:
+                expect(f.read() == b"K2UYH       DL7ABC      1   28  0400  1296 P     second\r\n"
+                       b"W1AW        K2UYH       12  27  2130  144        first\r\n",
+                       "CHRON.LPD in date order")
+
+            pane.send("F10", "5")
+            pane.wait_for("Add Call")
+            pane.type("g4abc")
+            pane.send("Enter")
+            wait_until(lambda: book_lines(os.path.join(d, "INDEX.LPD")) ==
+                       ["W1AW", "G4ABC", "K2UYH"], "the call added after W1AW")
+            pane.send("Up")
+            pane.wait_for("Roll Call: G4ABC")
+
+            pane.send("F10", "6")
+            pane.wait_for("Use F9 for personals.")
+            pane.type("g4abc")
+            pane.send("Enter")
+            pane.type("io91wm")
+            pane.send("Enter")
+            station = os.path.join(d, "EME.PCH")
+            wait_until(lambda: b"G4ABC" in open(station, "rb").read(), "the station stored")
+            with open(station, "rb") as f:
+                expect(f.read() == b"stations\r\nof this test\r\nheading\r\n"
+                       b"G4ABC\r\n51.50 N\r\n0.17 W\r\n\x1a", "EME.PCH")
+            pane.wait_for("Roll Call: G4ABC")
+
+            pane.send("F10", "7")
+            pane.wait_for("  Call: G4ABC")
+            pane.type("tom")
+            pane.send("Enter")
+            pane.type("rig")
+            pane.send("Enter")
+            wait_until(lambda: b"G4ABC TOM RIG" in open(station, "rb").read(), "personals")
+
+            pane.send("F10", "2")
+            pane.wait_for(" PURGE MODE ")
+            pane.send("y")
+            pane.wait_for("Month:")
+            pane.type("6")
+            pane.send("Enter")
+            pane.type("30")
+            pane.send("Enter")
+            wait_until(lambda: book_lines(os.path.join(d, "SCHED.LPD")) ==
+                       ["W1AW,K2UYH,12,27,2130,144,,,first,"], "the purge kept December")
+            pane.send("M-x", "y")
+            expect(pane.exit_code() == 0, "exit code 0", pane)
+        finally:
+            pane.close()
+
 
 def main():
     if len(sys.argv) != 3:
