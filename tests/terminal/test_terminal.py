@@ -275,6 +275,64 @@ def test_moon_elevation_and_personals_on_the_demo_book(lunaplan, lunaplan87):
                 pane.close()
 
 
+def test_exchanging_schedules_on_the_demo_book(lunaplan, _):
+    """F10 3 saves QX1AAA's schedules to QX1AAA.LPD; F10 4 lists the .LPD files and merges a
+    received one into the book, showing the new lines marked X and D."""
+    demo = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "demo")
+    with tempfile.TemporaryDirectory() as d:
+        for name in os.listdir(demo):
+            shutil.copy(os.path.join(demo, name), d)
+        book = book_lines(os.path.join(d, "SCHED.LPD"))
+        with open(os.path.join(d, "QX7GGG.LPD"), "wb") as f:
+            f.write(b"QX7GGG,QX1AAA,12,27,2130,50,,,,\r\n"
+                    b"QX2BBB,QX1AAA,12,27,2130,144,,,CW 2.5 min A first,\r\n"
+                    b"QX7GGG,QX6FFF,2,1,0100,,,,,\r\n")
+        pane = Pane(lunaplan, d)
+        try:
+            pane.wait_for("/630]")
+            pane.type("qx1aaa")
+            pane.send("Enter")
+            pane.wait_for("<ESC> to exit")
+            before = pane.screen()
+            pane.send("F10")
+            pane.wait_for("UTILITIES")
+            pane.send("3")
+            pane.wait_for("upper window data to a file ?")
+            pane.send("y")
+            pane.wait_for("Writing file QX1AAA.LPD")
+            wait_until(lambda: pane.screen() == before, "the screen comes back after 3 s")
+            with open(os.path.join(d, "QX1AAA.LPD"), "rb") as f:
+                saved = f.read()
+            expect(saved == b"QX1AAA,QX4DDD,1,3,0615,144,,,,\r\n"
+                            b"QX1AAA,QX5EEE,1,4,1030,1296,,P,SSB if signals ok,\r\n"
+                            b"QX1AAA,QX2BBB,12,27,2130,144,,,CW 2.5 min A first,\r\n"
+                            b"QX1AAA,QX3CCC,12,27,2200,432,P,P,,\r\n",
+                   "the upper window in the file: %r" % saved)
+
+            pane.send("F10")
+            pane.wait_for("UTILITIES")
+            pane.send("4")
+            pane.wait_for("New Sched Files ? [Y/N]")
+            pane.send("y")
+            pane.wait_for("MERGE FILES")
+            row = pane.lines()[2]
+            expect(row[3:12] == "1) QX1AAA" and row[16:25] == "2) QX7GGG", "the list", pane)
+            pane.type("2")
+            pane.send("Enter")
+            pane.wait_for("QX7GGG QX1AAA 12 27 2130 50 D")
+            pane.wait_for("QX7GGG QX6FFF 2 1 0100  X")
+            expect(pane.lines()[2][16:25].strip() == "", "the merged file's place is blank", pane)
+            pane.send("Escape")
+            wait_until(lambda: pane.screen() == before, "the screen comes back after Esc")
+            expect(book_lines(os.path.join(d, "SCHED.LPD")) ==
+                   book + ["QX7GGG,QX1AAA,12,27,2130,50,D,,,", "QX7GGG,QX6FFF,2,1,0100,,X,,,"],
+                   "the new lines appended, the duplicate not")
+            pane.send("Escape", "M-x", "y")
+            expect(pane.exit_code() == 0, "exit code 0", pane)
+        finally:
+            pane.close()
+
+
 def test_resize_and_too_small(lunaplan, _):
     """A terminal below 80 x 25 shows a notice; made large enough again, the screen returns."""
     with tempfile.TemporaryDirectory() as d:
