@@ -1,6 +1,7 @@
 #include "stations/coordinates.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "stations/stationfile.h"
 
@@ -41,6 +42,11 @@ std::optional<double> parseNumber(std::string_view t) {
   if (err != std::errc() || end != t.data() + t.size()) return std::nullopt;
   return negative ? -value : value;
 }
+
+// The Moon computation of the coprocessor build holds coordinates in single precision; a
+// number beyond this (an exponent typo: 4.096E31) would overflow it, so such a record is as
+// unusable as one that does not parse.
+constexpr double kLargestCoordinate = 1e30;
 
 bool isHemisphereLetter(char c) {
   return c == 'E' || c == 'N' || c == 'S' || c == 'W';
@@ -97,9 +103,9 @@ std::optional<StationCoordinates> recordCoordinates(std::string_view latitudeLin
                                                     std::string_view longitudeLine) {
   if (latitudeLine.size() <= 3 || longitudeLine.size() <= 3) return std::nullopt;
   std::optional<CoordinateLine> lat = parseCoordinateLine(latitudeLine);
-  if (!lat) return std::nullopt;
+  if (!lat || std::fabs(lat->value) > kLargestCoordinate) return std::nullopt;
   std::optional<CoordinateLine> lon = parseCoordinateLine(longitudeLine);
-  if (!lon) return std::nullopt;
+  if (!lon || std::fabs(lon->value) > kLargestCoordinate) return std::nullopt;
   StationCoordinates c;
   c.latitude = lat->hemisphere == 'S' ? -lat->value : lat->value;
   c.westLongitude = lon->hemisphere == 'E' ? -lon->value : lon->value;

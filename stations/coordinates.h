@@ -8,7 +8,8 @@
 //   - the call: the first 10 characters of the call line, one leading blank dropped, cut at
 //     the first blank (so the personals fall away; "" for an empty or blank line);
 //   - the latitude and longitude, each from parseCoordinateLine. A record is unusable when
-//     either line has 3 characters or fewer or does not parse. A latitude with hemisphere
+//     either line has 3 characters or fewer or does not parse (or gives a number beyond
+//     1e30, which the Moon computation cannot hold). A latitude with hemisphere
 //     character "S" is negated, a longitude with "E" is negated (west is positive).
 // Calls are compared exactly: case-sensitive, blanks included.
 #pragma once

@@ -69,6 +69,9 @@ TEST(CoordinateLine, RecordSignsAndShortLines) {
       {"", "", false, 0, 0},
       {"40.96  N", "85.58 W", false, 0, 0},
       {"40.96 N", "85.58  W", false, 0, 0},
+      {"1e31 N", "85.58 W", false, 0, 0},  // beyond what the computation holds
+      {"40.96 N", "-1e31 W", false, 0, 0},
+      {"1e30 N", "-1e30 W", true, 1e30, -1e30},
   };
   for (const Case& c : cases) {
     std::optional<StationCoordinates> got = recordCoordinates(c.latitude, c.longitude);
