@@ -17,9 +17,18 @@ class CommonElevation {
   CommonElevation(const StationPosition& a, const StationPosition& b, double minElevation)
       : a_(a), b_(b), minElevation_(minElevation) {}
 
+  // The Moon's place is worked out once for both stations.
   double at(UtcMinute m) const {
-    double ea = elevationAt<P>(a_, m);
-    double eb = &a_ == &b_ ? ea : elevationAt<P>(b_, m);
+    using R = typename P::Real;
+    UtcTime t = fromUtcMinute(m);
+    moon::MoonPlace<P> place = moon::moonPlace<P>(
+        moon::dayNumber(t.year, t.month, t.day),
+        moon::dayFraction<P>(static_cast<std::int16_t>(t.hour * 100 + t.minute)));
+    R ea = moon::stationElevation<P>(place, static_cast<R>(a_.latitude),
+                                     static_cast<R>(a_.westLongitude));
+    if (&a_ == &b_) return ea;
+    R eb = moon::stationElevation<P>(place, static_cast<R>(b_.latitude),
+                                     static_cast<R>(b_.westLongitude));
     return std::min(ea, eb);
   }
   bool high(double h) const { return h * kRadToDeg >= minElevation_; }
@@ -31,16 +40,6 @@ class CommonElevation {
 };
 
 }  // namespace
-
-template <class P>
-double elevationAt(const StationPosition& station, UtcMinute minute) {
-  using R = typename P::Real;
-  UtcTime t = fromUtcMinute(minute);
-  return moon::moonElevation<P>(
-      t.year, static_cast<R>(station.latitude), static_cast<R>(station.westLongitude),
-      static_cast<std::int16_t>(t.month), static_cast<std::int16_t>(t.day),
-      static_cast<std::int16_t>(t.hour * 100 + t.minute));
-}
 
 template <class P>
 std::vector<MoonWindow> findMoonWindows(const StationPosition& a, const StationPosition& b,
@@ -105,8 +104,6 @@ std::vector<MoonWindow> findMoonWindows(const StationPosition& a, const StationP
   return windows;
 }
 
-template double elevationAt<moon::DoublePolicy>(const StationPosition&, UtcMinute);
-template double elevationAt<moon::CoprocessorPolicy>(const StationPosition&, UtcMinute);
 template std::vector<MoonWindow> findMoonWindows<moon::DoublePolicy>(const StationPosition&,
                                                                      const StationPosition&,
                                                                      const WindowSearch&);

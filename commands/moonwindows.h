@@ -24,11 +24,6 @@ struct MoonWindow {
   int highest = 0;      // the highest common elevation inside, in whole degrees
 };
 
-// The Moon's elevation at a station at a minute, in radians, computed as for a schedule of
-// that date and time.
-template <class P>
-double elevationAt(const StationPosition& station, UtcMinute minute);
-
 // The windows of the period in time order. A window open at the start or the end of the
 // period is cut there; a dip shorter than the step may go unseen.
 template <class P>

@@ -25,7 +25,7 @@ std::string degreesText(double degrees) {
 
 const StationPosition& positionOf(const std::optional<StationPosition>& at,
                                   const std::string& call) {
-  if (!at) throw dataError("unknown call " + call + ": not in EME.PCH");
+  if (!at) throw dataError("unknown call " + call + ": no location in EME.PCH");
   return *at;
 }
 

@@ -158,41 +158,59 @@ typename P::Real moonElevation(int year, typename P::Real latitude, typename P::
 }
 
 template <class P>
-typename P::Real moonElevationAt(std::int32_t n, typename P::Real f, typename P::Real latitude,
-                                 typename P::Real westLongitude, ElevationSteps<P>* steps) {
+MoonPlace<P> moonPlace(std::int32_t n, typename P::Real f) {
   using W = typename P::Wide;
   using R = typename P::Real;
   const W twoPi = W(6.2831853L);
-  R phi = static_cast<R>(W(0.01745329L) * W(latitude));
-  R lon = static_cast<R>(W(0.01745329L) * W(westLongitude));
-  R distance = moonDistance<P>(n);
+  MoonPlace<P> place;
+  place.distance = moonDistance<P>(n);
   Ecliptic<P> ecl = moonEcliptic<P>(n, f);
   Equatorial<P> equ = moonEquatorial<P>(ecl.lambda, ecl.beta);
-  R sidereal = siderealHours<P>(n, f);
+  place.delta = equ.delta;
+  place.sidereal = siderealHours<P>(n, f);
   R alpha = equ.alpha;
   if (alpha < 0) alpha = static_cast<R>(W(alpha) + twoPi);
   if (W(alpha) > twoPi) alpha = static_cast<R>(W(alpha) - twoPi);
-  R g = static_cast<R>(W(0.2617994L) * W(sidereal) - W(alpha));
+  place.alpha = alpha;
+  R g = static_cast<R>(W(0.2617994L) * W(place.sidereal) - W(alpha));
   if (g < 0) g = static_cast<R>(W(g) + twoPi);
   if (W(g) > twoPi) g = static_cast<R>(W(g) - twoPi);
-  R hourAngle = static_cast<R>(W(lon) - W(g));
-  R s = static_cast<R>(std::sin(W(phi)) * std::sin(W(equ.delta)) +
-                       std::cos(W(equ.delta)) * std::cos(W(hourAngle)) * std::cos(W(phi)));
+  place.greenwichHourAngle = g;
+  return place;
+}
+
+template <class P>
+typename P::Real stationElevation(const MoonPlace<P>& place, typename P::Real latitude,
+                                  typename P::Real westLongitude, ElevationSteps<P>* steps) {
+  using W = typename P::Wide;
+  using R = typename P::Real;
+  R phi = static_cast<R>(W(0.01745329L) * W(latitude));
+  R lon = static_cast<R>(W(0.01745329L) * W(westLongitude));
+  R hourAngle = static_cast<R>(W(lon) - W(place.greenwichHourAngle));
+  R s = static_cast<R>(std::sin(W(phi)) * std::sin(W(place.delta)) +
+                       std::cos(W(place.delta)) * std::cos(W(hourAngle)) * std::cos(W(phi)));
   W radicand = 1 - W(s) * W(s);
   R h = quadrantArcTan<P>(W(s), std::sqrt(radicand < 0 ? W(0) : radicand));
   R altitude = h;
-  R parallax =
-      quadrantArcTan<P>(W(6378.16L) * std::cos(W(h)), W(distance) - W(6378.16L) * std::sin(W(h)));
+  R parallax = quadrantArcTan<P>(W(6378.16L) * std::cos(W(h)),
+                                 W(place.distance) - W(6378.16L) * std::sin(W(h)));
   h = static_cast<R>(W(h) - W(parallax));
   R afterParallax = h;
   bool corrected = false;
   R correction = lowAltitudeCorrection<P>(h, &corrected);
   if (corrected) h = static_cast<R>(W(h) - W(correction));
   if (steps) {
-    *steps = ElevationSteps<P>{equ.delta, alpha,         sidereal,   g,        altitude,
-                               parallax,  afterParallax, correction, corrected};
+    *steps = ElevationSteps<P>{place.delta, place.alpha, place.sidereal, place.greenwichHourAngle,
+                               altitude,    parallax,    afterParallax,  correction,
+                               corrected};
   }
   return h;
+}
+
+template <class P>
+typename P::Real moonElevationAt(std::int32_t n, typename P::Real f, typename P::Real latitude,
+                                 typename P::Real westLongitude, ElevationSteps<P>* steps) {
+  return stationElevation<P>(moonPlace<P>(n, f), latitude, westLongitude, steps);
 }
 
 template <class P>
@@ -211,20 +229,22 @@ std::string stationElevationText(int year, double latitude, double westLongitude
   return std::to_string(elevationDegrees<P>(h));
 }
 
-#define LUNAPLAN_INSTANTIATE(P)                                                        \
-  template P::Real dayFraction<P>(std::int16_t);                                       \
-  template P::Real revToRad<P>(P::Wide);                                               \
-  template Ecliptic<P> moonEcliptic<P>(std::int32_t, P::Real);                         \
-  template P::Real moonDistance<P>(std::int32_t);                                      \
-  template P::Real quadrantArcTan<P>(P::Wide, P::Wide);                                \
-  template Equatorial<P> moonEquatorial<P>(P::Real, P::Real);                          \
-  template P::Real siderealHours<P>(std::int32_t, P::Real);                            \
-  template P::Real lowAltitudeCorrection<P>(P::Real, bool*);                           \
-  template P::Real moonElevation<P>(int, P::Real, P::Real, std::int16_t, std::int16_t, \
-                                    std::int16_t, ElevationSteps<P>*);                 \
-  template P::Real moonElevationAt<P>(std::int32_t, P::Real, P::Real, P::Real,         \
-                                      ElevationSteps<P>*);                             \
-  template std::int16_t elevationDegrees<P>(P::Real);                                  \
+#define LUNAPLAN_INSTANTIATE(P)                                                                    \
+  template P::Real dayFraction<P>(std::int16_t);                                                   \
+  template P::Real revToRad<P>(P::Wide);                                                           \
+  template Ecliptic<P> moonEcliptic<P>(std::int32_t, P::Real);                                     \
+  template P::Real moonDistance<P>(std::int32_t);                                                  \
+  template P::Real quadrantArcTan<P>(P::Wide, P::Wide);                                            \
+  template Equatorial<P> moonEquatorial<P>(P::Real, P::Real);                                      \
+  template P::Real siderealHours<P>(std::int32_t, P::Real);                                        \
+  template P::Real lowAltitudeCorrection<P>(P::Real, bool*);                                       \
+  template P::Real moonElevation<P>(int, P::Real, P::Real, std::int16_t, std::int16_t,             \
+                                    std::int16_t, ElevationSteps<P>*);                             \
+  template MoonPlace<P> moonPlace<P>(std::int32_t, P::Real);                                       \
+  template P::Real stationElevation<P>(const MoonPlace<P>&, P::Real, P::Real, ElevationSteps<P>*); \
+  template P::Real moonElevationAt<P>(std::int32_t, P::Real, P::Real, P::Real,                     \
+                                      ElevationSteps<P>*);                                         \
+  template std::int16_t elevationDegrees<P>(P::Real);                                              \
   template std::string stationElevationText<P>(int, double, double, int, int, int);
 
 LUNAPLAN_INSTANTIATE(DoublePolicy)

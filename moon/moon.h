@@ -76,6 +76,26 @@ typename P::Real moonElevation(int year, typename P::Real latitude, typename P::
                                std::int16_t month, std::int16_t day, std::int16_t time,
                                ElevationSteps<P>* steps = nullptr);
 
+// Where the Moon stands for day number n and day fraction f, the same for every station.
+template <class P>
+struct MoonPlace {
+  typename P::Real distance = 0;  // km
+  typename P::Real delta = 0;     // declination
+  typename P::Real alpha = 0;     // right ascension, 0..2 pi
+  typename P::Real sidereal = 0;  // apparent Greenwich sidereal time, hours
+  typename P::Real greenwichHourAngle = 0;
+};
+
+template <class P>
+MoonPlace<P> moonPlace(std::int32_t n, typename P::Real f);
+
+// The elevation in radians at a station for a place of the Moon: the altitude, less the
+// parallax and, near the horizon, the low-altitude correction.
+template <class P>
+typename P::Real stationElevation(const MoonPlace<P>& place, typename P::Real latitude,
+                                  typename P::Real westLongitude,
+                                  ElevationSteps<P>* steps = nullptr);
+
 // The same for day number n (dayNumber) and a fraction f of that day, which may fall between
 // whole minutes.
 template <class P>
