@@ -1,10 +1,7 @@
 #include "app/run.h"
 
-#include <langinfo.h>
-
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -47,17 +44,6 @@ int checkArguments(int argc, char** argv, const AppOptions& options) {
   return 2;
 }
 
-namespace {
-
-// Box and arrow glyphs need a UTF-8 locale; take the user's, or C.UTF-8 when it is not one.
-void chooseLocale() {
-  std::setlocale(LC_ALL, "");
-  const char* codeset = nl_langinfo(CODESET);
-  if (!codeset || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
-}  // namespace
-
 int runMain(int argc, char** argv, const AppOptions& options) {
   if (options.needsCoprocessor && !(options.hasCoprocessor ? options.hasCoprocessor() : true)) {
     std::printf("Numeric co-processor required\n");
@@ -65,7 +51,8 @@ int runMain(int argc, char** argv, const AppOptions& options) {
   }
   int code = checkArguments(argc, argv, options);
   if (code >= 0) return code;
-  chooseLocale();
+  // The terminal draws in the user's character set: UTF-8 glyphs only where it is UTF-8.
+  std::setlocale(LC_ALL, "");
   std::unique_ptr<TerminalFrontend> terminal;
   try {
     terminal = std::make_unique<TerminalFrontend>();

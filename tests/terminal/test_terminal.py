@@ -2,9 +2,14 @@
 """Real-terminal tests: the built programs run inside tmux at 80 x 25, driven with send-keys
 and read with capture-pane. Usage: test_terminal.py LUNAPLAN LUNAPLAN87"""
 
+import fcntl
 import os
+import select
 import shutil
+import signal
+import struct
 import subprocess
+import termios
 import sys
 import tempfile
 import time
@@ -17,10 +22,9 @@ FAREWELL = "THANK YOU FOR USING LUNAPLAN...de KESTREL & MARLOW"
 class Pane:
     """One tmux server of its own, with one 80 x 25 window running a program."""
 
-    def __init__(self, program, cwd, after=""):
+    def __init__(self, program, cwd, after="", env="LANG=C.UTF-8 TERM=xterm-256color"):
         self.socket = "lunaplan-test-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000)
         self.exit_file = os.path.join(cwd, ".exit-code")
-        env = "LANG=C.UTF-8 TERM=xterm-256color"
         command = "cd %s && %s %s 2>.stderr; echo $? > .exit-tmp; %s mv .exit-tmp %s; sleep 600" % (
             cwd, env, program, after, self.exit_file)
         self.tmux("new-session", "-d", "-x", "80", "-y", "25", "sh", "-c", command)
@@ -47,8 +51,9 @@ class Pane:
             if text:
                 self.type(text)
 
-    def lines(self):
-        return self.tmux("capture-pane", "-p", "-t", "0").split("\n")
+    def lines(self, escapes=False):
+        flags = ["-e"] if escapes else []
+        return self.tmux("capture-pane", "-p", *flags, "-t", "0").split("\n")
 
     def screen(self):
         return "\n".join(self.lines())
@@ -353,21 +358,195 @@ def test_resize_and_too_small(lunaplan, _):
             pane.close()
 
 
-def test_sigterm_restores_the_terminal(lunaplan, _):
-    """Killed with SIGTERM, the program gives the terminal its modes back."""
+def test_signals_restore_the_terminal(lunaplan, _):
+    """Ended by any terminating signal, the program gives back the modes and the normal screen."""
+    for sig in ("TERM", "USR1", "ALRM"):
+        with tempfile.TemporaryDirectory() as d:
+            modes = os.path.join(d, ".modes")
+            screen = os.path.join(d, ".alternate")
+            pane = Pane(lunaplan, d, after="stty -a > %s;" % modes)
+            try:
+                pane.wait_for("Any key to continue")
+                expect(pane.tmux("display-message", "-p", "-t", "0", "#{alternate_on}").strip()
+                       == "1", "the program runs on the alternate screen", pane)
+                subprocess.run(["pkill", "-" + sig, "-f", "^%s$" % lunaplan], check=False)
+                pane.exit_code()
+                with open(modes) as f:
+                    settings = f.read().split()
+                expect("echo" in settings and "icanon" in settings and "icrnl" in settings,
+                       "SIG%s: echo, icanon and icrnl are back: %s" % (sig, " ".join(settings)))
+                alternate = pane.tmux("display-message", "-p", "-t", "0", "#{alternate_on}")
+                expect(alternate.strip() == "0", "SIG%s: the normal screen is back" % sig, pane)
+            finally:
+                pane.close()
+
+
+def test_keys_do_not_act_behind_the_too_small_notice(lunaplan, _):
+    """A schedule line typed blind at 79 x 24 is thrown away, and the screen comes back whole."""
     with tempfile.TemporaryDirectory() as d:
-        modes = os.path.join(d, ".modes")
-        pane = Pane(lunaplan, d, after="stty -a > %s;" % modes)
+        with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
+            f.write(b"W1AW\r\n")
+        pane = Pane(lunaplan, d)
         try:
-            pane.wait_for("Any key to continue")
-            subprocess.run(["pkill", "-TERM", "-f", "^%s$" % lunaplan], check=False)
-            pane.exit_code()
-            with open(modes) as f:
-                settings = f.read().split()
-            expect("echo" in settings and "icanon" in settings, "echo and icanon are back: %s"
-                   % " ".join(settings))
+            pane.wait_for("[0/630]")
+            pane.type("w1aw")
+            pane.send("Enter")
+            pane.wait_for("<ESC> to exit")
+            before = pane.screen()
+            pane.tmux("resize-window", "-t", "0", "-x", "79", "-y", "24")
+            pane.wait_for("needs a terminal of 80 x 25; this one is 79 x 24")
+            pane.fields("k2uyh", "12", "27", "2130")
+            pane.send("Enter")
+            pane.tmux("resize-window", "-t", "0", "-x", "80", "-y", "25")
+            pane.wait_for("<ESC> to exit")
+            wait_until(lambda: pane.screen() == before, "the same screen as before:\n%s\n%s"
+                       % (before, pane.screen()))
+            expect(book_lines(os.path.join(d, "SCHED.LPD")) == [], "nothing stored", pane)
+            pane.send("Escape")
+            pane.send("M-x", "y")
+            expect(pane.exit_code() == 0, "exit code 0", pane)
+            expect(book_lines(os.path.join(d, "SCHED.LPD")) == [], "nothing stored at the end")
         finally:
             pane.close()
+
+
+def test_farewell_keeps_its_frame(lunaplan, _):
+    """At exactly 80 x 25 the farewell stays whole: frame on rows 1 and 25, text on row 13."""
+    with tempfile.TemporaryDirectory() as d:
+        pane = Pane(lunaplan, d)
+        try:
+            pane.wait_for("Any key to continue")
+            pane.send("Escape")
+            pane.wait_for("Sort Call:")
+            pane.send("M-x", "y")
+            expect(pane.exit_code() == 0, "exit code 0", pane)
+            lines = pane.lines()
+            expect(lines[0] == "\u2554" + "\u2550" * 78 + "\u2557", "top border on row 1", pane)
+            expect(lines[24] == "\u255a" + "\u2550" * 78 + "\u255d", "bottom border on row 25",
+                   pane)
+            expect(FAREWELL in lines[12], "the farewell on row 13", pane)
+            cursor = pane.tmux("display-message", "-p", "-t", "0", "#{cursor_x},#{cursor_y}")
+            expect(cursor.strip() == "65,12", "the cursor after the farewell: %s" % cursor)
+        finally:
+            pane.close()
+
+
+def test_vt100_shows_the_edit_highlight(lunaplan, _):
+    """Without colours the highlighted line of EDIT mode stands out in reverse or bold."""
+    with tempfile.TemporaryDirectory() as d:
+        with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
+            f.write(b"W1AW\r\n")
+        with open(os.path.join(d, "SCHED.LPD"), "wb") as f:
+            f.write(b"W1AW,K2UYH,12,27,2130,144,,,first,\r\n"
+                    b"W1AW,DL7ABC,12,28,0400,1296,,,second,\r\n")
+        pane = Pane(lunaplan, d, env="LANG=C TERM=vt100")
+        try:
+            pane.wait_for("[2/630]")
+            pane.type("w1aw")
+            pane.send("Enter")
+            pane.wait_for("<ESC> to exit")
+            plain = pane.lines(escapes=True)[8]
+            pane.send("Up")
+            pane.wait_for("<ENTER> to exit Edit Mode")
+            rows = pane.lines(escapes=True)
+            expect("second" in rows[8] and "first" in rows[7], "the two lines on rows 8, 9", pane)
+
+            def stands_out(row):
+                return any(code in row for code in ("\x1b[1m", "\x1b[7m", ";1m", ";7m", "[1;",
+                                                    "[7;"))
+            expect(not stands_out(plain), "the line is plain before EDIT mode: %r" % plain)
+            expect(stands_out(rows[8]), "the highlighted line: %r" % rows[8])
+            expect(not stands_out(rows[7]), "the other line is plain: %r" % rows[7])
+            pane.send("Enter")
+            pane.send("Escape")
+            pane.send("M-x", "y")
+            expect(pane.exit_code() == 0, "exit code 0", pane)
+        finally:
+            pane.close()
+
+
+class PtyRun:
+    """The program on a pseudo-terminal of its own, every byte it writes kept."""
+
+    def __init__(self, program, cwd, term, lang):
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": cwd, "TERM": term,
+               "LANG": lang, "LC_ALL": lang}
+        self.proc = subprocess.Popen([program], cwd=cwd, env=env, stdin=slave, stdout=slave,
+                                     stderr=subprocess.PIPE, start_new_session=True)
+        os.close(slave)
+        self.master = master
+        self.output = b""
+        self.closed = False
+
+    def read_until(self, condition, message, timeout=10.0):
+        end = time.time() + timeout
+        while not condition():
+            if time.time() > end:
+                raise AssertionError("%s; the terminal got %r" % (message, self.output[-2000:]))
+            ready, _, _ = select.select([self.master], [], [], 0.1)
+            if ready and not self.closed:
+                try:
+                    data = os.read(self.master, 65536)
+                except OSError:  # every writer has closed the terminal
+                    data = b""
+                self.output += data
+                self.closed = not data
+
+    def wait_for(self, text):
+        self.read_until(lambda: text in self.output, "%r never came" % text)
+
+    def send(self, data):
+        os.write(self.master, data)
+
+    def finish(self):
+        self.read_until(lambda: self.closed, "the program did not end")
+        self.proc.wait(timeout=10)
+        err = self.proc.stderr.read().decode()
+        os.close(self.master)
+        return self.proc.returncode, err
+
+
+def test_lang_c_writes_only_ascii(lunaplan, _):
+    """Under LANG=C the frames use the terminal's line-drawing set and no byte is above 127."""
+    with tempfile.TemporaryDirectory() as d:
+        with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
+            f.write(b"W1AW\r\n")
+        with open(os.path.join(d, "SCHED.LPD"), "wb") as f:
+            f.write(b"W1AW,K2UYH,12,27,2130,144,,,first,\r\n")
+        run = PtyRun(lunaplan, d, "xterm-256color", "C")
+        run.wait_for(b"630]")
+        run.send(b"\x1b[A")
+        run.wait_for(b"K2UYH")
+        run.send(b"\x1bOP")
+        run.wait_for(b"Cursor up")
+        run.send(b"\x1b")
+        run.wait_for(b"Roll Call")
+        run.send(b"\x1bx")
+        run.wait_for(b"EXIT ?")
+        run.send(b"y")
+        code, err = run.finish()
+        expect(code == 0, "exit code 0, got %d: %s" % (code, err))
+        high = sorted(set(b for b in run.output if b > 127))
+        expect(not high, "bytes above 127: %r" % high)
+        expect(b"\x1b(0" in run.output and b"lqqq" in run.output,
+               "frames in the line-drawing set")
+
+
+def test_terminals_that_cannot_be_used_are_refused(lunaplan, _):
+    """TERM=dumb and an unknown TERM: one line on standard error, exit 1, nothing written."""
+    cases = [("dumb", 'lunaplan: the terminal "dumb" has no cursor addressing (terminfo cup)\n'),
+             ("no-such-terminal",
+              'lunaplan: the terminal type "no-such-terminal" is not known (TERM)\n')]
+    for term, message in cases:
+        with tempfile.TemporaryDirectory() as d:
+            run = PtyRun(lunaplan, d, term, "C.UTF-8")
+            code, err = run.finish()
+            expect(code == 1, "TERM=%s: exit code 1, got %d" % (term, code))
+            expect(err == message, "TERM=%s: standard error %r" % (term, err))
+            expect(run.output == b"", "TERM=%s: nothing on the terminal: %r" % (term, run.output))
+            expect(os.listdir(d) == [], "TERM=%s: no file written: %r" % (term, os.listdir(d)))
 
 
 def test_a_fatal_io_error_is_reported(lunaplan, _):
