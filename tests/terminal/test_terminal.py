@@ -532,6 +532,10 @@ def test_lang_c_writes_only_ascii(lunaplan, _):
         expect(not high, "bytes above 127: %r" % high)
         expect(b"\x1b(0" in run.output and b"lqqq" in run.output,
                "frames in the line-drawing set")
+        # xterm sends Alt-X as ESC x while the program runs, and gets its meta modes back.
+        start, end = run.output.find(b"\x1b[?1036h"), run.output.rfind(b"\x1b[?1034;1036r")
+        expect(0 <= run.output.find(b"\x1b[?1034;1036s") < start < end,
+               "xterm's meta modes saved, meta sends escape, modes restored")
 
 
 def test_terminals_that_cannot_be_used_are_refused(lunaplan, _):
