@@ -170,6 +170,7 @@ TEST(Subcommands, CalendarOnStandardOutputAndIntoAFile) {
     EXPECT_NE(first.out.find("SUMMARY:EME QX4DDD - QX1AAA 144\r\n"), std::string::npos);
     EXPECT_NE(first.out.find("DESCRIPTION:Moon elevation: QX4DDD 74\\, QX1AAA -27\r\n"),
               std::string::npos);
+    EXPECT_EQ(run(exe, dir.path(), {"calendar", "-o", "-"}).out, first.out);
     Result again = run(exe, dir.path(), {"calendar", "-o", "book.ics"});
     EXPECT_EQ(again.code, 0);
     EXPECT_EQ(again.out, "");

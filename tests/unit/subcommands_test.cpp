@@ -5,7 +5,9 @@
 #include "commands/arguments.h"
 #include "commands/booktimes.h"
 #include "commands/errors.h"
+#include "commands/next.h"
 #include "commands/outputfile.h"
+#include "moon/numeric.h"
 #include "support/tempdir.h"
 
 namespace lunaplan {
@@ -138,6 +140,27 @@ TEST(CommandLine, WrongCommandLinesNameTheProblem) {
           << e.what() << " / " << c.message;
     }
   }
+}
+
+TEST(Next, AsksForTheStationsOnceForTheWholeBook) {
+  std::vector<Schedule> book;
+  for (const char* line : {"QX1AAA,QX2BBB,12,20,1200,144,,,,", "QX3CCC,QX1AAA,12,21,1300,432,,,,",
+                           "QX2BBB,QX4DDD,12,22,1400,144,,,,", "QX5EEE,QX6FFF,12,1,1400,144,,,,"}) {
+    book.push_back(parseScheduleLine(line));
+  }
+  int lookups = 0;
+  std::set<std::string> asked;
+  StationLookup counting = [&](const std::set<std::string>& calls) {
+    ++lookups;
+    asked = calls;
+    return StationPositions{};
+  };
+  std::string out = nextListing<moon::DoublePolicy>(
+      book, toUtcMinute(*parseUtcTime("2026-12-20T00:00")), 7, counting, true);
+  EXPECT_EQ(lookups, 1);
+  // Only the calls of the schedules listed.
+  EXPECT_EQ(asked, (std::set<std::string>{"QX1AAA", "QX2BBB", "QX3CCC", "QX4DDD"}));
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 4);
 }
 
 TEST(OutputFile, TheProgramsOwnFilesAreRefusedHoweverReached) {
