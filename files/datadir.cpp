@@ -56,24 +56,6 @@ std::string IoError::report() const {
   return what();
 }
 
-std::vector<std::string> splitDosText(const std::string& contents) {
-  std::string text = contents.substr(0, contents.find('\x1a'));
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t nl = text.find('\n', pos);
-    std::size_t end = nl == std::string::npos ? text.size() : nl;
-    std::size_t stop = end;
-    if (nl != std::string::npos && stop > pos && text[stop - 1] == '\r') --stop;
-    std::string line = text.substr(pos, stop - pos);
-    if (line.size() > 255) line.resize(255);
-    lines.push_back(std::move(line));
-    if (nl == std::string::npos) break;
-    pos = nl + 1;
-  }
-  return lines;
-}
-
 std::string DataDir::upper(const std::string& name) {
   std::string out = name;
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -128,39 +110,65 @@ std::string ioCodeText(int code) {
   }
 }
 
-int DataDir::openRead(const std::string& name, TextReader& reader) const {
+namespace {
+
+constexpr const char* kNotRegular = "Not a regular file";
+
+// Writes all of text at offset; false with errno set on failure.
+bool writeAllAt(const SysCalls& sys, int fd, const std::string& text, off_t offset) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n =
+        sys.pwrite(fd, text.data() + done, text.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Flushes fd to disk; a file system that cannot (EINVAL) counts as done.
+bool syncFile(const SysCalls& sys, int fd) {
+  return sys.fsync(fd) == 0 || errno == EINVAL;
+}
+
+}  // namespace
+
+int DataDir::openRead(const std::string& name, TextReader& reader, std::size_t maxLines) const {
   if (int code = forced(openFailures_, name)) {
     lastError_ = ioCodeText(code);
     return code;
   }
-  int fd = ::open(resolve(name).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = sys_->open(resolve(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) {
     int err = errno;
     lastError_ = std::strerror(err);
     return ioCodeFromErrno(err, false);
   }
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    lastError_ = std::strerror(EISDIR);
+  if (sys_->fstat(fd, &st) != 0) {
+    int err = errno;
+    sys_->close(fd);
+    lastError_ = std::strerror(err);
+    return ioCodeFromErrno(err, false);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    sys_->close(fd);
+    lastError_ = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : kNotRegular;
     return iocode::kAccessDenied;
   }
-  std::string contents;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      throw IoError(ioCodeFromErrno(err, false), "reading", upper(name), std::strerror(err));
-    }
-    if (n == 0) break;
-    contents.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  reader = TextReader(splitDosText(contents));
+  reader = TextReader(*sys_, fd, upper(name), maxLines);
   return iocode::kOk;
+}
+
+fs::path DataDir::writeTarget(const std::string& name) const {
+  fs::path target = resolve(name);
+  std::error_code ec;
+  if (fs::is_symlink(target, ec)) {
+    fs::path real = fs::weakly_canonical(target, ec);
+    if (!ec) target = real;
+  }
+  return target;
 }
 
 int DataDir::create(const std::string& name, TextWriter& writer) const {
@@ -169,38 +177,9 @@ int DataDir::create(const std::string& name, TextWriter& writer) const {
     return code;
   }
   TextWriter w;
+  int code = w.open(*sys_, writeTarget(name), upper(name), lastError_);
+  if (code != iocode::kOk) return code;
   w.dir_ = this;
-  w.name_ = name;
-  w.target_ = resolve(name);
-  // A file that is a symbolic link is replaced where it really lies; the link stays.
-  std::error_code ec;
-  if (fs::is_symlink(w.target_, ec)) {
-    fs::path real = fs::canonical(w.target_, ec);
-    if (!ec) w.target_ = real;
-  }
-  w.temp_ = w.target_.parent_path() / ("." + w.target_.filename().string() + ".new");
-  mode_t mode = 0644;
-  struct stat st {};
-  if (::stat(w.target_.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) {
-      lastError_ = std::strerror(EISDIR);
-      return iocode::kAccessDenied;
-    }
-    mode = st.st_mode & 07777;
-    // The file must be writable, as it would have to be to be opened in place.
-    if (::access(w.target_.c_str(), W_OK) != 0) {
-      int err = errno;
-      lastError_ = std::strerror(err);
-      return ioCodeFromErrno(err, true);
-    }
-  }
-  w.fd_ = ::open(w.temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (w.fd_ < 0) {
-    int err = errno;
-    lastError_ = std::strerror(err);
-    return ioCodeFromErrno(err, true);
-  }
-  ::fchmod(w.fd_, mode);
   writer = std::move(w);
   return iocode::kOk;
 }
@@ -217,136 +196,109 @@ int DataDir::createEmpty(const std::string& name) const {
   TextWriter w;
   int code = create(name, w);
   if (code != iocode::kOk) return code;
-  w.close();
+  try {
+    w.close();
+  } catch (const IoError& e) {
+    lastError_ = e.detail;
+    return e.code;
+  }
   return iocode::kOk;
 }
 
 void DataDir::append(const std::string& name, const std::vector<std::string>& lines) const {
-  const fs::path path = resolve(name);
-  auto fail = [&](int err) {
-    throw IoError(ioCodeFromErrno(err, true), "writing", upper(name), std::strerror(err));
-  };
+  const std::string shown = upper(name);
   if (int code = forced(writeFailures_, name)) {
-    throw IoError(code, "writing", upper(name), ioCodeText(code));
+    throw IoError(code, "writing", shown, ioCodeText(code));
   }
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) fail(errno);
-  off_t size = ::lseek(fd, 0, SEEK_END);
-  if (size < 0) {
+  const SysCalls& sys = *sys_;
+  const fs::path path = resolve(name);
+  auto fail = [&](const char* action, int err, bool writing) {
+    throw IoError(ioCodeFromErrno(err, writing), action, shown, std::strerror(err));
+  };
+  bool created = false;
+  int fd = sys.open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0 && errno == ENOENT) {
+    fd = sys.open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    created = fd >= 0;
+  }
+  if (fd < 0) fail("opening", errno, true);
+  struct stat st {};
+  if (sys.fstat(fd, &st) != 0) {
     int err = errno;
-    ::close(fd);
-    fail(err);
+    sys.close(fd);
+    fail("opening", err, false);
   }
-  // Cut the end marker: the first character 26 within the last 128 bytes, and what follows.
-  off_t from = size > 128 ? size - 128 : 0;
-  char tail[128];
-  ssize_t got = ::pread(fd, tail, static_cast<std::size_t>(size - from), from);
-  if (got > 0) {
-    const void* mark = std::memchr(tail, 26, static_cast<std::size_t>(got));
-    if (mark) {
-      off_t cut = from + (static_cast<const char*>(mark) - tail);
-      if (::ftruncate(fd, cut) != 0) {
+  if (!S_ISREG(st.st_mode)) {
+    sys.close(fd);
+    throw IoError(iocode::kAccessDenied, "opening", shown,
+                  S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : kNotRegular);
+  }
+  const off_t size = st.st_size;
+
+  // Find the end of the text: the first character 26, or the end of the file. What follows
+  // the mark is kept in memory, so that a failure can put it back.
+  off_t cut = size;
+  char last = '\n';
+  std::string tail;
+  {
+    std::string chunk(1 << 16, '\0');
+    off_t at = 0;
+    while (at < size) {
+      ssize_t n = sys.pread(fd, &chunk[0], chunk.size(), at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
         int err = errno;
-        ::close(fd);
-        fail(err);
+        sys.close(fd);
+        fail("reading", err, false);
       }
-      size = cut;
+      if (n == 0) break;
+      std::size_t got = static_cast<std::size_t>(n);
+      if (cut == size) {
+        const void* mark = std::memchr(chunk.data(), 26, got);
+        std::size_t before =
+            mark ? static_cast<std::size_t>(static_cast<const char*>(mark) - chunk.data()) : got;
+        if (before > 0) last = chunk[before - 1];
+        if (mark) {
+          cut = at + static_cast<off_t>(before);
+          tail.append(chunk, before, got - before);
+        }
+      } else {
+        tail.append(chunk, 0, got);
+      }
+      at += n;
     }
   }
+
   std::string text;
+  if (cut > 0 && last != '\n') text = last == '\r' ? "\n" : "\r\n";
   for (const auto& line : lines) text += line + "\r\n";
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n =
-        ::pwrite(fd, text.data() + done, text.size() - done, size + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      // Leave the file as it was rather than with half a line.
-      if (::ftruncate(fd, size) != 0) { /* the report below names the first failure */
-      }
-      ::close(fd);
-      fail(err);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 && errno != EINVAL) {
-    int err = errno;
-    ::close(fd);
-    fail(err);
-  }
-  if (::close(fd) != 0) fail(errno);
-}
+  const off_t end = cut + static_cast<off_t>(text.size());
 
-TextWriter::TextWriter(TextWriter&& o) noexcept {
-  *this = std::move(o);
-}
-
-TextWriter& TextWriter::operator=(TextWriter&& o) noexcept {
-  if (this != &o) {
-    if (fd_ >= 0) {
-      ::close(fd_);
-      ::unlink(temp_.c_str());
-    }
-    fd_ = o.fd_;
-    name_ = std::move(o.name_);
-    target_ = std::move(o.target_);
-    temp_ = std::move(o.temp_);
-    dir_ = o.dir_;
-    o.fd_ = -1;
+  bool ok = writeAllAt(sys, fd, text, cut);
+  if (ok && end < size) ok = sys.ftruncate(fd, end) == 0;
+  if (ok) ok = syncFile(sys, fd);
+  if (ok) {
+    // The data are on disk: a failing close changes nothing of that.
+    sys.close(fd);
+    return;
   }
-  return *this;
-}
-
-TextWriter::~TextWriter() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    ::unlink(temp_.c_str());
+  int err = errno;
+  // Put the file back as it was, so that the report is true.
+  bool restored;
+  if (created) {
+    sys.close(fd);
+    restored = sys.unlink(path.c_str()) == 0;
+  } else {
+    restored = writeAllAt(sys, fd, tail, cut) && sys.ftruncate(fd, size) == 0;
+    if (restored) syncFile(sys, fd);
+    sys.close(fd);
   }
-}
-
-void TextWriter::fail(const char* action, int err) {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    ::unlink(temp_.c_str());
-    fd_ = -1;
+  std::string detail = std::strerror(err);
+  if (!restored) {
+    detail += lines.size() == 1 ? "; the new line may be in the file all the same"
+                                : "; the new lines may be in the file all the same";
   }
-  throw IoError(ioCodeFromErrno(err, true), action, DataDir::upper(name_), std::strerror(err));
-}
-
-void TextWriter::write(const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail("writing", errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-void TextWriter::close() {
-  if (fd_ < 0) return;
-  if (int code = dir_ ? DataDir::forced(dir_->writeFailures_, name_) : 0) {
-    ::close(fd_);
-    ::unlink(temp_.c_str());
-    fd_ = -1;
-    throw IoError(code, "writing", DataDir::upper(name_), ioCodeText(code));
-  }
-  if (::fsync(fd_) != 0 && errno != EINVAL) fail("writing", errno);
-  if (::close(fd_) != 0) {
-    fd_ = -1;
-    int err = errno;
-    ::unlink(temp_.c_str());
-    throw IoError(ioCodeFromErrno(err, true), "writing", DataDir::upper(name_), std::strerror(err));
-  }
-  fd_ = -1;
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temp_.c_str());
-    throw IoError(ioCodeFromErrno(err, true), "writing", DataDir::upper(name_), std::strerror(err));
-  }
+  throw IoError(ioCodeFromErrno(err, true), "writing", shown, detail);
 }
 
 }  // namespace lunaplan

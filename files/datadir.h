@@ -2,13 +2,24 @@
 // ended by CR LF (a bare LF is read too), character 26 as the end of the text, lines of at
 // most 255 characters, whole-file rewrites that never leave a truncated file, and failures
 // carried as the DOS I/O result codes the program reports.
+//
+// Every system call goes through the DataDir's SysCalls table (files/syscalls.h), which a
+// test replaces to make any single call fail.
+//
+// Only regular files are read or written: a FIFO, a device or a directory under one of the
+// names is refused with result code 5 (opened without blocking, then checked), so no file can
+// stall the program or feed it without end.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "files/syscalls.h"
 
 namespace lunaplan {
 
@@ -31,35 +42,73 @@ struct IoError : std::runtime_error {
   IoError(int code, std::string action, std::string file, std::string detail);
   int code;
   std::string action;  // "reading", "writing", "creating", ...
-  std::string file;
+  std::string file;    // the file that failed, as the user knows it
   std::string detail;  // the system's text for the failure
   // "I/O error 101 writing SCHED.LPD: No space left on device"
   std::string report() const;
 };
 
-// Lines of a text file read whole, taken one at a time.
+// The lines of a text file, read as a stream in large chunks: CR LF or LF ends a line, the
+// first character 26 ends the text, and a line longer than 255 characters gives its first
+// 255 (the rest is skipped while reading, so no line is ever held whole). A reader may be
+// bounded to a number of lines; past them it is at its end.
 class TextReader {
  public:
+  static constexpr std::size_t kMaxLine = 255;
+  static constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+
   TextReader() = default;
-  explicit TextReader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-  bool eof() const { return next_ >= lines_.size(); }
-  // The next line, or an empty text at the end.
-  std::string readLine() { return eof() ? std::string() : lines_[next_++]; }
-  const std::vector<std::string>& lines() const { return lines_; }
+  // Reads the lines of text held in memory, as a file of these bytes would read.
+  static TextReader fromText(std::string text, std::size_t maxLines = kNoLimit);
+  TextReader(TextReader&& o) noexcept;
+  TextReader& operator=(TextReader&& o) noexcept;
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+  ~TextReader();
+
+  // True when no line is left. A read failure on the way throws IoError.
+  bool eof() const;
+  // The next line, or an empty text at the end. A read failure throws IoError.
+  std::string readLine();
+  // Bounds the reader to n lines in all (those read already included).
+  void setMaxLines(std::size_t n) { maxLines_ = n; }
+  std::size_t linesRead() const { return linesRead_; }
 
  private:
-  std::vector<std::string> lines_;
-  std::size_t next_ = 0;
+  friend class DataDir;
+  TextReader(const SysCalls& sys, int fd, std::string file, std::size_t maxLines);
+  bool fill() const;  // more bytes in the buffer; false at the end of the file
+  void release();
+
+  const SysCalls* sys_ = nullptr;
+  int fd_ = -1;
+  std::string file_;
+  mutable std::string buf_;
+  mutable std::size_t pos_ = 0;
+  mutable bool atEnd_ = true;  // no byte left: end of file or character 26 reached
+  std::size_t maxLines_ = kNoLimit;
+  std::size_t linesRead_ = 0;
 };
 
-// Splits file contents into lines: CR LF or LF ends a line, the first character 26 ends the
-// text, and a line longer than 255 characters keeps its first 255.
+// Splits file contents into lines by the rules of TextReader.
 std::vector<std::string> splitDosText(const std::string& contents);
 
 class DataDir;
 
-// A file being written anew. Lines go to a temporary file beside it; close() puts it in place
-// in one step, so a failure on the way leaves the old file as it was.
+// A file being written anew; lines go to a fresh temporary file beside it, and close() puts it
+// in place in one rename, so a failure on the way leaves the old file as it was:
+// - The temporary name is ".NAME.xxxxxx" (xxxxxx random; never ending in .LPD), created with
+//   O_CREAT | O_EXCL | O_NOFOLLOW, so a link or file planted under a name is never written
+//   through; a name that exists is never reused.
+// - The data are flushed to disk (fsync) before the rename; a replaced file keeps its mode, a
+//   new file gets 0666 less the umask.
+// - When no file can be created beside the target (a directory the user may not write, the
+//   file in it writable), an existing file is rewritten in place: its old contents are kept in
+//   memory, the new ones written over them and flushed, and on any failure the old contents
+//   are written back. A file that did not exist is then created directly, and removed again
+//   on failure. Only when both ways fail is the failure reported.
+// - A target that is a symbolic link is replaced where it really lies; the link stays.
+// A writer never closed (destroyed, or moved over) removes what it made and changes nothing.
 class TextWriter {
  public:
   TextWriter() = default;
@@ -67,22 +116,48 @@ class TextWriter {
   TextWriter& operator=(TextWriter&& o) noexcept;
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
-  ~TextWriter();  // a writer never closed removes its temporary file
+  ~TextWriter();
 
   void write(const std::string& text);
   void writeLine(const std::string& text) { write(text + "\r\n"); }
+  // Puts the new contents in place; throws IoError (naming the file that failed) when the old
+  // contents are still there.
   void close();
   bool isOpen() const { return fd_ >= 0; }
 
  private:
   friend class DataDir;
-  void fail(const char* action, int err);
+  friend void replaceFile(const std::filesystem::path&, const std::string&, const SysCalls&);
+  enum class Mode { kTemp, kInPlace, kNew };
+
+  // Opens the writer for the file at path, named shown in reports: the result code, and on
+  // failure the system's text in error.
+  int open(const SysCalls& sys, const std::filesystem::path& path, std::string shown,
+           std::string& error);
+  void flush();
+  void discard();
+  void closeTemp();
+  void closeInPlace();
+  [[noreturn]] void fail(const char* action, const std::string& file, int err);
+
+  const SysCalls* sys_ = nullptr;
+  Mode mode_ = Mode::kTemp;
   int fd_ = -1;
-  std::string name_;
   std::filesystem::path target_;
   std::filesystem::path temp_;
+  std::string shown_;      // the target as reports name it
+  std::string shownTemp_;  // the temporary file as reports name it
+  std::string buffer_;     // written, not yet handed to the system
+  std::string old_;        // in place: the old contents
   const DataDir* dir_ = nullptr;
 };
+
+// Replaces the file at path (anywhere, not only in a data directory) with contents, exactly as
+// TextWriter does: fresh unique temporary name in the same directory, fsync, rename, mode
+// kept or 0666 less the umask, in-place fallback. Throws IoError naming path (or its
+// temporary file) on failure; the old file is then as it was.
+void replaceFile(const std::filesystem::path& path, const std::string& contents,
+                 const SysCalls& sys = SysCalls::real());
 
 class DataDir {
  public:
@@ -90,22 +165,31 @@ class DataDir {
 
   const std::filesystem::path& root() const { return root_; }
 
+  // The system calls this directory's files are handled with (the real ones by default).
+  void setSysCalls(const SysCalls& sys) { sys_ = &sys; }
+  const SysCalls& sys() const { return *sys_; }
+
   // The path of a file of the directory: an existing file whose name equals name without
   // regard to case, else the path of a new file with the name in capitals.
   std::filesystem::path resolve(const std::string& name) const;
   bool exists(const std::string& name) const;
 
-  // Opens a file for reading: the result code, and on success its lines in reader.
-  int openRead(const std::string& name, TextReader& reader) const;
+  // Opens a file for reading: the result code, and on success the reader, which streams the
+  // file and gives at most maxLines lines. Anything but a regular file gives 5.
+  int openRead(const std::string& name, TextReader& reader,
+               std::size_t maxLines = TextReader::kNoLimit) const;
 
   // Creates (or replaces) a file for writing; the result code, and on success the writer.
   int create(const std::string& name, TextWriter& writer) const;
-  // Writes a whole file anew; failures are fatal.
+  // Writes a whole file anew, each line ended by CR LF; failures are fatal (IoError).
   void rewrite(const std::string& name, const std::vector<std::string>& lines) const;
   // Creates an empty file; the result code.
   int createEmpty(const std::string& name) const;
-  // Appends lines to a file, first removing a character 26 within its last 128 bytes and
-  // everything after it; failures are fatal.
+  // Appends lines to a file (created when missing). First the first character 26 and
+  // everything after it is removed, wherever it stands, since a reader never sees past it;
+  // then a line end is added when the text does not end with one. A failure cuts the file
+  // back to what it was before it is reported (IoError); when even that fails, the report
+  // says that the new lines may be in the file.
   void append(const std::string& name, const std::vector<std::string>& lines) const;
 
   // Tests make opening or writing a file fail with the given result code, as a drive would.
@@ -119,8 +203,11 @@ class DataDir {
  private:
   friend class TextWriter;
   static int forced(const std::map<std::string, int>& failures, const std::string& name);
+  // The file to write for name: a symbolic link is followed to the file it points to.
+  std::filesystem::path writeTarget(const std::string& name) const;
 
   std::filesystem::path root_;
+  const SysCalls* sys_ = &SysCalls::real();
   std::map<std::string, int> openFailures_;
   std::map<std::string, int> writeFailures_;
   mutable std::string lastError_;  // the system's text for the last failed open or create

@@ -1,9 +1,13 @@
 #include "files/datadir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
+#include "support/endless.h"
+#include "support/faults.h"
 #include "support/tempdir.h"
 
 namespace lunaplan {
@@ -98,21 +102,39 @@ TEST(DataDir, AFailedRewriteLeavesTheOldFile) {
   EXPECT_EQ(t.names(), std::vector<std::string>{"SCHED.LPD"});
 }
 
-TEST(DataDir, AppendCutsTheEndMarkerNearTheEnd) {
-  TempDir t;
-  DataDir dir(t.path());
-  t.write("EME.PCH", "head\r\n\x1a");
-  dir.append("EME.PCH", {"W1AW"});
-  EXPECT_EQ(t.read("EME.PCH"), "head\r\nW1AW\r\n");
-  // A marker further than 128 bytes from the end is left alone.
-  std::string early = "x\x1a" + std::string(200, 'y');
-  t.write("OLD.LPD", early);
-  dir.append("OLD.LPD", {"z"});
-  EXPECT_EQ(t.read("OLD.LPD"), early + "z\r\n");
-  // Everything after the first marker of the last 128 bytes goes.
-  t.write("TWO.LPD", "a\r\n\x1a junk \x1a");
-  dir.append("TWO.LPD", {"b"});
-  EXPECT_EQ(t.read("TWO.LPD"), "a\r\nb\r\n");
+TEST(DataDir, AppendedLinesAreWhatTheNextReadSees) {
+  // The text before the first end marker, wherever it stands, is kept; a line end is added
+  // when it has none; then the new line follows.
+  struct Case {
+    std::string before, after;
+  };
+  const Case cases[] = {
+      {"head\r\n\x1a", "head\r\nz\r\n"},
+      {"x\r\n\x1a" + std::string(200, 'y'), "x\r\nz\r\n"},
+      {"a\r\n\x1a junk \x1a", "a\r\nz\r\n"},
+      {"a,b", "a,b\r\nz\r\n"},
+      {"a,b\x1a", "a,b\r\nz\r\n"},
+      {"a,b\r", "a,b\r\nz\r\n"},
+      {"a,b\n", "a,b\nz\r\n"},
+      {"", "z\r\n"},
+      {"\x1a\x1a", "z\r\n"},
+      {std::string(70000, 'q') + "\r\n\x1a" + std::string(70000, 'j'),
+       std::string(70000, 'q') + "\r\nz\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir t;
+    DataDir dir(t.path());
+    t.write("SCHED.LPD", c.before);
+    dir.append("SCHED.LPD", {"z"});
+    EXPECT_EQ(t.read("SCHED.LPD"), c.after) << c.before.substr(0, 20);
+    std::vector<std::string> lines = splitDosText(c.before);
+    // A CR left at the end becomes the line end it was meant to be.
+    if (!lines.empty() && !lines.back().empty() && lines.back().back() == '\r') {
+      lines.back().pop_back();
+    }
+    lines.push_back("z");
+    EXPECT_EQ(splitDosText(t.read("SCHED.LPD")), lines);
+  }
 }
 
 TEST(DataDir, AppendToAMissingFileCreatesIt) {
@@ -129,6 +151,143 @@ TEST(DataDir, AFailedAppendIsFatalAndChangesNothing) {
   dir.failWrite("SCHED.LPD", iocode::kWriteFault);
   EXPECT_THROW(dir.append("SCHED.LPD", {"new,"}), IoError);
   EXPECT_EQ(t.read("SCHED.LPD"), "old,\r\n");
+}
+
+}  // namespace
+}  // namespace lunaplan
+
+namespace lunaplan {
+namespace {
+
+using test::Call;
+using test::Endless;
+using test::FaultInjector;
+using test::TempDir;
+
+std::vector<std::string> readAll(DataDir& dir, const std::string& name,
+                                 std::size_t maxLines = TextReader::kNoLimit) {
+  TextReader in;
+  EXPECT_EQ(dir.openRead(name, in, maxLines), iocode::kOk);
+  std::vector<std::string> lines;
+  while (!in.eof()) lines.push_back(in.readLine());
+  return lines;
+}
+
+TEST(TextReader, AFileReadsAsItsTextSplitInMemory) {
+  // Chunk boundaries fall inside lines, between a CR and its LF, and before an end marker.
+  std::string crAtBoundary;
+  while (crAtBoundary.size() + 12 <= 65532) crAtBoundary += "0123456789\r\n";
+  crAtBoundary += std::string(65535 - crAtBoundary.size(), 'z') + "\r\nafter\r\n";
+  const std::string files[] = {
+      crAtBoundary,
+      std::string(100000, 'x') + "\r\nnext\r\n" + std::string(70000, 'y') + "\x1a" + "hidden\r\n",
+      std::string(65536, '\n') + "last",
+      std::string(65536, 'w') + "\x1a",
+      std::string(65535, 'v') + "\r",
+  };
+  for (const std::string& text : files) {
+    TempDir t;
+    DataDir dir(t.path());
+    t.write("SCHED.LPD", text);
+    std::vector<std::string> lines = readAll(dir, "SCHED.LPD");
+    EXPECT_EQ(lines, splitDosText(text));
+    for (const auto& line : lines) EXPECT_LE(line.size(), 255u);
+  }
+  std::vector<std::string> lines = splitDosText(crAtBoundary);
+  EXPECT_EQ(lines.back(), "after");
+  EXPECT_EQ(lines[lines.size() - 2], "zzz") << "its CR ends one chunk, its LF begins the next";
+  EXPECT_EQ(splitDosText(std::string(65535, 'v') + "\r").back().size(), 255u);
+}
+
+TEST(TextReader, ABoundStopsTheReader) {
+  TempDir t;
+  DataDir dir(t.path());
+  t.writeLines("INDEX.LPD", {"a", "b", "c", "d"});
+  EXPECT_EQ(readAll(dir, "INDEX.LPD", 2), (std::vector<std::string>{"a", "b"}));
+  TextReader in = TextReader::fromText("1\r\n2\r\n3\r\n");
+  in.readLine();
+  in.setMaxLines(2);
+  EXPECT_EQ(in.readLine(), "2");
+  EXPECT_TRUE(in.eof());
+  EXPECT_EQ(in.readLine(), "");
+}
+
+TEST(TextReader, ALineWithoutEndIsCutWhileItIsRead) {
+  Endless::pattern() = "x";
+  Endless::served() = 0;
+  SysCalls sys = Endless::table();
+  DataDir dir("/nonexistent");
+  dir.setSysCalls(sys);
+  TextReader in;
+  ASSERT_EQ(dir.openRead("SCHED.LPD", in, 3), iocode::kOk);
+  // An endless line is never held whole: stop the source after 20 MB.
+  sys.read = [](int fd, void* buf, std::size_t n) -> ssize_t {
+    return Endless::served() >= (20 << 20) ? 0 : Endless::read(fd, buf, n);
+  };
+  EXPECT_EQ(in.readLine(), std::string(255, 'x'));
+  EXPECT_TRUE(in.eof());
+}
+
+TEST(DataDir, OnlyRegularFilesAreOpened) {
+  // A FIFO would block the open; a device would feed the reader without end.
+  TempDir t;
+  DataDir dir(t.path());
+  ASSERT_EQ(mkfifo((t.path() / "SCHED.LPD").c_str(), 0644), 0);
+  std::filesystem::create_symlink("SCHED.LPD", t.path() / "INDEX.LPD");
+  std::filesystem::create_symlink("/dev/zero", t.path() / "EME.PCH");
+  alarm(20);  // a blocked open fails the test instead of hanging it
+  for (const char* name : {"SCHED.LPD", "INDEX.LPD", "EME.PCH"}) {
+    TextReader in;
+    EXPECT_EQ(dir.openRead(name, in), iocode::kAccessDenied) << name;
+    EXPECT_EQ(dir.lastError(), "Not a regular file");
+    try {
+      dir.append(name, {"x"});
+      ADD_FAILURE() << name << ": appended";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.code, iocode::kAccessDenied);
+      EXPECT_EQ(e.report(), "I/O error 5 opening " + std::string(name) + ": Not a regular file");
+    }
+    TextWriter w;
+    EXPECT_EQ(dir.create(name, w), iocode::kAccessDenied) << name;
+  }
+  alarm(0);
+  EXPECT_TRUE(std::filesystem::is_fifo(t.path() / "SCHED.LPD"));
+}
+
+TEST(DataDir, AFailedAppendIsCutBackBeforeItIsReported) {
+  struct Case {
+    const char* what;
+    Call kind;
+    bool alsoTruncate;  // the cut back fails too
+    const char* after;
+    const char* report;  // "" when nothing is reported
+  };
+  const Case cases[] = {
+      {"fsync", Call::kFsync, false, "old,\r\n",
+       "I/O error 101 writing SCHED.LPD: Input/output error"},
+      {"write", Call::kWrite, false, "old,\r\n",
+       "I/O error 101 writing SCHED.LPD: Input/output error"},
+      {"fsync and cut", Call::kFsync, true, "old,\r\nnew,\r\n",
+       "I/O error 101 writing SCHED.LPD: Input/output error; the new line may be in the file all "
+       "the same"},
+      {"close after the data are on disk", Call::kClose, false, "old,\r\nnew,\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    TempDir t;
+    DataDir dir(t.path());
+    t.write("SCHED.LPD", "old,\r\n");
+    FaultInjector::failAt(c.kind, 1, EIO);
+    if (c.alsoTruncate) FaultInjector::addFault(Call::kTruncate, 1, EIO);
+    dir.setSysCalls(FaultInjector::table());
+    std::string report;
+    try {
+      dir.append("SCHED.LPD", {"new,"});
+    } catch (const IoError& e) {
+      report = e.report();
+    }
+    EXPECT_EQ(report, c.report) << c.what;
+    EXPECT_EQ(t.read("SCHED.LPD"), c.after) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+#include <cerrno>
+#include <cstring>
+
+#include "files/datadir.h"
+
+namespace lunaplan {
+
+namespace {
+
+constexpr std::size_t kChunk = 1 << 16;
+
+}  // namespace
+
+TextReader::TextReader(const SysCalls& sys, int fd, std::string file, std::size_t maxLines)
+    : sys_(&sys), fd_(fd), file_(std::move(file)), atEnd_(false), maxLines_(maxLines) {}
+
+TextReader TextReader::fromText(std::string text, std::size_t maxLines) {
+  TextReader r;
+  std::size_t mark = text.find('\x1a');
+  if (mark != std::string::npos) text.resize(mark);
+  r.buf_ = std::move(text);
+  r.atEnd_ = r.buf_.empty();
+  r.maxLines_ = maxLines;
+  return r;
+}
+
+TextReader::TextReader(TextReader&& o) noexcept {
+  *this = std::move(o);
+}
+
+TextReader& TextReader::operator=(TextReader&& o) noexcept {
+  if (this != &o) {
+    release();
+    sys_ = o.sys_;
+    fd_ = o.fd_;
+    file_ = std::move(o.file_);
+    buf_ = std::move(o.buf_);
+    pos_ = o.pos_;
+    atEnd_ = o.atEnd_;
+    maxLines_ = o.maxLines_;
+    linesRead_ = o.linesRead_;
+    o.fd_ = -1;
+    o.buf_.clear();
+    o.pos_ = 0;
+    o.atEnd_ = true;
+  }
+  return *this;
+}
+
+TextReader::~TextReader() {
+  release();
+}
+
+void TextReader::release() {
+  if (fd_ >= 0) sys_->close(fd_);
+  fd_ = -1;
+}
+
+// Pre: every byte of the buffer has been used.
+bool TextReader::fill() const {
+  if (atEnd_) return false;
+  if (fd_ < 0) {
+    atEnd_ = true;
+    return false;
+  }
+  buf_.resize(kChunk);
+  pos_ = 0;
+  for (;;) {
+    ssize_t n = sys_->read(fd_, &buf_[0], kChunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      buf_.clear();
+      atEnd_ = true;
+      throw IoError(ioCodeFromErrno(err, false), "reading", file_, std::strerror(err));
+    }
+    buf_.resize(static_cast<std::size_t>(n));
+    break;
+  }
+  std::size_t mark = buf_.find('\x1a');
+  if (mark != std::string::npos) {
+    // The text ends here: nothing after the mark is read.
+    buf_.resize(mark);
+    const_cast<TextReader*>(this)->release();
+  }
+  if (buf_.empty()) {
+    atEnd_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool TextReader::eof() const {
+  if (linesRead_ >= maxLines_) return true;
+  return pos_ >= buf_.size() && !fill();
+}
+
+std::string TextReader::readLine() {
+  if (eof()) return std::string();
+  std::string line;
+  std::size_t length = 0;  // of the whole line, also the part that is skipped
+  char last = 0;
+  bool ended = false;
+  while (!ended) {
+    if (pos_ >= buf_.size() && !fill()) break;
+    const char* begin = buf_.data() + pos_;
+    std::size_t avail = buf_.size() - pos_;
+    const char* nl = static_cast<const char*>(std::memchr(begin, '\n', avail));
+    std::size_t take = nl ? static_cast<std::size_t>(nl - begin) : avail;
+    // Keep one character more than a line may hold, to drop a CR that ends it.
+    if (line.size() <= kMaxLine) line.append(begin, std::min(take, kMaxLine + 1 - line.size()));
+    if (take > 0) last = begin[take - 1];
+    length += take;
+    pos_ += take;
+    if (nl) {
+      ++pos_;
+      ended = true;
+    }
+  }
+  if (ended && last == '\r') --length;
+  line.resize(std::min(length, kMaxLine));
+  ++linesRead_;
+  return line;
+}
+
+std::vector<std::string> splitDosText(const std::string& contents) {
+  std::vector<std::string> lines;
+  TextReader in = TextReader::fromText(contents);
+  while (!in.eof()) lines.push_back(in.readLine());
+  return lines;
+}
+
+}  // namespace lunaplan

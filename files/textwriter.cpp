@@ -1,0 +1,272 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "files/datadir.h"
+
+namespace lunaplan {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kFlushAt = 1 << 16;
+
+// Writes all of text at offset; false with errno set on failure.
+bool writeAll(const SysCalls& sys, int fd, const std::string& text, off_t offset) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n =
+        sys.pwrite(fd, text.data() + done, text.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool syncFile(const SysCalls& sys, int fd) {
+  return sys.fsync(fd) == 0 || errno == EINVAL;
+}
+
+// Six random letters and digits for a temporary name.
+std::string randomSuffix() {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device rd;
+  std::string out;
+  for (int i = 0; i < 6; ++i) out += kChars[rd() % (sizeof kChars - 1)];
+  return out;
+}
+
+// The name a report gives a file beside target: its directory as the target's report shows
+// it, and its own name.
+std::string shownBeside(const std::string& shownTarget, const fs::path& file) {
+  fs::path dir = fs::path(shownTarget).parent_path();
+  return (dir / file.filename()).string();
+}
+
+}  // namespace
+
+int TextWriter::open(const SysCalls& sys, const fs::path& path, std::string shown,
+                     std::string& error) {
+  sys_ = &sys;
+  target_ = path;
+  shown_ = std::move(shown);
+  struct stat st {};
+  bool exists = sys.stat(path.c_str(), &st) == 0;
+  if (exists) {
+    if (!S_ISREG(st.st_mode)) {
+      error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+      return iocode::kAccessDenied;
+    }
+    // The file must be writable, as it would have to be to be opened in place.
+    if (sys.access(path.c_str(), W_OK) != 0) {
+      int err = errno;
+      error = std::strerror(err);
+      return ioCodeFromErrno(err, true);
+    }
+  }
+  const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  int err = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp_ = dir / ("." + path.filename().string() + "." + randomSuffix());
+    fd_ = sys.open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   exists ? 0600 : 0666);
+    if (fd_ >= 0) {
+      mode_ = Mode::kTemp;
+      shownTemp_ = shownBeside(shown_, temp_);
+      if (exists) sys.fchmod(fd_, st.st_mode & 07777);
+      return iocode::kOk;
+    }
+    err = errno;
+    if (err != EEXIST) break;
+  }
+  temp_.clear();
+  // No file can be made beside the target: write it in place.
+  if (exists) {
+    fd_ = sys.open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (fd_ < 0) {
+      err = errno;
+      error = std::strerror(err);
+      return ioCodeFromErrno(err, true);
+    }
+    mode_ = Mode::kInPlace;
+    struct stat now {};
+    if (sys.fstat(fd_, &now) != 0 || !S_ISREG(now.st_mode)) {
+      err = S_ISREG(now.st_mode) ? errno : EINVAL;
+      discard();
+      error = err == EINVAL ? "Not a regular file" : std::strerror(err);
+      return err == EINVAL ? iocode::kAccessDenied : ioCodeFromErrno(err, false);
+    }
+    std::string chunk(kFlushAt, '\0');
+    for (;;) {
+      ssize_t n = sys.pread(fd_, &chunk[0], chunk.size(), static_cast<off_t>(old_.size()));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        err = errno;
+        discard();
+        error = std::strerror(err);
+        return ioCodeFromErrno(err, false);
+      }
+      if (n == 0) break;
+      old_.append(chunk, 0, static_cast<std::size_t>(n));
+    }
+    return iocode::kOk;
+  }
+  fd_ = sys.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    err = errno;
+    error = std::strerror(err);
+    return ioCodeFromErrno(err, true);
+  }
+  mode_ = Mode::kNew;
+  return iocode::kOk;
+}
+
+TextWriter::TextWriter(TextWriter&& o) noexcept {
+  *this = std::move(o);
+}
+
+TextWriter& TextWriter::operator=(TextWriter&& o) noexcept {
+  if (this != &o) {
+    discard();
+    sys_ = o.sys_;
+    mode_ = o.mode_;
+    fd_ = o.fd_;
+    target_ = std::move(o.target_);
+    temp_ = std::move(o.temp_);
+    shown_ = std::move(o.shown_);
+    shownTemp_ = std::move(o.shownTemp_);
+    buffer_ = std::move(o.buffer_);
+    old_ = std::move(o.old_);
+    dir_ = o.dir_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+TextWriter::~TextWriter() {
+  discard();
+}
+
+// Closes the writer and removes what it made; an in-place file has not been touched yet.
+void TextWriter::discard() {
+  if (fd_ < 0) return;
+  sys_->close(fd_);
+  fd_ = -1;
+  if (mode_ == Mode::kTemp) sys_->unlink(temp_.c_str());
+  if (mode_ == Mode::kNew) sys_->unlink(target_.c_str());
+  buffer_.clear();
+  old_.clear();
+}
+
+void TextWriter::fail(const char* action, const std::string& file, int err) {
+  discard();
+  throw IoError(ioCodeFromErrno(err, true), action, file, std::strerror(err));
+}
+
+// Hands the buffer to the temporary file.
+void TextWriter::flush() {
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    ssize_t n = sys_->write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail("writing", shownTemp_, errno);
+    done += static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+}
+
+void TextWriter::write(const std::string& text) {
+  if (fd_ < 0) return;
+  buffer_ += text;
+  if (mode_ == Mode::kTemp && buffer_.size() >= kFlushAt) flush();
+}
+
+void TextWriter::close() {
+  if (fd_ < 0) return;
+  if (int code = dir_ ? DataDir::forced(dir_->writeFailures_, shown_) : 0) {
+    discard();
+    throw IoError(code, "writing", shown_, ioCodeText(code));
+  }
+  if (mode_ == Mode::kTemp) {
+    closeTemp();
+  } else {
+    closeInPlace();
+  }
+}
+
+void TextWriter::closeTemp() {
+  flush();
+  if (!syncFile(*sys_, fd_)) fail("writing", shownTemp_, errno);
+  int fd = fd_;
+  fd_ = -1;
+  if (sys_->close(fd) != 0) {
+    int err = errno;
+    sys_->unlink(temp_.c_str());
+    throw IoError(ioCodeFromErrno(err, true), "writing", shownTemp_, std::strerror(err));
+  }
+  if (sys_->rename(temp_.c_str(), target_.c_str()) != 0) {
+    int err = errno;
+    sys_->unlink(temp_.c_str());
+    throw IoError(ioCodeFromErrno(err, true), "renaming", shownTemp_ + " to " + shown_,
+                  std::strerror(err));
+  }
+  // The new file is in place; flushing the directory makes the rename last. A failure here
+  // changes nothing the program could report truly.
+  const fs::path dir = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+  int dfd = sys_->open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (dfd >= 0) {
+    sys_->fsync(dfd);
+    sys_->close(dfd);
+  }
+}
+
+// In place (or a new file made directly): the new contents over the old, flushed; on failure
+// the old contents go back (or the new file is removed).
+void TextWriter::closeInPlace() {
+  const SysCalls& sys = *sys_;
+  bool ok = writeAll(sys, fd_, buffer_, 0);
+  if (ok && mode_ == Mode::kInPlace && buffer_.size() < old_.size()) {
+    ok = sys.ftruncate(fd_, static_cast<off_t>(buffer_.size())) == 0;
+  }
+  if (ok) ok = syncFile(sys, fd_);
+  if (ok) {
+    // The data are on disk: a failing close changes nothing of that.
+    sys.close(fd_);
+    fd_ = -1;
+    buffer_.clear();
+    old_.clear();
+    return;
+  }
+  int err = errno;
+  std::string detail = std::strerror(err);
+  if (mode_ == Mode::kInPlace) {
+    bool restored =
+        writeAll(sys, fd_, old_, 0) && sys.ftruncate(fd_, static_cast<off_t>(old_.size())) == 0;
+    if (restored) syncFile(sys, fd_);
+    if (!restored) detail += "; the old contents could not be put back";
+  }
+  discard();
+  throw IoError(ioCodeFromErrno(err, true), "writing", shown_, detail);
+}
+
+void replaceFile(const fs::path& path, const std::string& contents, const SysCalls& sys) {
+  fs::path target = path;
+  std::error_code ec;
+  if (fs::is_symlink(target, ec)) {
+    fs::path real = fs::weakly_canonical(target, ec);
+    if (!ec) target = real;
+  }
+  TextWriter w;
+  std::string error;
+  int code = w.open(sys, target, path.string(), error);
+  if (code != iocode::kOk) throw IoError(code, "creating", path.string(), error);
+  w.write(contents);
+  w.close();
+}
+
+}  // namespace lunaplan

@@ -1,0 +1,138 @@
+// A system-call table for tests: it counts the calls of every kind the file layer makes and
+// makes one chosen call (the Nth of its kind) fail with a chosen errno, as a disk would. It
+// can also stand for a directory the user may not write: no file can be created, renamed or
+// removed in it, while its existing files can still be opened and written.
+//
+//   FaultInjector::reset();                          // count only
+//   FaultInjector::failAt(Call::kWrite, 2, ENOSPC);  // the second write fails
+//   FaultInjector::reset(true);                      // a directory that cannot be written,
+//   FaultInjector::addFault(Call::kFsync, 1, EIO);   // and its first fsync fails
+//   dir.setSysCalls(FaultInjector::table());
+//
+// The state is one per test process (gtest runs every test in a process of its own here).
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "files/syscalls.h"
+
+namespace lunaplan::test {
+
+enum class Call { kOpen, kRead, kWrite, kFsync, kRename, kTruncate, kClose, kCount };
+
+inline const char* callName(Call c) {
+  static const char* const kNames[] = {"open",   "read",     "write", "fsync",
+                                       "rename", "truncate", "close"};
+  return kNames[static_cast<int>(c)];
+}
+
+class FaultInjector {
+ public:
+  struct Fault {
+    int n = 0;  // the first call that fails; 0 for none
+    int err = 0;
+    bool after = false;  // every later call of the kind fails too
+  };
+  struct State {
+    std::array<int, static_cast<std::size_t>(Call::kCount)> counts{};
+    std::array<Fault, static_cast<std::size_t>(Call::kCount)> faults{};
+    bool readOnlyDir = false;
+  };
+  static State& state() {
+    static State s;
+    return s;
+  }
+  // Counting starts again; no call fails.
+  static void reset(bool readOnlyDir = false) {
+    state() = State{};
+    state().readOnlyDir = readOnlyDir;
+  }
+  // Counting starts again, and the nth call of kind fails with err.
+  static void failAt(Call kind, int n, int err) {
+    reset();
+    addFault(kind, n, err);
+  }
+  // The nth call of kind (counted from the last reset) fails with err; with after, every later
+  // one too. One fault a kind: a second for the same kind replaces the first.
+  static void addFault(Call kind, int n, int err, bool after = false) {
+    state().faults[static_cast<std::size_t>(kind)] = Fault{n, err, after};
+  }
+  static int count(Call kind) { return state().counts[static_cast<std::size_t>(kind)]; }
+  static const SysCalls& table() {
+    static const SysCalls t = {open,  close,   read,   pread,    write,  pwrite, fsync,
+                               trunc, ::fstat, ::stat, ::fchmod, rename, unlink, ::access};
+    return t;
+  }
+
+ private:
+  // Counts a call of kind; true when this one is to fail (errno is then set).
+  static bool hit(Call kind) {
+    State& s = state();
+    int k = ++s.counts[static_cast<std::size_t>(kind)];
+    const Fault& f = s.faults[static_cast<std::size_t>(kind)];
+    if (f.n > 0 && (k == f.n || (f.after && k > f.n))) {
+      errno = f.err;
+      return true;
+    }
+    return false;
+  }
+  static int open(const char* path, int flags, mode_t mode) {
+    if (hit(Call::kOpen)) return -1;
+    if (state().readOnlyDir && (flags & O_CREAT)) {
+      struct stat st {};
+      if (::lstat(path, &st) != 0) {
+        errno = EACCES;
+        return -1;
+      }
+      if (flags & O_EXCL) {
+        errno = EEXIST;
+        return -1;
+      }
+      flags &= ~O_CREAT;
+    }
+    return ::open(path, flags, mode);
+  }
+  static int close(int fd) {
+    bool fails = hit(Call::kClose);
+    ::close(fd);  // a failing close still releases the descriptor, as on Linux
+    return fails ? -1 : 0;
+  }
+  static ssize_t read(int fd, void* buf, std::size_t n) {
+    return hit(Call::kRead) ? -1 : ::read(fd, buf, n);
+  }
+  static ssize_t pread(int fd, void* buf, std::size_t n, off_t at) {
+    return hit(Call::kRead) ? -1 : ::pread(fd, buf, n, at);
+  }
+  static ssize_t write(int fd, const void* buf, std::size_t n) {
+    return hit(Call::kWrite) ? -1 : ::write(fd, buf, n);
+  }
+  static ssize_t pwrite(int fd, const void* buf, std::size_t n, off_t at) {
+    return hit(Call::kWrite) ? -1 : ::pwrite(fd, buf, n, at);
+  }
+  static int fsync(int fd) { return hit(Call::kFsync) ? -1 : ::fsync(fd); }
+  static int trunc(int fd, off_t len) { return hit(Call::kTruncate) ? -1 : ::ftruncate(fd, len); }
+  static int rename(const char* from, const char* to) {
+    if (hit(Call::kRename)) return -1;
+    if (state().readOnlyDir) {
+      errno = EACCES;
+      return -1;
+    }
+    return ::rename(from, to);
+  }
+  static int unlink(const char* path) {
+    if (state().readOnlyDir) {
+      errno = EACCES;
+      return -1;
+    }
+    return ::unlink(path);
+  }
+};
+
+}  // namespace lunaplan::test
