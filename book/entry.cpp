@@ -245,13 +245,19 @@ void cursorRight(Program& p) {
 
 void clashCheck(Program& p) {
   if (!dateAndTimeGiven(p)) return;
+  // Each alarm takes its time and no key is served meanwhile: a few say it as well as many.
+  int alarms = 0;
+  auto alarm = [&] {
+    if (alarms < kMaxClashAlarms) p.con.beep(Beep::kAlarm);
+    ++alarms;
+  };
   for (int k = 1; k <= p.upperCount; ++k) {
     if (p.editMode && k == p.editLine) continue;
-    if (clashes(p, p.upperList[k].rec)) p.con.beep(Beep::kAlarm);
+    if (clashes(p, p.upperList[k].rec)) alarm();
   }
   if (p.editMode) return;
   for (int k = 1; k <= p.lowerView.shown; ++k) {
-    if (clashes(p, p.lowerList[k].rec)) p.con.beep(Beep::kAlarm);
+    if (clashes(p, p.lowerList[k].rec)) alarm();
   }
 }
 

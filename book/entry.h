@@ -29,7 +29,9 @@ Key readLineKey(Program& p);
 // True when the line's month, day and time are all given (F2 and the clash check need them).
 bool dateAndTimeGiven(Program& p);
 
-// Sounds the alarm once for every listed schedule at the line's month, day and time.
+// Sounds the alarm once for every listed schedule at the line's month, day and time, at most
+// kMaxClashAlarms times in one check.
+inline constexpr int kMaxClashAlarms = 3;
 void clashCheck(Program& p);
 // Stores the line: as a new schedule in ENTRY mode, into the edited record in EDIT mode.
 void commitLine(Program& p);

@@ -205,6 +205,7 @@ void startUp(Program& p) {
   p.callChosen = false;
   findFirstFree(p);
   showRecordCounter(p);
+  showKeptLinesNotice(p);
 }
 
 void mainLoop(Program& p) {

@@ -74,6 +74,11 @@ struct Program {
   // The book.
   ScheduleTable table;
   int firstFree = 1;
+  // Lines of SCHED.LPD that did not fit into the table, as they stand in the file; every
+  // rewrite of the file writes them back after the table's lines (book/schedfile.h).
+  std::vector<std::string> keptLines;
+  // More lines than could be kept followed them; those are not written back.
+  bool keptLinesCut = false;
 
   // Main loop.
   std::string currentCall;

@@ -1,6 +1,8 @@
 #include "book/schedfile.h"
 
 #include "book/table.h"
+#include "console/boxes.h"
+#include "console/layout.h"
 
 namespace lunaplan {
 
@@ -61,11 +63,30 @@ void loadScheduleFile(Program& p) {
 
 void readScheduleLines(Program& p, TextReader& in) {
   int slot = 1;
-  while (!in.eof() && slot <= ScheduleTable::kSlots) {
-    Schedule s = parseScheduleLine(in.readLine());
+  p.keptLines.clear();
+  p.keptLinesCut = false;
+  while (!in.eof()) {
+    std::string line = in.readLine();
+    Schedule s = parseScheduleLine(line);
     if (s.statA().empty()) continue;
-    p.table[slot++] = s;
+    if (slot <= ScheduleTable::kSlots) {
+      p.table[slot++] = s;
+    } else if (p.keptLines.size() < kMaxKeptLines) {
+      p.keptLines.push_back(std::move(line));
+    } else {
+      // Reading stops here, so that no file can fill the memory.
+      p.keptLinesCut = true;
+      break;
+    }
   }
+}
+
+std::string keptLinesNotice(const Program& p) {
+  if (p.keptLines.empty()) return std::string();
+  std::string n = std::to_string(p.keptLines.size());
+  if (p.keptLinesCut) n = "The first " + n;
+  return n + (p.keptLines.size() == 1 ? " line" : " lines") +
+         " beyond 630 kept in SCHED.LPD: delete to load them";
 }
 
 void rewriteScheduleFile(Program& p) {
@@ -75,6 +96,7 @@ void rewriteScheduleFile(Program& p) {
   for (int slot = 1; slot <= ScheduleTable::kSlots && !p.table[slot].statA().empty(); ++slot) {
     writeScheduleLine(p, out, slot);
   }
+  writeKeptLines(p, out);
   out.close();
 }
 
@@ -84,6 +106,25 @@ void appendSchedule(Program& p) {
 
 void writeScheduleLine(Program& p, TextWriter& out, int slot) {
   out.writeLine(scheduleLine(p.table[slot]));
+}
+
+}  // namespace lunaplan
+
+namespace lunaplan {
+
+void showKeptLinesNotice(Program& p) {
+  std::string notice = keptLinesNotice(p);
+  if (notice.empty()) return;
+  Screen& s = p.scr();
+  SavedPlace place = savePlace(s);
+  s.window(area::kFullScreen);
+  s.gotoXY(1, 23);
+  s.write(notice);
+  restorePlace(s, place);
+}
+
+void writeKeptLines(Program& p, TextWriter& out) {
+  for (const auto& line : p.keptLines) out.writeLine(line);
 }
 
 }  // namespace lunaplan

@@ -77,6 +77,18 @@ TEST(Entry, TabFromStatBListsTheOtherStation) {
   EXPECT_EQ(empty.trimmed(15), "");
 }
 
+TEST(Entry, OneClashCheckSoundsAtMostThreeAlarms) {
+  // Each alarm takes its time with no key served: a hundred would freeze the program.
+  std::vector<std::string> book(100, "W1AW,G0AAA,12,23,1230,,,,,");
+  ProgramRun r;
+  entryRun(r, book, "w1aw<Enter>k2xyz<Tab>12<Tab>23<Tab>1230<Tab>");
+  EXPECT_EQ(r.io.count(Beep::kAlarm), 3);
+  ProgramRun two;
+  entryRun(two, {"W1AW,G0AAA,12,23,1230,,,,,", "W1AW,G0AAB,12,23,1230,,,,,"},
+           "w1aw<Enter>k2xyz<Tab>12<Tab>23<Tab>1230<Tab>");
+  EXPECT_EQ(two.io.count(Beep::kAlarm), 2) << "below the bound every clash is heard";
+}
+
 TEST(Entry, ALineThatClashesSoundsTheAlarmAndIsStored) {
   const std::vector<std::string> book = {
       "W1AW,G0AAA,12,23,1230,,,,,", "K2XYZ,DL1AA,12,23,1230,,,,,", "K2XYZ,DL2AA,12,23,1231,,,,,"};

@@ -1,0 +1,104 @@
+// SCHED.LPD as the running program keeps it: lines beyond the table, files that are no
+// regular files, a directory that cannot be written, and reading without end.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "harness.h"
+#include "support/endless.h"
+#include "support/faults.h"
+
+namespace lunaplan::test {
+namespace {
+
+std::vector<std::string> numbered(int from, int to) {
+  std::vector<std::string> out;
+  for (int i = from; i <= to; ++i) {
+    out.push_back("K" + std::to_string(i) + ",G4XYZ,1,1,0100,,,,,");
+  }
+  return out;
+}
+
+TEST(BookFile, LinesBeyondTheTableAreKeptAndWrittenBack) {
+  std::vector<std::string> book = numbered(1, 629);
+  book.insert(book.begin(), "W1AW,K0,1,1,0100,,,,,");
+  // Kept as they stand: text after the last comma, a field too long for the table.
+  std::vector<std::string> beyond = {"K631,W1AW,1,1,0100,,,,,5", "K632TOOLONGCALL,W1AW,,,,,,,,",
+                                     "K633,W1AW,1,1,0100,,,,,"};
+  std::vector<std::string> file = book;
+  file.push_back("");  // passed over, as it would be in the table
+  file.insert(file.end(), beyond.begin(), beyond.end());
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", {"W1AW"});
+  r.dir.writeLines("SCHED.LPD", file);
+  r.start("w1aw<Enter><Up><Del>y");
+  EXPECT_EQ(r.program.keptLines, beyond);
+  EXPECT_EQ(r.io.screensAtKeys().at(0).rowText(23).substr(0, 57),
+            "3 lines beyond 630 kept in SCHED.LPD: delete to load them");
+  // The deletion rewrote the book: 629 lines of the table, then the kept ones unchanged.
+  std::vector<std::string> expected = numbered(1, 629);
+  expected.insert(expected.end(), beyond.begin(), beyond.end());
+  EXPECT_EQ(r.fileLines(), expected);
+  EXPECT_TRUE(r.fileMatchesTable());
+
+  // The next start loads what now fits.
+  ProgramRun again;
+  again.dir.writeLines("INDEX.LPD", {"W1AW"});
+  again.dir.write("SCHED.LPD", r.dir.read("SCHED.LPD"));
+  again.start("");
+  EXPECT_EQ(again.program.table[630].statA(), "K631");
+  EXPECT_EQ(again.program.keptLines, std::vector<std::string>(beyond.begin() + 1, beyond.end()));
+  EXPECT_EQ(again.row(23).substr(0, 10), "2 lines be");
+}
+
+TEST(BookFile, AnEndlessFileIsReadNoFurtherThanTheBookCanUse) {
+  Endless::pattern() = "A,B,,,,,,,,\r\n";
+  Endless::served() = 0;
+  SysCalls sys = Endless::table();
+  ProgramRun r;
+  r.data.setSysCalls(sys);
+  r.start("");
+  EXPECT_EQ(r.program.table.firstEmpty(), ScheduleTable::kSlots + 1);
+  EXPECT_EQ(r.program.keptLines.size(), kMaxKeptLines);
+  EXPECT_TRUE(r.program.keptLinesCut);
+  EXPECT_LT(Endless::served(), 20 << 20);
+  EXPECT_EQ(r.row(23).substr(0, 40), "The first 100000 lines beyond 630 kept i");
+}
+
+TEST(BookFile, AFifoIsRefusedAtOnce) {
+  alarm(20);  // a blocked open fails the test instead of hanging it
+  ProgramRun r;
+  ASSERT_EQ(mkfifo((r.dir.path() / "SCHED.LPD").c_str(), 0644), 0);
+  try {
+    r.start("");
+    FAIL() << "a FIFO book must end the run with its I/O error";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.report(), "I/O error 5 opening SCHED.LPD: Not a regular file");
+  }
+  EXPECT_EQ(r.trimmed(22), "                             ******** ERROR ********");
+  // A link to one as the index: the index is unreadable, so ROLL mode is not available.
+  ProgramRun index;
+  ASSERT_EQ(mkfifo((index.dir.path() / "pipe").c_str(), 0644), 0);
+  std::filesystem::create_symlink("pipe", index.dir.path() / "INDEX.LPD");
+  index.start("<Esc>");
+  EXPECT_FALSE(index.program.indexAvailable);
+  std::string shown = index.io.screensAtKeys().at(0).rowText(13);
+  EXPECT_NE(shown.find("Sorry! INDEX.LPD is"), std::string::npos) << shown;
+  alarm(0);
+}
+
+TEST(BookFile, ADirectoryThatCannotBeWrittenStillTakesTheEdits) {
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", {"W1AW"});
+  r.dir.writeLines("SCHED.LPD", {"W1AW,K1AA,1,1,0100,,,,,", "W1AW,K2AA,1,1,0200,,,,,"});
+  FaultInjector::reset(true);
+  r.data.setSysCalls(FaultInjector::table());
+  // A line stored (appended), then the last listed one deleted (the book rewritten).
+  r.start("w1aw<Enter>k3aa<Tab>1<Tab>1<Tab>0000<Tab><Enter><Up><Del>y");
+  EXPECT_EQ(r.dir.read("SCHED.LPD"), "W1AW,K1AA,1,1,0100,,,,,\r\nW1AW,K3AA,1,1,0000,,,,,\r\n");
+  EXPECT_TRUE(r.fileMatchesTable());
+  EXPECT_EQ(r.dir.names().size(), 2u);
+}
+
+}  // namespace
+}  // namespace lunaplan::test

@@ -1,0 +1,254 @@
+// Every writer of a file, walked over every system call it makes. For each kind of call
+// (open, read, write, fsync, rename, truncate, close) and each N up to the number of such
+// calls the writer makes, the Nth call fails; afterwards every file holds its old or its new
+// contents byte for byte, no other file is left in the directory, and the failure was
+// reported exactly when the new contents are not all in place.
+//
+// How a new writer joins: add a row to writerCases() below.
+//   {"what it writes",
+//    {{"FILE", "bytes before"}, ...},            // the directory before; subdirectories allowed
+//    [](DataDir& dir) { ... return reported; },  // runs the writer once
+//    {{"FILE", "bytes after"}, ...}}             // the files it changes (kGone: removed)
+// The action gets a DataDir over the prepared directory, already set to the walk's system
+// calls, and returns true when the writer reported a failure: an IoError caught (see
+// reportedBy), a message on the screen, or the fatal end of a whole-program run (runKeys).
+// Files not named in "after" must keep their "before" contents. A row can set prepare (to
+// make links and the like) and readOnlyDir (a directory in which no file can be created or
+// renamed: the in-place way). The walk first runs the row without a fault and checks that it
+// gives "after" and no report, so a wrong row shows at once.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "harness.h"
+#include "support/faults.h"
+
+namespace lunaplan::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Files = std::map<std::string, std::optional<std::string>>;
+const std::optional<std::string> kGone = std::nullopt;
+
+struct WriterCase {
+  std::string name;
+  Files before;
+  std::function<bool(DataDir&)> action;
+  Files after;
+  std::function<void(const fs::path&)> prepare = nullptr;
+  bool readOnlyDir = false;
+};
+
+// True when f throws IoError: the failure was reported.
+bool reportedBy(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const IoError&) {
+    return true;
+  }
+  return false;
+}
+
+// Runs the whole program on dir with a key script; true when it ended with a fatal I/O error.
+bool runKeys(DataDir& dir, const std::string& script) {
+  ScriptedFrontend io;
+  io.addKeys(script);
+  Console con{io};
+  Program program{con, dir};
+  return reportedBy([&] {
+    try {
+      runLunaplan(program);
+    } catch (const ScriptEnd&) {
+    }
+  });
+}
+
+const std::string kOld = "W1AW,K1AA,1,1,0100,,,,,\r\nW1AW,K2AA,1,1,0200,,,,,\r\n";
+
+std::vector<WriterCase> writerCases() {
+  return {
+      {"append to SCHED.LPD",
+       {{"SCHED.LPD", kOld}},
+       [](DataDir& d) { return reportedBy([&] { d.append("SCHED.LPD", {"A,B,,,,,,,,"}); }); },
+       {{"SCHED.LPD", kOld + "A,B,,,,,,,,\r\n"}}},
+      {"append after an end marker and a line without its end",
+       {{"SCHED.LPD", "A,B,,,,,,,,\x1aold junk"}},
+       [](DataDir& d) { return reportedBy([&] { d.append("SCHED.LPD", {"C,D,,,,,,,,"}); }); },
+       {{"SCHED.LPD", "A,B,,,,,,,,\r\nC,D,,,,,,,,\r\n"}}},
+      {"append creates the file",
+       {},
+       [](DataDir& d) { return reportedBy([&] {
+                          d.append("EME.PCH", {"W1AW", "FN42"});
+                        }); },
+       {{"EME.PCH", "W1AW\r\nFN42\r\n"}}},
+      {"rewrite SCHED.LPD",
+       {{"SCHED.LPD", kOld}},
+       [](DataDir& d) { return reportedBy([&] {
+                          d.rewrite("SCHED.LPD", {"A,", "B,"});
+                        }); },
+       {{"SCHED.LPD", "A,\r\nB,\r\n"}}},
+      {"rewrite creates the file",
+       {},
+       [](DataDir& d) { return reportedBy([&] { d.rewrite("CHRON.LPD", {"x"}); }); },
+       {{"CHRON.LPD", "x\r\n"}}},
+      {"rewrite through a symbolic link",
+       {{"sync/book.lpd", kOld}},
+       [](DataDir& d) { return reportedBy([&] { d.rewrite("SCHED.LPD", {"A,"}); }); },
+       {{"sync/book.lpd", "A,\r\n"}},
+       [](const fs::path& root) { fs::create_symlink("sync/book.lpd", root / "SCHED.LPD"); }},
+      {"rewrite in place in a directory that cannot be written",
+       {{"SCHED.LPD", kOld}},
+       [](DataDir& d) { return reportedBy([&] { d.rewrite("SCHED.LPD", {"A,"}); }); },
+       {{"SCHED.LPD", "A,\r\n"}},
+       nullptr,
+       true},
+      {"rewrite in place, longer than before",
+       {{"SCHED.LPD", "A,\r\n"}},
+       [](DataDir& d) { return reportedBy([&] {
+                          d.rewrite("SCHED.LPD", {"B,", "C,"});
+                        }); },
+       {{"SCHED.LPD", "B,\r\nC,\r\n"}},
+       nullptr,
+       true},
+      {"create an empty file",
+       {},
+       [](DataDir& d) { return d.createEmpty("SCHED.LPD") != iocode::kOk; },
+       {{"SCHED.LPD", ""}}},
+      {"replace a file at an exact path",
+       {{"out/cal.txt", "old\n"}},
+       [](DataDir& d) {
+         return reportedBy([&] { replaceFile(d.root() / "out/cal.txt", "new\n", d.sys()); });
+       },
+       {{"out/cal.txt", "new\n"}}},
+      {"ENTRY mode stores a line",
+       {{"SCHED.LPD", kOld}},
+       [](DataDir& d) {
+         return runKeys(d, "<Esc>w1aw<Enter>k3aa<Tab>1<Tab>1<Tab>0300<Tab><Enter>");
+       },
+       {{"SCHED.LPD", kOld + "W1AW,K3AA,1,1,0300,,,,,\r\n"}}},
+      {"EDIT mode deletes a line",
+       {{"SCHED.LPD", kOld}},
+       [](DataDir& d) { return runKeys(d, "<Esc>w1aw<Enter><Up><Del>y"); },
+       {{"SCHED.LPD", "W1AW,K1AA,1,1,0100,,,,,\r\n"}}},
+  };
+}
+
+// Every regular file under root, by its path relative to root.
+std::map<std::string, std::string> filesUnder(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    if (!it->is_symlink() && it->is_regular_file()) {
+      std::ifstream in(it->path(), std::ios::binary);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      out[fs::relative(it->path(), root).string()] = ss.str();
+    }
+  }
+  return out;
+}
+
+void prepareDir(const TempDir& t, const WriterCase& c) {
+  for (const auto& [name, contents] : c.before) {
+    fs::create_directories((t.path() / name).parent_path());
+    if (contents) t.write(name, *contents);
+  }
+  if (c.prepare) c.prepare(t.path());
+}
+
+// The state of one file: its contents, or nullopt when it is not there.
+std::optional<std::string> stateOf(const std::map<std::string, std::string>& files,
+                                   const std::string& name) {
+  auto it = files.find(name);
+  if (it == files.end()) return std::nullopt;
+  return it->second;
+}
+
+// Checks the directory after one run: every file old or new, nothing else, and a report
+// exactly when something is not new.
+::testing::AssertionResult checkOutcome(const WriterCase& c, const fs::path& root, bool reported) {
+  std::map<std::string, std::string> files = filesUnder(root);
+  std::set<std::string> names;
+  for (const auto& f : files) names.insert(f.first);
+  for (const auto& f : c.before) names.insert(f.first);
+  for (const auto& f : c.after) names.insert(f.first);
+  bool allNew = true;
+  for (const std::string& name : names) {
+    std::optional<std::string> now = stateOf(files, name);
+    auto b = c.before.find(name);
+    std::optional<std::string> old = b == c.before.end() ? std::nullopt : b->second;
+    auto a = c.after.find(name);
+    std::optional<std::string> fresh = a == c.after.end() ? old : a->second;
+    if (now != old && now != fresh) {
+      return ::testing::AssertionFailure()
+             << name << " is neither old nor new: "
+             << (now ? "\"" + now->substr(0, 200) + "\"" : std::string("missing"));
+    }
+    if (now != fresh) allNew = false;
+  }
+  if (allNew && reported) {
+    return ::testing::AssertionFailure() << "a failure was reported, but the new contents are in";
+  }
+  if (!allNew && !reported) {
+    return ::testing::AssertionFailure() << "the new contents are not in, and nothing was said";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The errno each kind of call fails with.
+int errnoFor(Call kind) {
+  switch (kind) {
+    case Call::kOpen:
+      return EACCES;
+    case Call::kWrite:
+      return ENOSPC;
+    default:
+      return EIO;
+  }
+}
+
+TEST(FaultWalk, EveryWriterLeavesTheOldOrTheNewFileAndTellsTheTruth) {
+  for (const WriterCase& c : writerCases()) {
+    SCOPED_TRACE(c.name);
+    std::array<int, static_cast<std::size_t>(Call::kCount)> counts{};
+    {
+      TempDir t;
+      prepareDir(t, c);
+      DataDir dir(t.path());
+      FaultInjector::reset(c.readOnlyDir);
+      dir.setSysCalls(FaultInjector::table());
+      bool reported = c.action(dir);
+      ASSERT_FALSE(reported) << "without a fault";
+      for (const auto& [name, contents] : c.after) {
+        ASSERT_EQ(stateOf(filesUnder(t.path()), name), contents) << name << " without a fault";
+      }
+      ASSERT_TRUE(checkOutcome(c, t.path(), reported));
+      counts = FaultInjector::state().counts;
+    }
+    int walked = 0;
+    for (int k = 0; k < static_cast<int>(Call::kCount); ++k) {
+      Call kind = static_cast<Call>(k);
+      for (int n = 1; n <= counts[static_cast<std::size_t>(k)]; ++n) {
+        TempDir t;
+        prepareDir(t, c);
+        DataDir dir(t.path());
+        FaultInjector::reset(c.readOnlyDir);
+        FaultInjector::addFault(kind, n, errnoFor(kind));
+        dir.setSysCalls(FaultInjector::table());
+        bool reported = c.action(dir);
+        EXPECT_TRUE(checkOutcome(c, t.path(), reported)) << callName(kind) << " " << n;
+        ++walked;
+      }
+    }
+    EXPECT_GT(walked, 2) << "the writer makes its calls through the table";
+  }
+}
+
+}  // namespace
+}  // namespace lunaplan::test
