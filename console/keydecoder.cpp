@@ -112,7 +112,8 @@ DecodeResult decodeCsi(std::string_view in, bool final) {
     unsigned char c = static_cast<unsigned char>(in[i]);
     if (c >= 0x30 && c <= 0x3F) {  // parameter bytes
       if (inFirst && std::isdigit(c)) {
-        value = value * 10 + (c - '0');
+        // A parameter too long for any key stays too long instead of overflowing.
+        if (value < 10000) value = value * 10 + (c - '0');
         first = value;
       } else {
         inFirst = false;

@@ -91,7 +91,8 @@ TEST(KeyDecoder, AnUnfinishedSequenceWaitsUnlessNothingMoreCame) {
 }
 
 TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
-  for (const char* bytes : {"\x1b[23~", "\x1b[Z", "\x1bOx", "\x1b[[Z"}) {
+  for (const char* bytes : {"\x1b[23~", "\x1b[Z", "\x1bOx", "\x1b[[Z", "\x1b[088888888888888888~",
+                            "\x1b[4294967311~"}) {
     DecodeResult r = decodeKey(bytes, true);
     EXPECT_EQ(r.status, DecodeResult::kSkip) << bytes + 1;
     EXPECT_EQ(r.length, std::string_view(bytes).size()) << bytes + 1;
