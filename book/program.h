@@ -96,6 +96,7 @@ struct Program {
   std::array<std::string, 300> indexList;
   int indexCount = 0;
   int rollPosition = 0;
+  bool indexWritten = false;  // INDEX.LPD was written from the list during this run
   SortCallList sortCalls;
   std::string searchPattern;
   bool matchAnywhere = false;

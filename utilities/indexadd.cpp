@@ -64,6 +64,11 @@ void addCallToIndex(Program& p) {
   if (!readIndexCall(p, call)) return;
   // No entry may go past the 300th: a full list is refused before anything is written.
   if (p.indexCount >= kIndexEntries) return showSorry(p, "     full with 300 calls.");
+  // A file that is there but could not be read at start-up holds calls the list does not:
+  // writing the list would replace them.
+  if (!p.indexAvailable && !p.indexWritten && p.dir.exists(kIndexFile)) {
+    return showSorry(p, "     unreadable: unchanged.");
+  }
   TextWriter out;
   if (p.dir.create(kIndexFile, out) != iocode::kOk) {
     return showSorry(p, "     not in your directory.");
@@ -76,6 +81,7 @@ void addCallToIndex(Program& p) {
   out.close();
   for (std::size_t k = 0; k < list.size(); ++k) p.indexList[k] = list[k];
   ++p.indexCount;
+  p.indexWritten = true;
   // The position 0 stands for an empty list, where Up and Down find nothing: once the list
   // holds the call, the next Up shows it, as after any other addition.
   if (p.rollPosition == 0) p.rollPosition = p.indexCount;

@@ -78,6 +78,11 @@ void purgeFile(Program& p, int month, int day) {
   for (int slot = 1; slot < p.firstFree; ++slot) {
     if (keptByPurge(p.table[slot], cutOff)) writeScheduleLine(p, out, slot);
   }
+  // The lines beyond the table's 630 are schedules of the book too: the same date rule
+  // removes the old ones, and the reload then takes as many of the rest as fit.
+  for (const std::string& line : p.keptLines) {
+    if (keptByPurge(parseScheduleLine(line), cutOff)) out.writeLine(line);
+  }
   out.close();
 }
 

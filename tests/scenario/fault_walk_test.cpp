@@ -25,8 +25,14 @@
 #include <set>
 #include <sstream>
 
+#include "book/rollcall.h"
+#include "book/table.h"
 #include "harness.h"
+#include "stations/location.h"
 #include "support/faults.h"
+#include "utilities/chron.h"
+#include "utilities/indexadd.h"
+#include "utilities/purge.h"
 
 namespace lunaplan::test {
 namespace {
@@ -67,6 +73,25 @@ bool runKeys(DataDir& dir, const std::string& script) {
     } catch (const ScriptEnd&) {
     }
   });
+}
+
+// Runs one utility on the book loaded from dir, with its keys; true when it ended with an I/O
+// error or showed a message (a wait of 3 seconds).
+bool runUtility(DataDir& dir, const std::string& script,
+                const std::function<void(Program&)>& utility) {
+  ScriptedFrontend io;
+  io.addKeys(script);
+  Console con{io};
+  Program program{con, dir};
+  bool fatal = reportedBy([&] {
+    try {
+      loadScheduleFile(program);
+      findFirstFree(program);
+      utility(program);
+    } catch (const ScriptEnd&) {
+    }
+  });
+  return fatal || !io.delays().empty();
 }
 
 const std::string kOld = "W1AW,K1AA,1,1,0100,,,,,\r\nW1AW,K2AA,1,1,0200,,,,,\r\n";
@@ -132,6 +157,30 @@ std::vector<WriterCase> writerCases() {
          return runKeys(d, "<Esc>w1aw<Enter>k3aa<Tab>1<Tab>1<Tab>0300<Tab><Enter>");
        },
        {{"SCHED.LPD", kOld + "W1AW,K3AA,1,1,0300,,,,,\r\n"}}},
+      {"CHRON sort writes CHRON.LPD",
+       {{"SCHED.LPD", "W1AW,K2AA,2,1,0200,,,,,\r\nW1AW,K1AA,1,1,0100,,,,,\r\n"},
+        {"CHRON.LPD", "old\r\n"}},
+       [](DataDir& d) { return runUtility(d, "yy", chronMode); },
+       {{"CHRON.LPD", "W1AW        K1AA        1   1   0100" + std::string(13, ' ') + "\r\n" +
+                          "W1AW        K2AA        2   1   0200" + std::string(13, ' ') + "\r\n"}}},
+      {"the purge rewrites SCHED.LPD",
+       {{"SCHED.LPD", kOld + "W1AW,K3AA,6,16,0300,,,,,\r\n"}},
+       [](DataDir& d) { return runUtility(d, "y6<Enter>15<Enter>", purgeMode); },
+       {{"SCHED.LPD", "W1AW,K3AA,6,16,0300,,,,,\r\n"}}},
+      {"a call added to INDEX.LPD",
+       {{"SCHED.LPD", kOld}, {"INDEX.LPD", "W1AW\r\nK1AA\r\n"}},
+       // A key for the message of an index that cannot be read; the entry passes it over.
+       [](DataDir& d) {
+         return runUtility(d, "<F4>k2aa<Enter>", [](Program& p) {
+           loadIndexList(p);
+           addCallToIndex(p);
+         });
+       },
+       {{"INDEX.LPD", "W1AW\r\nK1AA\r\nK2AA\r\n"}}},
+      {"location entry stores a station",
+       {{"SCHED.LPD", kOld}, {"EME.PCH", "h1\r\nh2\r\nh3\r\n\x1a"}},
+       [](DataDir& d) { return runUtility(d, "k1aa<Enter>fn42<Enter>", enterLocation); },
+       {{"EME.PCH", "h1\r\nh2\r\nh3\r\nK1AA\r\n42.17 N\r\n71.67 W\r\n\x1a"}}},
       {"EDIT mode deletes a line",
        {{"SCHED.LPD", kOld}},
        [](DataDir& d) { return runKeys(d, "<Esc>w1aw<Enter><Up><Del>y"); },

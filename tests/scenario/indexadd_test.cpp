@@ -104,8 +104,20 @@ TEST(AddToIndex, AFullListIsRefused) {
 }
 
 TEST(AddToIndex, AFileThatCannotBeCreated) {
-  // The file cannot be opened at start-up either: Enter takes the message of the missing
-  // index away.
+  ProgramRun r;
+  r.data.failOpen("INDEX.LPD", iocode::kAccessDenied);
+  r.start("<Enter><F10>5new<Enter>");  // Enter takes the message of the missing index away
+  ASSERT_EQ(r.io.delays(), std::vector<int>{3000});
+  const Screen& shown = r.io.screensAtDelays()[0];
+  EXPECT_EQ(shown.rowBytes(21, 50, 74), "      Sorry! INDEX.LPD is");
+  EXPECT_EQ(shown.rowBytes(22, 50, 76), "     not in your directory.");
+  EXPECT_EQ(r.program.indexCount, 0);
+  EXPECT_FALSE(r.dir.exists("INDEX.LPD"));
+}
+
+TEST(AddToIndex, AnIndexThatCouldNotBeReadIsNotReplaced) {
+  // The file is there but could not be read at start-up: its calls are not in the list, so
+  // writing the list would lose them.
   ProgramRun r;
   r.dir.writeLines("INDEX.LPD", {"A", "B"});
   r.data.failOpen("INDEX.LPD", iocode::kAccessDenied);
@@ -113,9 +125,14 @@ TEST(AddToIndex, AFileThatCannotBeCreated) {
   ASSERT_EQ(r.io.delays(), std::vector<int>{3000});
   const Screen& shown = r.io.screensAtDelays()[0];
   EXPECT_EQ(shown.rowBytes(21, 50, 74), "      Sorry! INDEX.LPD is");
-  EXPECT_EQ(shown.rowBytes(22, 50, 76), "     not in your directory.");
+  EXPECT_EQ(shown.rowBytes(22, 50, 76), "     unreadable: unchanged.");
   EXPECT_EQ(r.program.indexCount, 0);
   EXPECT_EQ(r.dir.read("INDEX.LPD"), lines({"A", "B"}));
+  // A file this run created is the list's own: a second call goes in beside the first.
+  ProgramRun twice;
+  twice.dir.writeLines("SCHED.LPD", {"W1AW,K2XYZ,1,1,,,,,,"});
+  twice.start("<Enter><F10>5k1abc<Enter><F10>5k2abc<Enter>");
+  EXPECT_EQ(twice.dir.read("INDEX.LPD"), lines({"K1ABC", "K2ABC"}));
 }
 
 TEST(AddToIndex, AFailedWriteLeavesTheOldFileWhole) {

@@ -194,6 +194,22 @@ TEST(Purge, ChangesOfEditModeSurviveARefusedPurge) {
   EXPECT_TRUE(r.fileMatchesTable());
 }
 
+TEST(Purge, LinesBeyondTheBookArePurgedByTheSameDate) {
+  // 630 schedules in the table, four more kept in the file beyond them.
+  std::vector<std::string> file;
+  for (int i = 1; i <= 630; ++i) file.push_back("C" + std::to_string(i) + ",X,1,1,0100,,,,,");
+  const std::vector<std::string> beyond = {"K1,X,12,24,,,,,late,", "K2,X,2,1,,,,,early,",
+                                           "K3,X,,,,,,,undated,", "K4,X,7,,,,,,no day,"};
+  file.insert(file.end(), beyond.begin(), beyond.end());
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", {"W1AW"});
+  r.dir.writeLines("SCHED.LPD", file);
+  r.start("<Enter><F10>2y6<Enter>15<Enter>");
+  EXPECT_EQ(r.fileLines(), (std::vector<std::string>{beyond[0], beyond[2], beyond[3]}));
+  EXPECT_EQ(r.tableLines(), r.fileLines()) << "the reload takes them into the table";
+  EXPECT_TRUE(r.program.keptLines.empty());
+}
+
 TEST(Purge, AFailedRewriteLeavesTheOldFileWhole) {
   for (int code : {iocode::kWriteFault, iocode::kAccessDenied}) {
     ProgramRun r;
