@@ -44,6 +44,7 @@ class CommonElevation {
 template <class P>
 std::vector<MoonWindow> findMoonWindows(const StationPosition& a, const StationPosition& b,
                                         const WindowSearch& search) {
+  if (search.days <= 0) return {};
   const CommonElevation<P> common(a, b, search.minElevation);
   const UtcMinute last = search.from + static_cast<UtcMinute>(search.days) * kMinutesPerDay - 1;
   const int step = std::max(1, search.stepMinutes);
