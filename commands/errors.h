@@ -16,6 +16,15 @@ struct CommandError : std::runtime_error {
 inline constexpr int kUsageExit = 2;
 inline constexpr int kDataExit = 1;
 
+// The text with every control character (a line end, an escape) shown as "?", so that a
+// report made from outside input stays one plain line.
+inline std::string plainLine(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return text;
+}
+
 inline CommandError usageError(const std::string& message) {
   return CommandError(kUsageExit, message);
 }

@@ -1,5 +1,5 @@
-// What the subcommands read and write through in the running program: the station file of the
-// data directory, and whole files written at an exact path.
+// What the subcommands read and write through: the station file of the data directory, and
+// whole files written at an exact path by the file layer.
 #pragma once
 
 #include "commands/subcommands.h"
@@ -9,7 +9,8 @@ namespace lunaplan {
 // Looks calls up in the data directory's EME.PCH.
 StationLookup commandStations(const DataDir& dir);
 
-// Writes a whole file at exactly this path, replacing it in one step.
-void writeOutputFile(const std::filesystem::path& path, const std::string& contents);
+// Writes a whole file at an exact path (anywhere) in one step, with the directory's system
+// calls.
+OutputWriter commandOutput(const DataDir& dir);
 
 }  // namespace lunaplan

@@ -115,13 +115,13 @@ CommandResult runSubcommand(const std::vector<std::string>& args, const CommandE
   } catch (const CommandError& e) {
     result.code = e.code;
     result.out.clear();
-    result.err = std::string(env.program) + ": " + e.what();
+    result.err = std::string(env.program) + ": " + plainLine(e.what());
     if (e.code == kUsageExit) result.err += " (see " + std::string(env.program) + " --help)";
     result.err += "\n";
   } catch (const IoError& e) {
     result.code = kDataExit;
     result.out.clear();
-    result.err = std::string(env.program) + ": " + e.report() + "\n";
+    result.err = std::string(env.program) + ": " + plainLine(e.report()) + "\n";
   }
   return result;
 }
@@ -145,7 +145,7 @@ int runCommandLine(int argc, char** argv, const char* program) {
     env.now = toUtcMinute(*t);
   }
   env.stations = commandStations(dir);
-  env.writeFile = writeOutputFile;
+  env.writeFile = commandOutput(dir);
   result = runSubcommand<P>(args, env);
   if (!result.out.empty()) {
     std::fwrite(result.out.data(), 1, result.out.size(), stdout);

@@ -27,7 +27,11 @@
 
 #include "book/rollcall.h"
 #include "book/table.h"
+#include "commands/icalendar.h"
+#include "commands/sources.h"
+#include "commands/subcommands.h"
 #include "harness.h"
+#include "moon/numeric.h"
 #include "stations/location.h"
 #include "support/faults.h"
 #include "utilities/chron.h"
@@ -96,6 +100,33 @@ bool runUtility(DataDir& dir, const std::string& script,
 
 const std::string kOld = "W1AW,K1AA,1,1,0100,,,,,\r\nW1AW,K2AA,1,1,0200,,,,,\r\n";
 
+// "calendar -o FILE" run on dir at a fixed now, with SCHED.LPD last changed at kBookTime;
+// true when it failed.
+const UtcTime kCalendarNow{2026, 12, 20, 3, 0};
+const UtcTime kBookTime{2026, 12, 19, 22, 15};
+
+bool calendarInto(DataDir& dir, const fs::path& file) {
+  CommandEnv env;
+  env.dir = &dir;
+  env.now = toUtcMinute(kCalendarNow);
+  env.stations = commandStations(dir);
+  env.writeFile = commandOutput(dir);
+  return runSubcommand<moon::DoublePolicy>({"calendar", "-o", file.string()}, env).code != 0;
+}
+
+void bookChangedAt(const fs::path& root) {
+  struct timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(toUtcMinute(kBookTime) * 60);
+  times[0].tv_nsec = times[1].tv_nsec = 0;
+  ASSERT_EQ(utimensat(AT_FDCWD, (root / "SCHED.LPD").c_str(), times, 0), 0);
+}
+
+std::string calendarOf(const std::string& bookText) {
+  std::vector<Schedule> book;
+  for (const std::string& line : splitDosText(bookText)) book.push_back(parseScheduleLine(line));
+  return bookCalendar<moon::DoublePolicy>(book, kCalendarNow, kBookTime, {});
+}
+
 std::vector<WriterCase> writerCases() {
   return {
       {"append to SCHED.LPD",
@@ -151,6 +182,16 @@ std::vector<WriterCase> writerCases() {
          return reportedBy([&] { replaceFile(d.root() / "out/cal.txt", "new\n", d.sys()); });
        },
        {{"out/cal.txt", "new\n"}}},
+      {"calendar -o FILE outside the data directory",
+       {{"SCHED.LPD", kOld}, {"phone/book.ics", "old\r\n"}},
+       [](DataDir& d) { return calendarInto(d, d.root() / "phone/book.ics"); },
+       {{"phone/book.ics", calendarOf(kOld)}},
+       bookChangedAt},
+      {"calendar -o FILE creates the file",
+       {{"SCHED.LPD", kOld}, {"phone/keep", "x"}},
+       [](DataDir& d) { return calendarInto(d, d.root() / "phone/new.ics"); },
+       {{"phone/new.ics", calendarOf(kOld)}},
+       bookChangedAt},
       {"ENTRY mode stores a line",
        {{"SCHED.LPD", kOld}},
        [](DataDir& d) {

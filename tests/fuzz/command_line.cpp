@@ -1,0 +1,60 @@
+// The subcommands' command line on any bytes (arguments split at NUL bytes): it is taken with
+// every value in range or refused with a usage error, never anything else; LUNAPLAN_NOW's
+// time and a schedule's date and time are real ones or none.
+#include "book/schedfile.h"
+#include "commands/arguments.h"
+#include "commands/booktimes.h"
+#include "commands/errors.h"
+#include "fuzz.h"
+
+using namespace lunaplan;
+
+namespace {
+
+bool realTime(const UtcTime& t) {
+  return t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= daysInMonth(t.year, t.month) &&
+         t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59;
+}
+
+bool sameTime(const UtcTime& a, const UtcTime& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+         a.minute == b.minute;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> args;
+  std::size_t from = 0;
+  for (std::size_t nul; (nul = bytes.find('\0', from)) != std::string::npos; from = nul + 1) {
+    args.push_back(bytes.substr(from, nul - from));
+  }
+  args.push_back(bytes.substr(from));
+
+  try {
+    CommandLine cl = parseCommandLine(args);
+    FUZZ_CHECK(isSubcommand(args[0]));
+    bool windows = cl.command == Subcommand::kWindows;
+    FUZZ_CHECK(cl.days >= 1 && cl.days <= (windows ? kWindowsMaxDays : kNextMaxDays));
+    FUZZ_CHECK(cl.stepMinutes >= 1 && cl.stepMinutes <= 60);
+    FUZZ_CHECK(cl.minElevation >= -90 && cl.minElevation <= 90);
+    FUZZ_CHECK(cl.calls.size() == (windows && !cl.help ? 2u : cl.calls.size()));
+    FUZZ_CHECK(cl.calls.size() <= (windows ? 2u : 0u));
+  } catch (const CommandError& e) {
+    FUZZ_CHECK(e.code == kUsageExit);
+    std::string shown = plainLine(e.what());
+    FUZZ_CHECK(!shown.empty() && shown.find_first_of("\r\n\x1b") == std::string::npos);
+  }
+
+  if (std::optional<UtcTime> t = parseUtcTime(bytes)) {
+    FUZZ_CHECK(realTime(*t));
+    FUZZ_CHECK(sameTime(fromUtcMinute(toUtcMinute(*t)), *t));
+  }
+  Schedule s = parseScheduleLine(bytes);
+  if (std::optional<UtcTime> t = scheduleTime(s, UtcTime{2026, 12, 20, 3, 0})) {
+    FUZZ_CHECK(realTime(*t));
+    FUZZ_CHECK(t->year >= 2025 && t->year <= 2027);
+  }
+  return 0;
+}
