@@ -86,9 +86,14 @@ TEST(UtilitiesMenu, TheMenuOverTheScreen) {
 }
 
 TEST(UtilitiesMenu, EveryModeGetsItsScreenBackExactly) {
-  // Choices that end without changing the book, and the sort, which changes only its order.
-  const char* choices[] = {
-      "<Esc>", "x8<Up><F1><Tab>0<Esc>", "1n", "1yn", "1yy", "5<Esc>", "7<Esc>", "7joe<Esc>"};
+  // Choices that end without changing the book, the sort, which changes only its order, and
+  // the save of the upper window.
+  const char* choices[] = {"<Esc>",   "x8<Up><F1><Tab>0<Esc>",
+                           "1n",      "1yn",
+                           "1yy",     "3n",
+                           "3y",      "4n",
+                           "4y<Esc>", "5<Esc>",
+                           "7<Esc>",  "7joe<Esc>"};
   for (const Mode& m : kModes) {
     for (const char* choice : choices) {
       ProgramRun r;
