@@ -1,8 +1,8 @@
 // What the terminal front end writes to a real terminal: the whole program runs on the demo
 // book through a pseudo-terminal of 80 x 25 (TERM=xterm-256color, UTF-8), and the bytes of
 // each update are counted beside the cells that changed. The reference for an update is the
-// cells that look different written once each, with one cursor move and one colour change per run of
-// cells that share a row and an attribute.
+// cells that look different written once each, with one cursor move and one colour change
+// per run of cells that share a row and an attribute.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
