@@ -207,13 +207,23 @@ struct TerminalFrontend::Impl {
     }
     Screen::Buffer now = s.save();
     for (int r = 1; r <= Screen::kRows; ++r) {
-      for (int c = 1; c <= Screen::kCols; ++c) {
-        std::size_t i = static_cast<std::size_t>((r - 1) * Screen::kCols + (c - 1));
-        if (!drawn || !sameAppearance((*drawn)[i], now[i], caps)) {
-          draw(r, c, now[i]);
-        } else {
-          now[i] = (*drawn)[i];  // what the terminal shows
+      const std::size_t row = static_cast<std::size_t>((r - 1) * Screen::kCols);
+      // A blank that only changed what a blank does not show is left as it is, unless it
+      // lies between changed cells of its row: there it is written in its new pen, so that
+      // ncurses bridges the gap without going back to the old one.
+      int first = Screen::kCols, last = -1;
+      for (int c = 0; c < Screen::kCols; ++c) {
+        if (!drawn || !sameAppearance((*drawn)[row + c], now[row + c], caps)) {
+          if (first == Screen::kCols) first = c;
+          last = c;
         }
+      }
+      for (int c = first; c <= last; ++c) {
+        const std::size_t i = row + static_cast<std::size_t>(c);
+        if (!drawn || !((*drawn)[i] == now[i])) draw(r, c + 1, now[i]);
+      }
+      for (int c = 0; c < Screen::kCols; ++c) {
+        if (c < first || c > last) now[row + c] = (*drawn)[row + c];  // what the terminal shows
       }
     }
     drawn = now;
