@@ -1,8 +1,10 @@
-// The only file that talks to the terminal. The screen model is copied to the terminal
-// whenever the program waits (for a key or a delay); ncurses sends only what changed. Each
-// cell's glyph and attributes come from cellLook, for what this terminal and locale offer.
-// Black on light gray, the program's usual pen, is made the terminal's default pen (colour
-// pair 0), so that most updates need no colour change and none ends with a reset.
+// The only file that talks to the terminal. ncurses sets the terminal up (modes, the
+// alternate screen), reads the keys and knows the terminal's size; the screen is written by
+// the renderer here, from the terminal's own capabilities (terminfo). The model is copied to
+// the terminal whenever the program waits (for a key or a delay), and only the cells that
+// look different are sent. Each cell's glyph and attributes come from cellLook, for what
+// this terminal and locale offer. The pen is kept from one update to the next, so that an
+// update never ends with a reset and a typed character costs a byte or a few.
 // Keys are read as raw bytes (keypad translation off) and decoded by decodeKey, with a short
 // wait to tell a lone ESC from the start of a sequence.
 #include "console/terminal.h"
@@ -18,7 +20,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -150,50 +151,161 @@ struct TerminalFrontend::Impl {
   bool tooSmall = false;
   bool xtermMeta = false;
   TerminalCaps caps;
-  std::map<int, short> pairs;
-  short nextPair = 1;
   std::string pending;
-  // The model as last copied to ncurses; empty when everything is to be drawn again.
+  // ncurses reads the keys through a window of one cell that is never drawn on, so that
+  // reading never redraws anything; the screen is written by the renderer below.
+  WINDOW* input = nullptr;
+
+  // The renderer's knowledge of the terminal: the model cells it shows (empty when the
+  // whole screen is to be drawn again), the pen in force and the cursor. The pen is kept
+  // across updates: an update ends where its last cell or the cursor is, with no reset.
   std::optional<Screen::Buffer> drawn;
+  std::optional<CellLook> pen;  // empty: not known
+  bool inAcs = false;
+  int curRow = -1, curCol = -1;  // 0-based; -1 not known
+  int cursorShown = -1;
+  std::string outBuf;
+  struct Strings {
+    std::string sgr0, bold, rev, smul, blink, smacs, rmacs, clear, civis, cnorm;
+    const char* cup = nullptr;
+    const char* hpa = nullptr;
+    const char* setaf = nullptr;
+    const char* setab = nullptr;
+    bool bce = false, msgr = false, lastCellScrolls = false;
+  } cap;
   std::vector<std::pair<int, struct sigaction>> savedSignals;
 
-  short pairFor(const CellLook& look) {
-    if (look.fg < 0) return 0;
-    if (look.fg == ansiColour(kUsualForeground) && look.bg == ansiColour(kUsualBackground))
-      return 0;
-    int key = look.fg * 16 + look.bg;
-    auto it = pairs.find(key);
-    if (it != pairs.end()) return it->second;
-    if (nextPair >= COLOR_PAIRS) return 0;
-    init_pair(nextPair, static_cast<short>(look.fg), static_cast<short>(look.bg));
-    pairs[key] = nextPair;
-    return nextPair++;
+  void loadStrings() {
+    cap.sgr0 = expand(capability("sgr0"));
+    cap.bold = expand(capability("bold"));
+    cap.rev = expand(capability("rev"));
+    cap.smul = expand(capability("smul"));
+    cap.blink = expand(capability("blink"));
+    cap.smacs = expand(capability("smacs"));
+    cap.rmacs = expand(capability("rmacs"));
+    cap.clear = expand(capability("clear"));
+    cap.civis = expand(capability("civis"));
+    cap.cnorm = expand(capability("cnorm"));
+    cap.cup = capability("cup");
+    cap.hpa = capability("hpa");
+    cap.setaf = capability("setaf");
+    cap.setab = capability("setab");
+    cap.bce = hasFlag("bce");
+    cap.msgr = hasFlag("msgr");
+    // Without the pending-wrap behaviour, the last cell of the last row would scroll.
+    cap.lastCellScrolls = hasFlag("am") && !hasFlag("xenl");
   }
 
-  void draw(int row, int col, const Cell& cell) {
+  void flushOut() {
+    std::size_t done = 0;
+    while (done < outBuf.size()) {
+      ssize_t n = ::write(fileno(out), outBuf.data() + done, outBuf.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    outBuf.clear();
+  }
+
+  static bool hasAttributes(const CellLook& l) {
+    return l.bold || l.reverse || l.underline || l.blink;
+  }
+
+  // Attributes off and the terminal's own colours.
+  void resetPen() {
+    if (inAcs) outBuf += cap.rmacs;
+    inAcs = false;
+    outBuf += cap.sgr0;
+    pen = CellLook{};
+  }
+
+  void setPen(const CellLook& look) {
+    CellLook want = look;
+    want.kind = GlyphKind::kAscii;
+    want.ch = U' ';
+    if (!pen || (pen->bold && !want.bold) || (pen->reverse && !want.reverse) ||
+        (pen->underline && !want.underline) || (pen->blink && !want.blink)) {
+      resetPen();
+    }
+    if (want.bold && !pen->bold) outBuf += cap.bold;
+    if (want.reverse && !pen->reverse) outBuf += cap.rev;
+    if (want.underline && !pen->underline) outBuf += cap.smul;
+    if (want.blink && !pen->blink) outBuf += cap.blink;
+    if (want.fg >= 0 && want.fg != pen->fg && cap.setaf)
+      outBuf += expand(tiparm(cap.setaf, want.fg));
+    if (want.bg >= 0 && want.bg != pen->bg && cap.setab)
+      outBuf += expand(tiparm(cap.setab, want.bg));
+    pen = want;
+    bool acs = look.kind == GlyphKind::kLineDrawing;
+    if (acs && !inAcs) outBuf += cap.smacs;
+    if (!acs && inAcs) outBuf += cap.rmacs;
+    inAcs = acs;
+  }
+
+  void moveTo(int row, int col) {
+    if (row == curRow && col == curCol) return;
+    // Without safe moves in standout, attributes go before the cursor moves.
+    if (!cap.msgr && pen && hasAttributes(*pen)) resetPen();
+    if (row == curRow && curCol >= 0 && cap.hpa) {
+      outBuf += expand(tiparm(cap.hpa, col));
+    } else {
+      outBuf += cursorTo(row, col);
+    }
+    curRow = row;
+    curCol = col;
+  }
+
+  void put(int row, int col, const Cell& cell) {
+    if (row == Screen::kRows - 1 && col == Screen::kCols - 1 && cap.lastCellScrolls) return;
     CellLook look = cellLook(cell, caps);
-    attr_t attr = A_NORMAL;
-    if (look.bold) attr |= A_BOLD;
-    if (look.reverse) attr |= A_REVERSE;
-    if (look.underline) attr |= A_UNDERLINE;
-    if (look.blink) attr |= A_BLINK;
-    if (look.kind == GlyphKind::kLineDrawing) attr |= A_ALTCHARSET;
-    wchar_t text[2] = {static_cast<wchar_t>(look.ch), L'\0'};
-    cchar_t cc;
-    setcchar(&cc, text, attr, pairFor(look), nullptr);
-    mvadd_wch(row - 1, col - 1, &cc);
+    moveTo(row, col);
+    setPen(look);
+    char32_t ch = look.ch;
+    if (look.kind == GlyphKind::kLineDrawing) {
+      chtype mapped = acs_map[static_cast<unsigned char>(ch)];
+      if ((mapped & A_ALTCHARSET) == 0 || cap.smacs.empty()) {
+        // No alternate set after all: the mapped character is the terminal's stand-in.
+        if (inAcs) outBuf += cap.rmacs;
+        inAcs = false;
+      }
+      ch = static_cast<char32_t>(mapped & A_CHARTEXT);
+      if (ch == 0) ch = U'+';
+    }
+    if (look.kind == GlyphKind::kUnicode) {
+      appendUtf8(outBuf, ch);
+    } else {
+      outBuf += static_cast<char>(ch);
+    }
+    // At the right margin the terminal's idea of the cursor is its own: it is placed anew.
+    curCol = col + 1 < Screen::kCols ? col + 1 : -1;
+    if (curCol < 0) curRow = -1;
+  }
+
+  void showCursor(bool on) {
+    if (cursorShown == (on ? 1 : 0)) return;
+    outBuf += on ? cap.cnorm : cap.civis;
+    cursorShown = on ? 1 : 0;
+  }
+
+  // Clears the screen in the usual pen; returns whether it is now all usual blanks.
+  bool clearScreen() {
+    setPen(cellLook(Cell{}, caps));
+    outBuf += cap.clear;
+    curRow = curCol = 0;
+    return cap.bce || caps.colours < 8;
   }
 
   // Copies the model to the terminal; false when the terminal is too small and shows the
   // notice instead.
   bool render(const Screen& s) {
     if (LINES < Screen::kRows || COLS < Screen::kCols) {
-      erase();
-      std::string notice = "LUNAPLAN needs a terminal of 80 x 25; this one is " +
-                           std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
-      mvaddnstr(0, 0, notice.c_str(), COLS);
-      curs_set(0);
-      refresh();
+      resetPen();
+      outBuf += cap.clear;
+      curRow = curCol = -1;
+      outBuf += "LUNAPLAN needs a terminal of 80 x 25; this one is " + std::to_string(COLS) +
+                " x " + std::to_string(LINES) + ".";
+      showCursor(false);
+      flushOut();
       tooSmall = true;
       drawn.reset();
       return false;
@@ -202,15 +314,20 @@ struct TerminalFrontend::Impl {
       // Whatever was typed while the notice was shown is thrown away, read or not.
       flushinp();
       pending.clear();
-      clearok(curscr, TRUE);
       tooSmall = false;
     }
     Screen::Buffer now = s.save();
-    for (int r = 1; r <= Screen::kRows; ++r) {
-      const std::size_t row = static_cast<std::size_t>((r - 1) * Screen::kCols);
+    if (!drawn) {
+      Screen::Buffer blank;
+      blank.fill(Cell{});
+      bool cleared = clearScreen();
+      if (cleared) drawn = blank;
+    }
+    for (int r = 0; r < Screen::kRows; ++r) {
+      const std::size_t row = static_cast<std::size_t>(r * Screen::kCols);
       // A blank that only changed what a blank does not show is left as it is, unless it
       // lies between changed cells of its row: there it is written in its new pen, so that
-      // ncurses bridges the gap without going back to the old one.
+      // the run goes on without a cursor move or a change of pen.
       int first = Screen::kCols, last = -1;
       for (int c = 0; c < Screen::kCols; ++c) {
         if (!drawn || !sameAppearance((*drawn)[row + c], now[row + c], caps)) {
@@ -220,28 +337,48 @@ struct TerminalFrontend::Impl {
       }
       for (int c = first; c <= last; ++c) {
         const std::size_t i = row + static_cast<std::size_t>(c);
-        if (!drawn || !((*drawn)[i] == now[i])) draw(r, c + 1, now[i]);
+        if (drawn && (*drawn)[i] == now[i]) {
+          // An unchanged cell in the pen in force is cheaper to write again than to skip.
+          bool samePen = pen && curRow == r && curCol == c;
+          if (samePen) {
+            CellLook look = cellLook(now[i], caps);
+            CellLook want = look;
+            want.kind = GlyphKind::kAscii;
+            want.ch = U' ';
+            samePen =
+                want == *pen && (look.kind == GlyphKind::kLineDrawing) == inAcs && look.ch < 0x80;
+          }
+          if (!samePen) continue;
+        }
+        put(r, c, now[i]);
       }
-      for (int c = 0; c < Screen::kCols; ++c) {
-        if (c < first || c > last) now[row + c] = (*drawn)[row + c];  // what the terminal shows
+      if (drawn) {
+        for (int c = 0; c < Screen::kCols; ++c) {
+          if (c < first || c > last) now[row + c] = (*drawn)[row + c];  // what it shows
+        }
       }
     }
     drawn = now;
-    move(s.cursorRow() - 1, s.cursorCol() - 1);
-    curs_set(1);
-    refresh();
+    moveTo(s.cursorRow() - 1, s.cursorCol() - 1);
+    showCursor(true);
+    flushOut();
     return true;
   }
 
   // The next input byte, ERR after waitMs (-1 waits for ever), or kResized.
   int nextByte(int waitMs) {
     for (;;) {
-      timeout(waitMs);
+      wtimeout(input, waitMs);
       errno = 0;
-      int ch = getch();
+      int ch = wgetch(input);
       if (ch == KEY_RESIZE) {
-        clearok(curscr, TRUE);
+        // ncurses redraws its own (blank) screen after a resize; let it do so now, then the
+        // whole model is drawn again.
+        wrefresh(input);
         drawn.reset();
+        pen.reset();
+        curRow = curCol = -1;
+        cursorShown = -1;
         return kResized;
       }
       if (ch == ERR && waitMs < 0) {
@@ -268,7 +405,8 @@ struct TerminalFrontend::Impl {
   void readCaps() {
     const char* codeset = nl_langinfo(CODESET);
     caps.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
-    caps.colours = has_colors() ? COLORS : 0;
+    int colours = tigetnum(const_cast<char*>("colors"));
+    caps.colours = colours >= 8 && capability("setaf") && capability("setab") ? colours : 0;
     caps.lineDrawing = capability("acsc") != nullptr;
     caps.bold = capability("bold") != nullptr;
     caps.reverse = capability("rev") != nullptr;
@@ -311,67 +449,20 @@ struct TerminalFrontend::Impl {
     savedSignals.clear();
   }
 
-  // The attributes and colours of a look, after an sgr0.
-  std::string pen(const CellLook& look) {
-    std::string s = expand(capability("sgr0"));
-    if (look.bold) s += expand(capability("bold"));
-    if (look.reverse) s += expand(capability("rev"));
-    if (look.underline) s += expand(capability("smul"));
-    if (look.blink) s += expand(capability("blink"));
-    if (look.fg >= 0) {
-      if (const char* setaf = capability("setaf")) s += expand(tiparm(setaf, look.fg));
-      if (const char* setab = capability("setab")) s += expand(tiparm(setab, look.bg));
-    }
-    return s;
-  }
-
   // The last screen for the normal screen: every row placed by cursor addressing, so that no
   // line end follows the last one and nothing scrolls; the cursor left at the model's.
-  std::string farewellText(const Screen& s) {
-    std::string text = expand(capability("clear"));
-    const std::string smacs = expand(capability("smacs"));
-    const std::string rmacs = expand(capability("rmacs"));
-    // Without the pending-wrap behaviour, the last cell of the last row would scroll.
-    const bool lastCellScrolls = hasFlag("am") && !hasFlag("xenl");
-    std::optional<CellLook> current;
-    bool inAcs = false;
-    for (int r = 1; r <= Screen::kRows; ++r) {
-      text += cursorTo(r - 1, 0);
-      for (int c = 1; c <= Screen::kCols; ++c) {
-        if (r == Screen::kRows && c == Screen::kCols && lastCellScrolls) break;
-        CellLook look = cellLook(s.cell(c, r), caps);
-        CellLook attrs = look;
-        attrs.kind = GlyphKind::kAscii;
-        attrs.ch = U' ';
-        if (!current || !(*current == attrs)) {
-          if (inAcs) text += rmacs;
-          inAcs = false;
-          text += pen(look);
-          current = attrs;
-        }
-        char32_t ch = look.ch;
-        if (look.kind == GlyphKind::kLineDrawing) {
-          chtype mapped = acs_map[static_cast<unsigned char>(ch)];
-          ch = static_cast<char32_t>(mapped & A_CHARTEXT);
-          bool alt = (mapped & A_ALTCHARSET) != 0 && !smacs.empty();
-          if (alt && !inAcs) text += smacs;
-          if (!alt && inAcs) text += rmacs;
-          inAcs = alt;
-        } else if (inAcs) {
-          text += rmacs;
-          inAcs = false;
-        }
-        if (look.kind == GlyphKind::kUnicode) {
-          appendUtf8(text, ch);
-        } else {
-          text += static_cast<char>(ch);
-        }
-      }
+  void printFarewell(const Screen& s) {
+    pen.reset();
+    inAcs = false;
+    resetPen();
+    outBuf += cap.clear;
+    curRow = curCol = -1;
+    for (int r = 0; r < Screen::kRows; ++r) {
+      for (int c = 0; c < Screen::kCols; ++c) put(r, c, s.cell(c + 1, r + 1));
     }
-    if (inAcs) text += rmacs;
-    text += expand(capability("sgr0"));
-    text += cursorTo(s.cursorRow() - 1, s.cursorCol() - 1);
-    return text;
+    resetPen();
+    moveTo(s.cursorRow() - 1, s.cursorCol() - 1);
+    flushOut();
   }
 };
 
@@ -417,14 +508,14 @@ void TerminalFrontend::start(std::FILE* in, std::FILE* out, bool ownFiles) {
   raw();
   noecho();
   nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, FALSE);
-  meta(stdscr, TRUE);
-  if (has_colors()) {
-    start_color();
-    assume_default_colors(ansiColour(kUsualForeground), ansiColour(kUsualBackground));
-  }
+  t.input = newwin(1, 1, 0, 0);
+  intrflush(t.input, FALSE);
+  keypad(t.input, FALSE);
+  meta(t.input, TRUE);
+  // ncurses sets the terminal up and clears it once; from here on only the renderer writes.
+  wrefresh(t.input);
   t.readCaps();
+  t.loadStrings();
   t.composeReset();
   t.catchSignals();
 }
@@ -481,12 +572,14 @@ void TerminalFrontend::shutdown(const Screen* keepScreen) {
   Impl& t = *impl_;
   if (!t.active) return;
   t.active = false;
+  t.resetPen();
+  t.showCursor(true);
+  t.flushOut();
   endwin();
-  std::string text;
-  if (t.xtermMeta) text += kXtermMetaRestore;
-  if (keepScreen) text += t.farewellText(*keepScreen);
-  std::fwrite(text.data(), 1, text.size(), t.out);
   std::fflush(t.out);
+  if (t.xtermMeta) t.outBuf += kXtermMetaRestore;
+  if (keepScreen) t.printFarewell(*keepScreen);
+  t.flushOut();
   delscreen(t.term);
   t.term = nullptr;
   t.releaseSignals();
