@@ -13,9 +13,10 @@ namespace {
 
 // Closes the descriptor on every way out.
 struct Fd {
+  const SysCalls& sys;
   int fd = -1;
   ~Fd() {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) sys.close(fd);
   }
 };
 
@@ -29,18 +30,19 @@ int copyFile(const DataDir& dir, const std::string& from, const std::string& to)
     int code = dir.openRead(from, probe);
     if (code != iocode::kOk) return code;
   }
-  Fd in;
-  in.fd = ::open(dir.resolve(from).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const SysCalls& sys = dir.sys();
+  Fd in{sys};
+  in.fd = sys.open(dir.resolve(from).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (in.fd < 0) return ioCodeFromErrno(errno, false);
   struct stat st {};
-  if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return iocode::kAccessDenied;
+  if (sys.fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return iocode::kAccessDenied;
 
   TextWriter out;
   int code = dir.create(to, out);
   if (code != iocode::kOk) throw IoError(code, "creating", DataDir::upper(to), dir.lastError());
   char buf[65536];
   for (;;) {
-    ssize_t n = ::read(in.fd, buf, sizeof buf);
+    ssize_t n = sys.read(in.fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;

@@ -10,17 +10,22 @@
 //    [](DataDir& dir) { ... return reported; },  // runs the writer once
 //    {{"FILE", "bytes after"}, ...}}             // the files it changes (kGone: removed)
 // The action gets a DataDir over the prepared directory, already set to the walk's system
-// calls, and returns true when the writer reported a failure: an IoError caught (see
-// reportedBy), a message on the screen, or the fatal end of a whole-program run (runKeys).
-// Files not named in "after" must keep their "before" contents. A row can set prepare (to
+// calls (pass dir.sys() on to a writer that takes a table), and returns true when the writer
+// reported a failure: an IoError caught (reportedBy), or for a whole-program run (runKeys) a
+// fatal end, the missing-index box, or a message the row looks for on the screen. Files not
+// named in "after" must keep their "before" contents. Instead of spelling "after" out, a row
+// may set learnAfter: the walk then takes the files of a run without a fault as the new
+// contents (for outputs tested elsewhere, such as CHRON.LPD). A row can also set prepare (to
 // make links and the like) and readOnlyDir (a directory in which no file can be created or
-// renamed: the in-place way). The walk first runs the row without a fault and checks that it
-// gives "after" and no report, so a wrong row shows at once.
+// renamed: the in-place way), readsBack and maySkipSilently (see WriterCase). The walk first
+// runs each row without a fault and checks that it
+// gives "after", changes something, and reports nothing, so a wrong row shows at once.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -33,6 +38,7 @@
 #include "harness.h"
 #include "moon/numeric.h"
 #include "stations/location.h"
+#include "stations/stationfile.h"
 #include "support/faults.h"
 #include "utilities/chron.h"
 #include "utilities/indexadd.h"
@@ -53,6 +59,34 @@ struct WriterCase {
   Files after;
   std::function<void(const fs::path&)> prepare = nullptr;
   bool readOnlyDir = false;
+  bool learnAfter = false;
+  // The action reads files again after writing (a reload, the rest of an input): a failing
+  // open or read there is reported truly although the new contents are in place.
+  bool readsBack = false;
+  // Faults after which the old contents may stay without a report, where the program is meant
+  // to pass over a file that cannot be opened.
+  std::function<bool(Call kind, int n)> maySkipSilently = nullptr;
+
+  WriterCase& preparedBy(std::function<void(const fs::path&)> f) {
+    prepare = std::move(f);
+    return *this;
+  }
+  WriterCase& inReadOnlyDir() {
+    readOnlyDir = true;
+    return *this;
+  }
+  WriterCase& learn() {
+    learnAfter = true;
+    return *this;
+  }
+  WriterCase& readingBack() {
+    readsBack = true;
+    return *this;
+  }
+  WriterCase& skipping(std::function<bool(Call, int)> f) {
+    maySkipSilently = std::move(f);
+    return *this;
+  }
 };
 
 // True when f throws IoError: the failure was reported.
@@ -65,18 +99,62 @@ bool reportedBy(const std::function<void()>& f) {
   return false;
 }
 
-// Runs the whole program on dir with a key script; true when it ended with a fatal I/O error.
-bool runKeys(DataDir& dir, const std::string& script) {
-  ScriptedFrontend io;
-  io.addKeys(script);
+// The scripted console of a walked run. The walk is about writers, so the faults count from
+// the first key: the start-up reads (tested on their own) always succeed, and a failure there
+// cannot throw the script out of step.
+class WalkFrontend : public ScriptedFrontend {
+ public:
+  Key readKey(const Screen& screen) override {
+    if (!started_) FaultInjector::restartCounts();
+    started_ = true;
+    return ScriptedFrontend::readKey(screen);
+  }
+  // Messages stand during a wait, so the screens of the waits are kept too.
+  void delay(int ms, const Screen& screen) override {
+    waits_.push_back(screen);
+    ScriptedFrontend::delay(ms, screen);
+  }
+  const std::vector<Screen>& screensAtWaits() const { return waits_; }
+
+ private:
+  bool started_ = false;
+  std::vector<Screen> waits_;
+};
+
+// One run of the whole program on a directory.
+struct KeysRun {
+  WalkFrontend io;
   Console con{io};
-  Program program{con, dir};
-  return reportedBy([&] {
+  Program program;
+  bool fatal = false;  // ended with an I/O error
+  explicit KeysRun(DataDir& dir) : program(con, dir) {}
+  // True when text stood on the screen at a key read, a wait or the end.
+  bool showed(const std::string& text) const {
+    for (const auto* screens : {&io.screensAtKeys(), &io.screensAtWaits()}) {
+      for (const Screen& s : *screens) {
+        for (int row = 1; row <= 25; ++row) {
+          if (s.rowText(row).find(text) != std::string::npos) return true;
+        }
+      }
+    }
+    return false;
+  }
+  // A failure was reported: a fatal end, or the box that says INDEX.LPD could not be read.
+  bool reported() const { return fatal || showed("Sorry! INDEX.LPD is"); }
+};
+
+// Runs the whole program on dir with a key script.
+std::unique_ptr<KeysRun> runKeys(DataDir& dir, const std::string& script) {
+  auto run = std::make_unique<KeysRun>(dir);
+  run->io.addKeys(script);
+  FaultInjector::holdFaults();
+  run->fatal = reportedBy([&] {
     try {
-      runLunaplan(program);
+      runLunaplan(run->program);
     } catch (const ScriptEnd&) {
     }
   });
+  return run;
 }
 
 // Runs one utility on the book loaded from dir, with its keys; true when it ended with an I/O
@@ -99,6 +177,7 @@ bool runUtility(DataDir& dir, const std::string& script,
 }
 
 const std::string kOld = "W1AW,K1AA,1,1,0100,,,,,\r\nW1AW,K2AA,1,1,0200,,,,,\r\n";
+const std::string kIndex = "W1AW\r\nK1AA\r\n";
 
 // "calendar -o FILE" run on dir at a fixed now, with SCHED.LPD last changed at kBookTime;
 // true when it failed.
@@ -128,104 +207,151 @@ std::string calendarOf(const std::string& bookText) {
 }
 
 std::vector<WriterCase> writerCases() {
-  return {
-      {"append to SCHED.LPD",
-       {{"SCHED.LPD", kOld}},
-       [](DataDir& d) { return reportedBy([&] { d.append("SCHED.LPD", {"A,B,,,,,,,,"}); }); },
-       {{"SCHED.LPD", kOld + "A,B,,,,,,,,\r\n"}}},
-      {"append after an end marker and a line without its end",
-       {{"SCHED.LPD", "A,B,,,,,,,,\x1aold junk"}},
-       [](DataDir& d) { return reportedBy([&] { d.append("SCHED.LPD", {"C,D,,,,,,,,"}); }); },
-       {{"SCHED.LPD", "A,B,,,,,,,,\r\nC,D,,,,,,,,\r\n"}}},
-      {"append creates the file",
-       {},
-       [](DataDir& d) { return reportedBy([&] {
-                          d.append("EME.PCH", {"W1AW", "FN42"});
-                        }); },
-       {{"EME.PCH", "W1AW\r\nFN42\r\n"}}},
-      {"rewrite SCHED.LPD",
-       {{"SCHED.LPD", kOld}},
-       [](DataDir& d) { return reportedBy([&] {
-                          d.rewrite("SCHED.LPD", {"A,", "B,"});
-                        }); },
-       {{"SCHED.LPD", "A,\r\nB,\r\n"}}},
-      {"rewrite creates the file",
-       {},
-       [](DataDir& d) { return reportedBy([&] { d.rewrite("CHRON.LPD", {"x"}); }); },
-       {{"CHRON.LPD", "x\r\n"}}},
-      {"rewrite through a symbolic link",
-       {{"sync/book.lpd", kOld}},
-       [](DataDir& d) { return reportedBy([&] { d.rewrite("SCHED.LPD", {"A,"}); }); },
-       {{"sync/book.lpd", "A,\r\n"}},
-       [](const fs::path& root) { fs::create_symlink("sync/book.lpd", root / "SCHED.LPD"); }},
-      {"rewrite in place in a directory that cannot be written",
-       {{"SCHED.LPD", kOld}},
-       [](DataDir& d) { return reportedBy([&] { d.rewrite("SCHED.LPD", {"A,"}); }); },
-       {{"SCHED.LPD", "A,\r\n"}},
-       nullptr,
-       true},
-      {"rewrite in place, longer than before",
-       {{"SCHED.LPD", "A,\r\n"}},
-       [](DataDir& d) { return reportedBy([&] {
-                          d.rewrite("SCHED.LPD", {"B,", "C,"});
-                        }); },
-       {{"SCHED.LPD", "B,\r\nC,\r\n"}},
-       nullptr,
-       true},
-      {"create an empty file",
-       {},
-       [](DataDir& d) { return d.createEmpty("SCHED.LPD") != iocode::kOk; },
-       {{"SCHED.LPD", ""}}},
-      {"replace a file at an exact path",
-       {{"out/cal.txt", "old\n"}},
-       [](DataDir& d) {
-         return reportedBy([&] { replaceFile(d.root() / "out/cal.txt", "new\n", d.sys()); });
-       },
-       {{"out/cal.txt", "new\n"}}},
-      {"calendar -o FILE outside the data directory",
-       {{"SCHED.LPD", kOld}, {"phone/book.ics", "old\r\n"}},
-       [](DataDir& d) { return calendarInto(d, d.root() / "phone/book.ics"); },
-       {{"phone/book.ics", calendarOf(kOld)}},
-       bookChangedAt},
-      {"calendar -o FILE creates the file",
-       {{"SCHED.LPD", kOld}, {"phone/keep", "x"}},
-       [](DataDir& d) { return calendarInto(d, d.root() / "phone/new.ics"); },
-       {{"phone/new.ics", calendarOf(kOld)}},
-       bookChangedAt},
-      {"ENTRY mode stores a line",
-       {{"SCHED.LPD", kOld}},
-       [](DataDir& d) {
-         return runKeys(d, "<Esc>w1aw<Enter>k3aa<Tab>1<Tab>1<Tab>0300<Tab><Enter>");
-       },
-       {{"SCHED.LPD", kOld + "W1AW,K3AA,1,1,0300,,,,,\r\n"}}},
-      {"CHRON sort writes CHRON.LPD",
-       {{"SCHED.LPD", "W1AW,K2AA,2,1,0200,,,,,\r\nW1AW,K1AA,1,1,0100,,,,,\r\n"},
-        {"CHRON.LPD", "old\r\n"}},
-       [](DataDir& d) { return runUtility(d, "yy", chronMode); },
-       {{"CHRON.LPD", "W1AW        K1AA        1   1   0100" + std::string(13, ' ') + "\r\n" +
-                          "W1AW        K2AA        2   1   0200" + std::string(13, ' ') + "\r\n"}}},
-      {"the purge rewrites SCHED.LPD",
-       {{"SCHED.LPD", kOld + "W1AW,K3AA,6,16,0300,,,,,\r\n"}},
-       [](DataDir& d) { return runUtility(d, "y6<Enter>15<Enter>", purgeMode); },
-       {{"SCHED.LPD", "W1AW,K3AA,6,16,0300,,,,,\r\n"}}},
-      {"a call added to INDEX.LPD",
-       {{"SCHED.LPD", kOld}, {"INDEX.LPD", "W1AW\r\nK1AA\r\n"}},
-       // A key for the message of an index that cannot be read; the entry passes it over.
-       [](DataDir& d) {
-         return runUtility(d, "<F4>k2aa<Enter>", [](Program& p) {
-           loadIndexList(p);
-           addCallToIndex(p);
-         });
-       },
-       {{"INDEX.LPD", "W1AW\r\nK1AA\r\nK2AA\r\n"}}},
-      {"location entry stores a station",
-       {{"SCHED.LPD", kOld}, {"EME.PCH", "h1\r\nh2\r\nh3\r\n\x1a"}},
-       [](DataDir& d) { return runUtility(d, "k1aa<Enter>fn42<Enter>", enterLocation); },
-       {{"EME.PCH", "h1\r\nh2\r\nh3\r\nK1AA\r\n42.17 N\r\n71.67 W\r\n\x1a"}}},
-      {"EDIT mode deletes a line",
-       {{"SCHED.LPD", kOld}},
-       [](DataDir& d) { return runKeys(d, "<Esc>w1aw<Enter><Up><Del>y"); },
-       {{"SCHED.LPD", "W1AW,K1AA,1,1,0100,,,,,\r\n"}}},
+  return std::vector<WriterCase>{
+      WriterCase{
+          "append to SCHED.LPD",
+          {{"SCHED.LPD", kOld}},
+          [](DataDir& d) { return reportedBy([&] { d.append("SCHED.LPD", {"A,B,,,,,,,,"}); }); },
+          {{"SCHED.LPD", kOld + "A,B,,,,,,,,\r\n"}}},
+      WriterCase{
+          "append after an end marker and a line without its end",
+          {{"SCHED.LPD", "A,B,,,,,,,,\x1aold junk"}},
+          [](DataDir& d) { return reportedBy([&] { d.append("SCHED.LPD", {"C,D,,,,,,,,"}); }); },
+          {{"SCHED.LPD", "A,B,,,,,,,,\r\nC,D,,,,,,,,\r\n"}}},
+      WriterCase{"append creates the file",
+                 {},
+                 [](DataDir& d) {
+                   return reportedBy([&] { d.append("EME.PCH", {"W1AW", "FN42"}); });
+                 },
+                 {{"EME.PCH", "W1AW\r\nFN42\r\n"}}},
+      WriterCase{"rewrite SCHED.LPD",
+                 {{"SCHED.LPD", kOld}},
+                 [](DataDir& d) {
+                   return reportedBy([&] { d.rewrite("SCHED.LPD", {"A,", "B,"}); });
+                 },
+                 {{"SCHED.LPD", "A,\r\nB,\r\n"}}},
+      WriterCase{"rewrite creates the file",
+                 {},
+                 [](DataDir& d) { return reportedBy([&] { d.rewrite("CHRON.LPD", {"x"}); }); },
+                 {{"CHRON.LPD", "x\r\n"}}},
+      WriterCase{"rewrite through a symbolic link",
+                 {{"sync/book.lpd", kOld}},
+                 [](DataDir& d) { return reportedBy([&] { d.rewrite("SCHED.LPD", {"A,"}); }); },
+                 {{"sync/book.lpd", "A,\r\n"}}}
+          .preparedBy([](const fs::path& root) {
+            fs::create_symlink("sync/book.lpd", root / "SCHED.LPD");
+          }),
+      WriterCase{"rewrite in place in a directory that cannot be written",
+                 {{"SCHED.LPD", kOld}},
+                 [](DataDir& d) { return reportedBy([&] { d.rewrite("SCHED.LPD", {"A,"}); }); },
+                 {{"SCHED.LPD", "A,\r\n"}}}
+          .inReadOnlyDir(),
+      WriterCase{"rewrite in place, longer than before",
+                 {{"SCHED.LPD", "A,\r\n"}},
+                 [](DataDir& d) {
+                   return reportedBy([&] { d.rewrite("SCHED.LPD", {"B,", "C,"}); });
+                 },
+                 {{"SCHED.LPD", "B,\r\nC,\r\n"}}}
+          .inReadOnlyDir(),
+      WriterCase{"create an empty file",
+                 {},
+                 [](DataDir& d) { return d.createEmpty("SCHED.LPD") != iocode::kOk; },
+                 {{"SCHED.LPD", ""}}},
+      WriterCase{"replace a file at an exact path",
+                 {{"out/cal.txt", "old\n"}},
+                 [](DataDir& d) {
+                   return reportedBy(
+                       [&] { replaceFile(d.root() / "out/cal.txt", "new\n", d.sys()); });
+                 },
+                 {{"out/cal.txt", "new\n"}}},
+      WriterCase{
+          "ENTRY mode stores a line",
+          {{"SCHED.LPD", kOld}, {"INDEX.LPD", kIndex}},
+          [](DataDir& d) {
+            return runKeys(d, "w1aw<Enter>k3aa<Tab>1<Tab>1<Tab>0300<Tab><Enter>")->reported();
+          },
+          {{"SCHED.LPD", kOld + "W1AW,K3AA,1,1,0300,,,,,\r\n"}}},
+      WriterCase{"the purge from the menu, and the reload",
+                 {{"SCHED.LPD", kOld + "W1AW,K3AA,7,1,0300,,,,,\r\n"}, {"INDEX.LPD", kIndex}},
+                 [](DataDir& d) { return runKeys(d, "<F10>2y6<Enter>15<Enter>")->reported(); },
+                 {{"SCHED.LPD", "W1AW,K3AA,7,1,0300,,,,,\r\n"}}}
+          .readingBack(),  // the book is loaded again
+      WriterCase{
+          "the upper window saved to an exchange file",
+          {{"SCHED.LPD", kOld}, {"INDEX.LPD", kIndex}, {"W1AW.LPD", "an older exchange\r\n"}},
+          [](DataDir& d) {
+            auto run = runKeys(d, "w1aw<Enter><F10>3y");
+            return run->reported() || run->showed("** ERROR in disk access **");
+          },
+          {}}
+          .learn(),
+      WriterCase{"a received file merged into the book",
+                 {{"SCHED.LPD", kOld},
+                  {"INDEX.LPD", kIndex},
+                  {"QX9ZZZ.LPD", "QX9ZZZ,W1AW,12,23,1230,,,,EXCHANGED,\r\n"}},
+                 [](DataDir& d) { return runKeys(d, "<F10>4y1<Enter><Esc>")->reported(); },
+                 {}}
+          .learn()
+          .readingBack()  // the rest of the received file
+          // A received file that cannot be opened is passed over without a message.
+          .skipping([](Call kind, int n) { return kind == Call::kOpen && n == 1; }),
+      WriterCase{"a station appended to EME.PCH",
+                 {{"EME.PCH",
+                   "heading 1\r\nheading 2\r\nheading 3\r\nW1AW\r\n41.71 N\r\n72.73 W\r\n\x1a"}},
+                 [](DataDir& d) {
+                   return reportedBy([&] {
+                     appendStation(d, Station{"G4ABC", "52.00 N", "1.00 E", "", ""});
+                   });
+                 },
+                 {}}
+          .learn(),
+      WriterCase{
+          "personals rewritten through EME.BAK",
+          {{"EME.PCH", "heading 1\r\nheading 2\r\nheading 3\r\nW1AW\r\n41.71 N\r\n72.73 W\r\n\x1a"},
+           {"EME.BAK", "an older copy\r\n"}},
+          [](DataDir& d) { return reportedBy([&] { replacePersonals(d, "W1AW", "JOE", "RIG"); }); },
+          {}}
+          .learn(),
+      WriterCase{"CHRON sort writes CHRON.LPD",
+                 {{"SCHED.LPD", "W1AW,K2AA,2,1,0200,,,,,\r\nW1AW,K1AA,1,1,0100,,,,,\r\n"},
+                  {"CHRON.LPD", "old\r\n"}},
+                 [](DataDir& d) { return runUtility(d, "yy", chronMode); },
+                 {{"CHRON.LPD", "W1AW        K1AA        1   1   0100" + std::string(13, ' ') +
+                                    "\r\n" + "W1AW        K2AA        2   1   0200" +
+                                    std::string(13, ' ') + "\r\n"}}},
+      WriterCase{"the purge rewrites SCHED.LPD",
+                 {{"SCHED.LPD", kOld + "W1AW,K3AA,6,16,0300,,,,,\r\n"}},
+                 [](DataDir& d) { return runUtility(d, "y6<Enter>15<Enter>", purgeMode); },
+                 {{"SCHED.LPD", "W1AW,K3AA,6,16,0300,,,,,\r\n"}}},
+      WriterCase{"a call added to INDEX.LPD",
+                 {{"SCHED.LPD", kOld}, {"INDEX.LPD", "W1AW\r\nK1AA\r\n"}},
+                 // A key for the message of an index that cannot be read; the entry passes it
+                 // over.
+                 [](DataDir& d) {
+                   return runUtility(d, "<F4>k2aa<Enter>", [](Program& p) {
+                     loadIndexList(p);
+                     addCallToIndex(p);
+                   });
+                 },
+                 {{"INDEX.LPD", "W1AW\r\nK1AA\r\nK2AA\r\n"}}},
+      WriterCase{"location entry stores a station",
+                 {{"SCHED.LPD", kOld}, {"EME.PCH", "h1\r\nh2\r\nh3\r\n\x1a"}},
+                 [](DataDir& d) { return runUtility(d, "k1aa<Enter>fn42<Enter>", enterLocation); },
+                 {{"EME.PCH", "h1\r\nh2\r\nh3\r\nK1AA\r\n42.17 N\r\n71.67 W\r\n\x1a"}}},
+      WriterCase{"calendar -o FILE outside the data directory",
+                 {{"SCHED.LPD", kOld}, {"phone/book.ics", "old\r\n"}},
+                 [](DataDir& d) { return calendarInto(d, d.root() / "phone/book.ics"); },
+                 {{"phone/book.ics", calendarOf(kOld)}}}
+          .preparedBy(bookChangedAt),
+      WriterCase{"calendar -o FILE creates the file",
+                 {{"SCHED.LPD", kOld}, {"phone/keep", "x"}},
+                 [](DataDir& d) { return calendarInto(d, d.root() / "phone/new.ics"); },
+                 {{"phone/new.ics", calendarOf(kOld)}}}
+          .preparedBy(bookChangedAt),
+      WriterCase{"EDIT mode deletes a line",
+                 {{"SCHED.LPD", kOld}, {"INDEX.LPD", kIndex}},
+                 [](DataDir& d) { return runKeys(d, "w1aw<Enter><Up><Del>y")->reported(); },
+                 {{"SCHED.LPD", "W1AW,K1AA,1,1,0100,,,,,\r\n"}}},
   };
 }
 
@@ -262,7 +388,8 @@ std::optional<std::string> stateOf(const std::map<std::string, std::string>& fil
 
 // Checks the directory after one run: every file old or new, nothing else, and a report
 // exactly when something is not new.
-::testing::AssertionResult checkOutcome(const WriterCase& c, const fs::path& root, bool reported) {
+::testing::AssertionResult checkOutcome(const WriterCase& c, const fs::path& root, bool reported,
+                                        Call kind = Call::kCount, int n = 0) {
   std::map<std::string, std::string> files = filesUnder(root);
   std::set<std::string> names;
   for (const auto& f : files) names.insert(f.first);
@@ -282,10 +409,11 @@ std::optional<std::string> stateOf(const std::map<std::string, std::string>& fil
     }
     if (now != fresh) allNew = false;
   }
-  if (allNew && reported) {
+  bool readFault = kind == Call::kOpen || kind == Call::kRead;
+  if (allNew && reported && !(c.readsBack && readFault)) {
     return ::testing::AssertionFailure() << "a failure was reported, but the new contents are in";
   }
-  if (!allNew && !reported) {
+  if (!allNew && !reported && !(c.maySkipSilently && c.maySkipSilently(kind, n))) {
     return ::testing::AssertionFailure() << "the new contents are not in, and nothing was said";
   }
   return ::testing::AssertionSuccess();
@@ -304,7 +432,7 @@ int errnoFor(Call kind) {
 }
 
 TEST(FaultWalk, EveryWriterLeavesTheOldOrTheNewFileAndTellsTheTruth) {
-  for (const WriterCase& c : writerCases()) {
+  for (WriterCase& c : writerCases()) {
     SCOPED_TRACE(c.name);
     std::array<int, static_cast<std::size_t>(Call::kCount)> counts{};
     {
@@ -315,6 +443,16 @@ TEST(FaultWalk, EveryWriterLeavesTheOldOrTheNewFileAndTellsTheTruth) {
       dir.setSysCalls(FaultInjector::table());
       bool reported = c.action(dir);
       ASSERT_FALSE(reported) << "without a fault";
+      if (c.learnAfter) {
+        for (const auto& [name, contents] : filesUnder(t.path())) {
+          auto b = c.before.find(name);
+          if (b == c.before.end() || b->second != contents) c.after[name] = contents;
+        }
+        for (const auto& [name, contents] : c.before) {
+          if (contents && !stateOf(filesUnder(t.path()), name)) c.after[name] = kGone;
+        }
+      }
+      ASSERT_FALSE(c.after.empty()) << "the writer changes nothing";
       for (const auto& [name, contents] : c.after) {
         ASSERT_EQ(stateOf(filesUnder(t.path()), name), contents) << name << " without a fault";
       }
@@ -332,7 +470,7 @@ TEST(FaultWalk, EveryWriterLeavesTheOldOrTheNewFileAndTellsTheTruth) {
         FaultInjector::addFault(kind, n, errnoFor(kind));
         dir.setSysCalls(FaultInjector::table());
         bool reported = c.action(dir);
-        EXPECT_TRUE(checkOutcome(c, t.path(), reported)) << callName(kind) << " " << n;
+        EXPECT_TRUE(checkOutcome(c, t.path(), reported, kind, n)) << callName(kind) << " " << n;
         ++walked;
       }
     }

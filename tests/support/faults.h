@@ -44,6 +44,7 @@ class FaultInjector {
     std::array<int, static_cast<std::size_t>(Call::kCount)> counts{};
     std::array<Fault, static_cast<std::size_t>(Call::kCount)> faults{};
     bool readOnlyDir = false;
+    bool held = false;  // no call fails until restartCounts
   };
   static State& state() {
     static State s;
@@ -64,6 +65,13 @@ class FaultInjector {
   static void addFault(Call kind, int n, int err, bool after = false) {
     state().faults[static_cast<std::size_t>(kind)] = Fault{n, err, after};
   }
+  // No call fails until restartCounts.
+  static void holdFaults() { state().held = true; }
+  // Counting starts again; the faults stay, counted from now on.
+  static void restartCounts() {
+    state().counts = {};
+    state().held = false;
+  }
   static int count(Call kind) { return state().counts[static_cast<std::size_t>(kind)]; }
   static const SysCalls& table() {
     static const SysCalls t = {open,  close,   read,   pread,    write,  pwrite, fsync,
@@ -77,7 +85,7 @@ class FaultInjector {
     State& s = state();
     int k = ++s.counts[static_cast<std::size_t>(kind)];
     const Fault& f = s.faults[static_cast<std::size_t>(kind)];
-    if (f.n > 0 && (k == f.n || (f.after && k > f.n))) {
+    if (!s.held && f.n > 0 && (k == f.n || (f.after && k > f.n))) {
       errno = f.err;
       return true;
     }
