@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -35,7 +34,8 @@ int copyFile(const DataDir& dir, const std::string& from, const std::string& to)
   in.fd = sys.open(dir.resolve(from).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (in.fd < 0) return ioCodeFromErrno(errno, false);
   struct stat st {};
-  if (sys.fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return iocode::kAccessDenied;
+  if (sys.fstat(in.fd, &st) != 0) return ioCodeFromErrno(errno, false);
+  if (!S_ISREG(st.st_mode)) return iocode::kAccessDenied;
 
   TextWriter out;
   int code = dir.create(to, out);

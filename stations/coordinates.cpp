@@ -31,15 +31,20 @@ std::optional<double> parseNumber(std::string_view t) {
     ++i;
     if (!digits()) return std::nullopt;
   }
+  bool negativeExponent = false;
   if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
     ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negativeExponent = t[i++] == '-';
     if (!digits()) return std::nullopt;
   }
   if (i != t.size()) return std::nullopt;
   double value = 0;
   auto [end, err] = std::from_chars(t.data() + start, t.data() + t.size(), value);
-  if (err != std::errc() || end != t.data() + t.size()) return std::nullopt;
+  if (err == std::errc::result_out_of_range && negativeExponent) {
+    value = 0;  // too small for a double: it is nothing
+  } else if (err != std::errc() || end != t.data() + t.size()) {
+    return std::nullopt;  // too large for a double
+  }
   return negative ? -value : value;
 }
 

@@ -206,6 +206,9 @@ std::string calendarOf(const std::string& bookText) {
   return bookCalendar<moon::DoublePolicy>(book, kCalendarNow, kBookTime, {});
 }
 
+const std::string kStations =
+    "h1\r\nh2\r\nh3\r\nK1AA ANN 4X17\r\n41.71 N\r\n72.73 W\r\nK2AA\r\n52.52 N\r\n13.40 E\r\n\x1a";
+
 std::vector<WriterCase> writerCases() {
   return std::vector<WriterCase>{
       WriterCase{
@@ -312,6 +315,25 @@ std::vector<WriterCase> writerCases() {
           [](DataDir& d) { return reportedBy([&] { replacePersonals(d, "W1AW", "JOE", "RIG"); }); },
           {}}
           .learn(),
+      WriterCase{
+          "a station stored creates EME.PCH with its heading",
+          {},
+          [](DataDir& d) {
+            return reportedBy([&] {
+              appendStation(d, Station{"K3AA", "1.00 N", "2.00 W", "JO", ""});
+            });
+          },
+          {{"EME.PCH", std::string(kStationHeading[0]) + "\r\n" + kStationHeading[1] + "\r\n" +
+                           kStationHeading[2] + "\r\nK3AA JO \r\n1.00 N\r\n2.00 W\r\n\x1a"}}},
+      WriterCase{
+          "personals rewritten in place in a directory that cannot be written",
+          {{"EME.PCH", kStations}, {"EME.BAK", "an older copy\r\n"}},
+          [](DataDir& d) { return reportedBy([&] { replacePersonals(d, "K2AA", "BOB", "X Y"); }); },
+          {{"EME.PCH",
+            "h1\r\nh2\r\nh3\r\nK1AA ANN 4X17\r\n41.71 N\r\n72.73 W\r\n"
+            "K2AA BOB X Y\r\n52.52 N\r\n13.40 E\r\n\x1a\r\n"},
+           {"EME.BAK", kStations}}}
+          .inReadOnlyDir(),
       WriterCase{"CHRON sort writes CHRON.LPD",
                  {{"SCHED.LPD", "W1AW,K2AA,2,1,0200,,,,,\r\nW1AW,K1AA,1,1,0100,,,,,\r\n"},
                   {"CHRON.LPD", "old\r\n"}},

@@ -38,7 +38,8 @@ TEST(CoordinateLine, ParsesNumberAndHemisphere) {
       {".5 N", false, 0, 0},
       {"4e N", false, 0, 0},
       {"4,5 N", false, 0, 0},
-      {"1e999 N", false, 0, 0},  // out of range
+      {"1e999 N", false, 0, 0},    // out of range
+      {"1e-999 N", true, 0, 'N'},  // too small to be anything but 0
       {"N", false, 0, 0},
       {"", false, 0, 0},
   };
