@@ -174,15 +174,21 @@ void mergeFiles(Program& p) {
     }
     if (choice > kMaxChoice || list.processed[static_cast<std::size_t>(choice - 1)]) continue;
     list.processed[static_cast<std::size_t>(choice - 1)] = true;
+    const std::string& name = list.names[static_cast<std::size_t>(choice - 1)];
     TextReader in;
-    if (p.dir.openRead(list.names[static_cast<std::size_t>(choice - 1)], in) != iocode::kOk) {
-      continue;
-    }
+    const int code = p.dir.openRead(name, in);
     s.window(outputArea);
     s.clrScr();
     s.gotoXY(3, 1);
     s.write(std::string(76, static_cast<char>(kRule)));
     s.newLine();
+    if (code != iocode::kOk) {
+      // The file stays processed, but the user learns why nothing came of it.
+      s.write("Cannot open " + name + ": " + p.dir.lastError());
+      s.newLine();
+      p.con.beep(Beep::kError);
+      continue;
+    }
     mergeFile(p, in);
   }
 }

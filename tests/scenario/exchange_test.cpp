@@ -336,15 +336,16 @@ TEST(Exchange, AProcessedNumberOrOneAbove50OnlyRedrawsTheList) {
   EXPECT_EQ(s.con.screen.rowBytes(11, 30, 37), "51) QX51") << "51 stays on offer";
 }
 
-TEST(Exchange, AFileThatCannotBeOpenedIsPassedOverSilently) {
+TEST(Exchange, AFileThatCannotBeOpenedIsPassedOverWithAMessage) {
   Station s;
   s.open({"QX1AAA,QX2BBB,1,1,0100,,,,,"});
   s.write("QX3CCC.LPD", {"QX3CCC,QX4DDD,2,2,0200,,,,,"});
   s.dir.failOpen("QX3CCC.LPD", iocode::kAccessDenied);
   ASSERT_FALSE(s.merge("1<Enter>"));
   EXPECT_EQ(s.row(3), "") << "marked processed";
-  EXPECT_EQ(s.row(7), "") << "no output area drawn";
-  EXPECT_TRUE(s.io.beeps().empty());
+  EXPECT_EQ(s.row(7), "  " + std::string(76, '\xCD'));
+  EXPECT_EQ(s.row(9), "Cannot open QX3CCC.LPD: Access denied");
+  EXPECT_EQ(s.io.beeps(), std::vector<Beep>{Beep::kError});
   EXPECT_EQ(s.lines("SCHED.LPD"), std::vector<std::string>{"QX1AAA,QX2BBB,1,1,0100,,,,,"});
 }
 
