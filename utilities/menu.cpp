@@ -68,11 +68,11 @@ void utilitiesMenu(Program& p) {
       chronMode(p);
       break;
     case '2':
-      // The rewrite writes the used slots, so the end of the book is found first; the book
-      // is then loaded again from the file whether anything was purged or not.
       // Lines changed in EDIT mode are saved first: the reload would otherwise drop them
       // when the purge is not carried out.
       if (p.editMode && (p.editTyped || p.lineStoredInPlace)) rewriteScheduleFile(p);
+      // The rewrite writes the used slots, so the end of the book is found first; the book
+      // is then loaded again from the file whether anything was purged or not.
       findFirstFree(p);
       purgeMode(p);
       resetBook(p);
