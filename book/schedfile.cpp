@@ -101,6 +101,10 @@ void rewriteScheduleFile(Program& p) {
 }
 
 void appendSchedule(Program& p) {
+  // With lines kept beyond the table an appended line would land after them, outside the
+  // table at the next start: the file is written whole instead, the new line among the
+  // table's.
+  if (!p.keptLines.empty()) return rewriteScheduleFile(p);
   p.dir.append(kScheduleFile, {scheduleLine(p.table[p.firstFree])});
 }
 

@@ -35,7 +35,8 @@ void loadScheduleFile(Program& p);
 void readScheduleLines(Program& p, TextReader& in);
 // Writes the used slots, then the kept lines, as the whole file.
 void rewriteScheduleFile(Program& p);
-// Appends the line of slot firstFree.
+// Appends the line of slot firstFree (a full rewrite when lines are kept beyond the table, so
+// that the new line stays among the table's).
 void appendSchedule(Program& p);
 // Writes the line of slot k to a file opened for writing.
 void writeScheduleLine(Program& p, TextWriter& out, int slot);

@@ -54,6 +54,7 @@ void ScriptedFrontend::addKeys(std::string_view script) {
 
 Key ScriptedFrontend::readKey(const Screen& screen) {
   shown_.push_back(screen);
+  if (onKeyRead_) onKeyRead_();
   if (next_ >= keys_.size()) throw ScriptEnd();
   return keys_[next_++];
 }

@@ -2,6 +2,7 @@
 // Tones and waits are recorded, never sounded or slept.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ class ScriptedFrontend : public Frontend {
   explicit ScriptedFrontend(std::vector<Key> keys) : keys_(std::move(keys)) {}
 
   void addKeys(std::string_view script);
+  // Called at every key read, before the key is handed out (or the script found at its end):
+  // for tests that look at the program between two keys.
+  void onKeyRead(std::function<void()> f) { onKeyRead_ = std::move(f); }
 
   Key readKey(const Screen& screen) override;
   void playBeep(Beep kind, const std::vector<ToneStep>& steps, const Screen& screen) override;
@@ -50,6 +54,7 @@ class ScriptedFrontend : public Frontend {
   std::vector<int> delays_;
   std::vector<Screen> shown_;
   std::vector<Screen> shownAtDelays_;
+  std::function<void()> onKeyRead_;
 };
 
 }  // namespace lunaplan

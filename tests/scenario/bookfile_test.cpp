@@ -51,6 +51,23 @@ TEST(BookFile, LinesBeyondTheTableAreKeptAndWrittenBack) {
   EXPECT_EQ(again.row(23).substr(0, 10), "2 lines be");
 }
 
+TEST(BookFile, ALineStoredBesideKeptLinesStaysInTheTable) {
+  // A deletion frees a slot; the next line stored goes into the table's part of the file,
+  // not after the kept lines, where the next start would leave it out of the table.
+  std::vector<std::string> file = numbered(1, 628);
+  file.insert(file.begin(), {"W1AW,K0,1,1,0100,,,,,", "W1AW,K00,1,1,0200,,,,,"});
+  file.push_back("K631,G4XYZ,1,1,0100,,,,,");
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", {"W1AW"});
+  r.dir.writeLines("SCHED.LPD", file);
+  r.start("w1aw<Enter><Up><Del>yk9aa<Tab>1<Tab>1<Tab>0300<Tab><Enter>");
+  std::vector<std::string> lines = r.fileLines();
+  ASSERT_EQ(lines.size(), 631u);
+  EXPECT_EQ(lines[629], "W1AW,K9AA,1,1,0300,,,,,");
+  EXPECT_EQ(lines[630], "K631,G4XYZ,1,1,0100,,,,,");
+  EXPECT_TRUE(r.fileMatchesTable());
+}
+
 TEST(BookFile, AnEndlessFileIsReadNoFurtherThanTheBookCanUse) {
   Endless::pattern() = "A,B,,,,,,,,\r\n";
   Endless::served() = 0;

@@ -109,16 +109,9 @@ class WalkFrontend : public ScriptedFrontend {
     started_ = true;
     return ScriptedFrontend::readKey(screen);
   }
-  // Messages stand during a wait, so the screens of the waits are kept too.
-  void delay(int ms, const Screen& screen) override {
-    waits_.push_back(screen);
-    ScriptedFrontend::delay(ms, screen);
-  }
-  const std::vector<Screen>& screensAtWaits() const { return waits_; }
 
  private:
   bool started_ = false;
-  std::vector<Screen> waits_;
 };
 
 // One run of the whole program on a directory.
@@ -130,7 +123,7 @@ struct KeysRun {
   explicit KeysRun(DataDir& dir) : program(con, dir) {}
   // True when text stood on the screen at a key read, a wait or the end.
   bool showed(const std::string& text) const {
-    for (const auto* screens : {&io.screensAtKeys(), &io.screensAtWaits()}) {
+    for (const auto* screens : {&io.screensAtKeys(), &io.screensAtDelays()}) {
       for (const Screen& s : *screens) {
         for (int row = 1; row <= 25; ++row) {
           if (s.rowText(row).find(text) != std::string::npos) return true;
