@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kRadToDeg = 57.295779;
 
-// The common elevation (the lower of the two) at each minute, computed once per minute.
+// The common elevation at a minute: the lower of the two stations' elevations, in radians.
 template <class P>
 class CommonElevation {
  public:
