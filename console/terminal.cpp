@@ -35,6 +35,9 @@ namespace {
 
 // How long the rest of an escape sequence may take to arrive.
 constexpr int kEscapeWaitMs = 100;
+// The longest run of unchanged cells that is written again rather than jumped over (a
+// cursor move along the row takes four to six bytes).
+constexpr int kShortGap = 4;
 // What nextByte returns when the terminal changed its size.
 constexpr int kResized = -2;
 
@@ -338,8 +341,11 @@ struct TerminalFrontend::Impl {
       for (int c = first; c <= last; ++c) {
         const std::size_t i = row + static_cast<std::size_t>(c);
         if (drawn && (*drawn)[i] == now[i]) {
-          // An unchanged cell in the pen in force is cheaper to write again than to skip.
-          bool samePen = pen && curRow == r && curCol == c;
+          // A short gap of unchanged cells in the pen in force is cheaper to write again
+          // than to jump over with a cursor move.
+          int gap = 1;
+          while (c + gap <= last && (*drawn)[i + gap] == now[i + gap]) ++gap;
+          bool samePen = gap <= kShortGap && pen && curRow == r && curCol == c;
           if (samePen) {
             CellLook look = cellLook(now[i], caps);
             CellLook want = look;
