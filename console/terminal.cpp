@@ -58,6 +58,14 @@ bool gModesSaved = false;
 char gResetString[512];
 std::size_t gResetLength = 0;
 
+// Set when the program continues after being stopped: ncurses has then drawn its own
+// (blank) idea of the screen, and the model is to be drawn again in full.
+volatile sig_atomic_t gContinued = 0;
+
+extern "C" void onContinue(int) {
+  gContinued = 1;
+}
+
 extern "C" void onTerminatingSignal(int sig) {
   if (gModesSaved) tcsetattr(gTtyFd, TCSANOW, &gSavedModes);
   if (gTtyFd >= 0 && gResetLength > 0) {
@@ -301,6 +309,7 @@ struct TerminalFrontend::Impl {
   // Copies the model to the terminal; false when the terminal is too small and shows the
   // notice instead.
   bool render(const Screen& s) {
+    if (continued()) forgetScreen();
     if (LINES < Screen::kRows || COLS < Screen::kCols) {
       resetPen();
       outBuf += cap.clear;
@@ -371,7 +380,23 @@ struct TerminalFrontend::Impl {
     return true;
   }
 
-  // The next input byte, ERR after waitMs (-1 waits for ever), or kResized.
+  // Everything is to be drawn again: nothing is known of the terminal's screen.
+  void forgetScreen() {
+    drawn.reset();
+    pen.reset();
+    inAcs = false;
+    curRow = curCol = -1;
+    cursorShown = -1;
+  }
+
+  bool continued() {
+    if (!gContinued) return false;
+    gContinued = 0;
+    return true;
+  }
+
+  // The next input byte, ERR after waitMs (-1 waits for ever), or kResized when the screen
+  // is to be drawn again (a resize, or a continue after a stop).
   int nextByte(int waitMs) {
     for (;;) {
       wtimeout(input, waitMs);
@@ -381,10 +406,12 @@ struct TerminalFrontend::Impl {
         // ncurses redraws its own (blank) screen after a resize; let it do so now, then the
         // whole model is drawn again.
         wrefresh(input);
-        drawn.reset();
-        pen.reset();
-        curRow = curCol = -1;
-        cursorShown = -1;
+        forgetScreen();
+        return kResized;
+      }
+      if (continued()) {
+        forgetScreen();
+        if (ch >= 0 && ch <= 255) pending += static_cast<char>(ch);
         return kResized;
       }
       if (ch == ERR && waitMs < 0) {
@@ -437,6 +464,12 @@ struct TerminalFrontend::Impl {
   }
 
   void catchSignals() {
+    struct sigaction cont;
+    std::memset(&cont, 0, sizeof cont);
+    cont.sa_handler = onContinue;
+    sigemptyset(&cont.sa_mask);
+    struct sigaction oldCont;
+    if (sigaction(SIGCONT, &cont, &oldCont) == 0) savedSignals.emplace_back(SIGCONT, oldCont);
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = onTerminatingSignal;

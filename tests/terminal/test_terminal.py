@@ -381,6 +381,25 @@ def test_signals_restore_the_terminal(lunaplan, _):
                 pane.close()
 
 
+def test_stopped_and_continued_the_screen_comes_back(lunaplan, _):
+    """After SIGTSTP and SIGCONT the whole screen is drawn again."""
+    with tempfile.TemporaryDirectory() as d:
+        with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
+            f.write(b"W1AW\r\n")
+        pane = Pane(lunaplan, d)
+        try:
+            pane.wait_for("[0/630]")
+            before = pane.screen()
+            subprocess.run(["pkill", "-TSTP", "-f", "^%s$" % lunaplan], check=False)
+            wait_until(lambda: "[0/630]" not in pane.screen(), "stopped, the screen is left")
+            subprocess.run(["pkill", "-CONT", "-f", "^%s$" % lunaplan], check=False)
+            wait_until(lambda: pane.screen() == before, "the screen again:\n" + pane.screen())
+            pane.send("M-x", "y")
+            expect(pane.exit_code() == 0, "exit code 0", pane)
+        finally:
+            pane.close()
+
+
 def test_keys_do_not_act_behind_the_too_small_notice(lunaplan, _):
     """A schedule line typed blind at 79 x 24 is thrown away, and the screen comes back whole."""
     with tempfile.TemporaryDirectory() as d:
