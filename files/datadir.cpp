@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "files/rawio.h"
+
 namespace lunaplan {
 
 namespace fs = std::filesystem;
@@ -113,24 +115,6 @@ std::string ioCodeText(int code) {
 namespace {
 
 constexpr const char* kNotRegular = "Not a regular file";
-
-// Writes all of text at offset; false with errno set on failure.
-bool writeAllAt(const SysCalls& sys, int fd, const std::string& text, off_t offset) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n =
-        sys.pwrite(fd, text.data() + done, text.size() - done, offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Flushes fd to disk; a file system that cannot (EINVAL) counts as done.
-bool syncFile(const SysCalls& sys, int fd) {
-  return sys.fsync(fd) == 0 || errno == EINVAL;
-}
 
 }  // namespace
 
@@ -274,9 +258,9 @@ void DataDir::append(const std::string& name, const std::vector<std::string>& li
   for (const auto& line : lines) text += line + "\r\n";
   const off_t end = cut + static_cast<off_t>(text.size());
 
-  bool ok = writeAllAt(sys, fd, text, cut);
+  bool ok = rawio::writeAllAt(sys, fd, text, cut);
   if (ok && end < size) ok = sys.ftruncate(fd, end) == 0;
-  if (ok) ok = syncFile(sys, fd);
+  if (ok) ok = rawio::syncFile(sys, fd);
   if (ok) {
     // The data are on disk: a failing close changes nothing of that.
     sys.close(fd);
@@ -289,8 +273,8 @@ void DataDir::append(const std::string& name, const std::vector<std::string>& li
     sys.close(fd);
     restored = sys.unlink(path.c_str()) == 0;
   } else {
-    restored = writeAllAt(sys, fd, tail, cut) && sys.ftruncate(fd, size) == 0;
-    if (restored) syncFile(sys, fd);
+    restored = rawio::writeAllAt(sys, fd, tail, cut) && sys.ftruncate(fd, size) == 0;
+    if (restored) rawio::syncFile(sys, fd);
     sys.close(fd);
   }
   std::string detail = std::strerror(err);

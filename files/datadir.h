@@ -78,10 +78,10 @@ class TextReader {
   friend class DataDir;
   TextReader(const SysCalls& sys, int fd, std::string file, std::size_t maxLines);
   bool fill() const;  // more bytes in the buffer; false at the end of the file
-  void release();
+  void release() const;
 
   const SysCalls* sys_ = nullptr;
-  int fd_ = -1;
+  mutable int fd_ = -1;  // closed as soon as the end of the text is read
   std::string file_;
   mutable std::string buf_;
   mutable std::size_t pos_ = 0;

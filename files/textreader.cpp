@@ -51,7 +51,7 @@ TextReader::~TextReader() {
   release();
 }
 
-void TextReader::release() {
+void TextReader::release() const {
   if (fd_ >= 0) sys_->close(fd_);
   fd_ = -1;
 }
@@ -81,7 +81,7 @@ bool TextReader::fill() const {
   if (mark != std::string::npos) {
     // The text ends here: nothing after the mark is read.
     buf_.resize(mark);
-    const_cast<TextReader*>(this)->release();
+    release();
   }
   if (buf_.empty()) {
     atEnd_ = true;

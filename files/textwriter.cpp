@@ -6,6 +6,7 @@
 #include <random>
 
 #include "files/datadir.h"
+#include "files/rawio.h"
 
 namespace lunaplan {
 
@@ -14,23 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kFlushAt = 1 << 16;
-
-// Writes all of text at offset; false with errno set on failure.
-bool writeAll(const SysCalls& sys, int fd, const std::string& text, off_t offset) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n =
-        sys.pwrite(fd, text.data() + done, text.size() - done, offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool syncFile(const SysCalls& sys, int fd) {
-  return sys.fsync(fd) == 0 || errno == EINVAL;
-}
 
 // Six random letters and digits for a temporary name.
 std::string randomSuffix() {
@@ -201,7 +185,7 @@ void TextWriter::close() {
 
 void TextWriter::closeTemp() {
   flush();
-  if (!syncFile(*sys_, fd_)) fail("writing", shownTemp_, errno);
+  if (!rawio::syncFile(*sys_, fd_)) fail("writing", shownTemp_, errno);
   int fd = fd_;
   fd_ = -1;
   if (sys_->close(fd) != 0) {
@@ -229,11 +213,11 @@ void TextWriter::closeTemp() {
 // the old contents go back (or the new file is removed).
 void TextWriter::closeInPlace() {
   const SysCalls& sys = *sys_;
-  bool ok = writeAll(sys, fd_, buffer_, 0);
+  bool ok = rawio::writeAllAt(sys, fd_, buffer_, 0);
   if (ok && mode_ == Mode::kInPlace && buffer_.size() < old_.size()) {
     ok = sys.ftruncate(fd_, static_cast<off_t>(buffer_.size())) == 0;
   }
-  if (ok) ok = syncFile(sys, fd_);
+  if (ok) ok = rawio::syncFile(sys, fd_);
   if (ok) {
     // The data are on disk: a failing close changes nothing of that.
     sys.close(fd_);
@@ -245,9 +229,9 @@ void TextWriter::closeInPlace() {
   int err = errno;
   std::string detail = std::strerror(err);
   if (mode_ == Mode::kInPlace) {
-    bool restored =
-        writeAll(sys, fd_, old_, 0) && sys.ftruncate(fd_, static_cast<off_t>(old_.size())) == 0;
-    if (restored) syncFile(sys, fd_);
+    bool restored = rawio::writeAllAt(sys, fd_, old_, 0) &&
+                    sys.ftruncate(fd_, static_cast<off_t>(old_.size())) == 0;
+    if (restored) rawio::syncFile(sys, fd_);
     if (!restored) detail += "; the old contents could not be put back";
   }
   discard();
