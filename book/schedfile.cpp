@@ -84,9 +84,10 @@ void readScheduleLines(Program& p, TextReader& in) {
 std::string keptLinesNotice(const Program& p) {
   if (p.keptLines.empty()) return std::string();
   std::string n = std::to_string(p.keptLines.size());
-  if (p.keptLinesCut) n = "The first " + n;
-  return n + (p.keptLines.size() == 1 ? " line" : " lines") +
-         " beyond 630 kept in SCHED.LPD: delete to load them";
+  n += p.keptLines.size() == 1 ? " line" : " lines";
+  // Beyond what can be kept, the lines are not read, so the next rewrite cannot keep them.
+  if (p.keptLinesCut) return n + " beyond 630 kept in SCHED.LPD, more dropped at the next rewrite";
+  return n + " beyond 630 kept in SCHED.LPD: delete to load them";
 }
 
 void rewriteScheduleFile(Program& p) {

@@ -79,7 +79,8 @@ TEST(BookFile, AnEndlessFileIsReadNoFurtherThanTheBookCanUse) {
   EXPECT_EQ(r.program.keptLines.size(), kMaxKeptLines);
   EXPECT_TRUE(r.program.keptLinesCut);
   EXPECT_LT(Endless::served(), 20 << 20);
-  EXPECT_EQ(r.row(23).substr(0, 40), "The first 100000 lines beyond 630 kept i");
+  EXPECT_EQ(r.trimmed(23),
+            "100000 lines beyond 630 kept in SCHED.LPD, more dropped at the next rewrite");
 }
 
 TEST(BookFile, AFifoIsRefusedAtOnce) {
