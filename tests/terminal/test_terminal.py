@@ -573,19 +573,21 @@ def test_terminals_that_cannot_be_used_are_refused(lunaplan, _):
 
 
 def test_a_fatal_io_error_is_reported(lunaplan, _):
-    """An unreadable book: the error screen, then one line on standard error and its code."""
-    with tempfile.TemporaryDirectory() as d:
-        os.mkdir(os.path.join(d, "SCHED.LPD"))
-        pane = Pane(lunaplan, d)
-        try:
-            code = pane.exit_code()
-            expect(code == 5, "exit code 5 (access denied), got %d" % code, pane)
-            with open(os.path.join(d, ".stderr")) as f:
-                err = f.read()
-            expect(err == "lunaplan: I/O error 5 opening SCHED.LPD: Is a directory\n",
-                   "one line on standard error: %r" % err)
-        finally:
-            pane.close()
+    """An unreadable book (a directory, or a FIFO that would block the open): the error
+    screen, then one line on standard error and its code."""
+    for make, text in ((os.mkdir, "Is a directory"), (os.mkfifo, "Not a regular file")):
+        with tempfile.TemporaryDirectory() as d:
+            make(os.path.join(d, "SCHED.LPD"))
+            pane = Pane(lunaplan, d)
+            try:
+                code = pane.exit_code()
+                expect(code == 5, "%s: exit code 5 (access denied), got %d" % (text, code), pane)
+                with open(os.path.join(d, ".stderr")) as f:
+                    err = f.read()
+                expect(err == "lunaplan: I/O error 5 opening SCHED.LPD: %s\n" % text,
+                       "one line on standard error: %r" % err)
+            finally:
+                pane.close()
 
 def test_utilities_menu(lunaplan, _):
     """F10 over the main screen; Esc and the CHRON sort give the screen back as it was; a call
