@@ -268,6 +268,18 @@ TEST(Exchange, TheFileListSixToARowWithoutTheProgramsFiles) {
   EXPECT_EQ(own.row(5), kPrompt + kFill + kFill) << "one file listed, nothing else";
 }
 
+TEST(Exchange, AtMostAHundredFilesAreListed) {
+  Station s;
+  s.open({});
+  for (int k = 1; k <= 105; ++k) {
+    s.write("Q" + std::string(k < 10 ? "00" : k < 100 ? "0" : "") + std::to_string(k) + ".LPD", {});
+  }
+  EXPECT_FALSE(s.merge(""));
+  EXPECT_EQ(s.con.screen.rowBytes(19, 43, 51), "100) Q100") << "the hundredth by name";
+  EXPECT_EQ(s.row(19).size(), 50u) << "and nothing after it";
+  EXPECT_EQ(s.row(21), kPrompt + kFill + kFill);
+}
+
 TEST(Exchange, LongNamesKeepToTheirPlaces) {
   Station s;
   s.open({});
