@@ -1,4 +1,4 @@
-// The merge of a received file on any bytes, into a book of 600 to 630 schedules: every
+// The merge of a received file on any bytes, into a small book or one of 600 to 630: every
 // stored schedule is the line as read with pa "X" or "D", its fields within the book's widths
 // and free of commas, line feeds and end marks; the table stays packed and never passes slot 630;
 // the book's schedules are left alone; and merging the same file again stores nothing.
@@ -55,7 +55,10 @@ int mergeAll(ScheduleTable& table, const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const int held = 600 + (size > 0 ? data[0] % 31 : 0);
+  // An even first byte gives a book of 600 to 630 schedules, where the table fills up; an odd
+  // one a book of up to 15, which merges fast.
+  const int first = size > 0 ? data[0] : 0;
+  const int held = first % 2 == 0 ? 600 + first % 31 : first % 16;
   ScheduleTable table;
   for (int slot = 1; slot <= held; ++slot) {
     table[slot] = parseScheduleLine("QX" + std::to_string(slot % 7) + "AAA,QX" +
