@@ -120,18 +120,17 @@ class Probe : public Frontend {
   }
   void playBeep(Beep, const std::vector<ToneStep>&, const Screen& s) override { show(s); }
   void delay(int, const Screen& s) override { show(s); }
-
-  const std::vector<Update>& updates() const { return updates_; }
-
- private:
-  void show(const Screen& s) {
-    term_.delay(0, s);
+  void show(const Screen& s) override {
+    term_.show(s);
     Update u = changedCells(shown_.empty() ? nullptr : &shown_.back(), s);
     u.bytes = pty_.take().size();
     updates_.push_back(u);
     shown_.push_back(s);
   }
 
+  const std::vector<Update>& updates() const { return updates_; }
+
+ private:
   Pty& pty_;
   TerminalFrontend& term_;
   std::vector<Key> keys_;

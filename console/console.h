@@ -28,6 +28,8 @@ class Frontend {
   virtual void playBeep(Beep kind, const std::vector<ToneStep>& steps, const Screen& screen) = 0;
   // Shows the screen and waits.
   virtual void delay(int ms, const Screen& screen) = 0;
+  // Shows the screen at once and returns: for a message that stands while the program works.
+  virtual void show(const Screen& screen) = 0;
 };
 
 struct Console {
@@ -35,6 +37,7 @@ struct Console {
 
   Key readKey() { return io.readKey(screen); }
   void delay(int ms) { io.delay(ms, screen); }
+  void show() { io.show(screen); }
   void beep(Beep kind);
 
   Screen screen;

@@ -69,6 +69,10 @@ void ScriptedFrontend::delay(int ms, const Screen& screen) {
   shownAtDelays_.push_back(screen);
 }
 
+void ScriptedFrontend::show(const Screen& screen) {
+  shownWorking_.push_back(screen);
+}
+
 int ScriptedFrontend::count(Beep kind) const {
   return static_cast<int>(std::count(beeps_.begin(), beeps_.end(), kind));
 }

@@ -35,6 +35,7 @@ class ScriptedFrontend : public Frontend {
   Key readKey(const Screen& screen) override;
   void playBeep(Beep kind, const std::vector<ToneStep>& steps, const Screen& screen) override;
   void delay(int ms, const Screen& screen) override;
+  void show(const Screen& screen) override;
 
   std::size_t keysLeft() const { return keys_.size() - next_; }
   const std::vector<Beep>& beeps() const { return beeps_; }
@@ -45,6 +46,8 @@ class ScriptedFrontend : public Frontend {
   const std::vector<Screen>& screensAtKeys() const { return shown_; }
   // The screen as it was shown during each wait, such as a message kept for 3 seconds.
   const std::vector<Screen>& screensAtDelays() const { return shownAtDelays_; }
+  // The screen as it was shown each time the program put it up while it worked.
+  const std::vector<Screen>& screensShown() const { return shownWorking_; }
 
  private:
   std::vector<Key> keys_;
@@ -54,6 +57,7 @@ class ScriptedFrontend : public Frontend {
   std::vector<int> delays_;
   std::vector<Screen> shown_;
   std::vector<Screen> shownAtDelays_;
+  std::vector<Screen> shownWorking_;
   std::function<void()> onKeyRead_;
 };
 

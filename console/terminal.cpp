@@ -607,6 +607,10 @@ void TerminalFrontend::delay(int ms, const Screen& screen) {
   impl_->wait(ms);
 }
 
+void TerminalFrontend::show(const Screen& screen) {
+  impl_->render(screen);
+}
+
 void TerminalFrontend::shutdown(const Screen* keepScreen) {
   Impl& t = *impl_;
   if (!t.active) return;

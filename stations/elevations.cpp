@@ -56,6 +56,7 @@ void requestElevations(Program& p) {
   s.write("          Crunching !");
   s.newLine();
   s.textColor(0);
+  p.con.show();
   std::string callA = p.line(kStatA).substr(0, 10);
   std::string callB = p.line(kStatB).substr(0, 10);
   auto number = [&](int field) { return static_cast<std::int16_t>(toNumber(p.line(field))); };

@@ -114,6 +114,7 @@ void chronMode(Program& p) {
   s.write("(It may take a minute or so...)");
   s.gotoXY(35, 16);
   writeHigh(s, "Please wait...");
+  p.con.show();
   SlotMoves moved = chronSort(p);
   followMoves(p.upperList, moved);
   followMoves(p.lowerList, moved);

@@ -128,6 +128,7 @@ void purgeMode(Program& p) {
   s.clrScr();
   s.gotoXY(33, 12);
   writeHigh(s, "Please wait...");
+  p.con.show();
   if (given) purgeFile(p, month, day);
   leave(p);
 }
