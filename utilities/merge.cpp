@@ -1,3 +1,14 @@
+// The merge screen: the received exchange files listed by number, and each picked file's new
+// lines added to the book.
+//
+// The list normally stands six to a row, 12 cells to an entry (11 in the last place of a row,
+// at the window's edge). A saved call may give a name of up to 10 characters (VK2/W1ABC saves
+// as VK2-W1ABC.LPD), and cut to 12 cells "10) VK2-W1ABC" and "11) VK2-W1ABD" would both read
+// "VK2-W1AB": two files that look alike, and a merge cannot be undone. So when any entry would
+// not fit its place, the whole list widens to five to a row with 14 cells an entry (room for
+// "50) " and a 10-character name), and only the first 50 files, the ones that can be picked,
+// are listed.
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -20,18 +31,43 @@ constexpr std::uint8_t kRule = 205;
 constexpr std::size_t kMaxFiles = 100;
 // Only numbers up to this can be chosen, whatever the length of the list.
 constexpr int kMaxChoice = 50;
-constexpr int kPerRow = 6;
-constexpr int kColumnStep = 13;
+
+// Where the entries of the list stand: perRow to a row, step columns apart, each cut to one
+// cell less than the step so it never runs into the next.
+struct ListLayout {
+  int perRow;
+  int step;
+};
+constexpr ListLayout kNarrowLayout{6, 13};
+constexpr ListLayout kWideLayout{5, 15};
+// The list area's last screen column: no entry runs past it.
+constexpr int kListRight = 79;
+
+// The screen column of entry k, and the cells its place holds.
+int entryColumn(const ListLayout& lay, int k) {
+  return 4 + lay.step * ((k - 1) % lay.perRow);
+}
+int placeRoom(const ListLayout& lay, int k) {
+  return std::min(lay.step - 1, kListRight - entryColumn(lay, k) + 1);
+}
 
 constexpr const char* kPrompt = "  Press number key(s) to select file to process. [<ESC> to exit] ";
 
 struct FileList {
   std::vector<std::string> names;
   std::vector<bool> processed;
+  ListLayout layout = kNarrowLayout;
   int size() const { return static_cast<int>(names.size()); }
 };
 
-// The received files: every .LPD file but the program's own, the first hundred by name.
+// Entry k of the list: its number, ") " and the file name without ".LPD".
+std::string entryText(int k, const std::string& name) {
+  return std::to_string(k) + ") " + name.substr(0, name.size() - 4);
+}
+
+// The received files: every .LPD file but the program's own, the first hundred by name. When
+// any entry would not fit its place in the narrow layout, the list takes the wide one and
+// keeps only the files that can be picked.
 FileList exchangeFiles(const DataDir& dir) {
   FileList list;
   for (const std::string& name : searchFiles(dir, kExchangeSuffix)) {
@@ -39,26 +75,33 @@ FileList exchangeFiles(const DataDir& dir) {
     if (list.names.size() == kMaxFiles) break;
     list.names.push_back(name);
   }
+  for (int k = 1; k <= list.size(); ++k) {
+    const std::string entry = entryText(k, list.names[static_cast<std::size_t>(k - 1)]);
+    if (static_cast<int>(entry.size()) > placeRoom(kNarrowLayout, k)) {
+      list.layout = kWideLayout;
+      if (list.size() > kMaxChoice) list.names.resize(kMaxChoice);
+      break;
+    }
+  }
   list.processed.assign(list.names.size(), false);
   return list;
 }
 
-// Entry k at screen row 3 + (k - 1) div 6 and column 4 + 13 ((k - 1) mod 6), six to a row; a
-// processed entry leaves its place blank. An entry never runs into the next one or past the
-// window's edge. The cursor stays on the row of the last entry.
+// Entry k at screen row 3 + (k - 1) div perRow and column 4 + step ((k - 1) mod perRow): six
+// to a row at columns 4, 17, ... 69, or five at 4, 19, ... 64 in the wide layout. A processed
+// entry leaves its place blank. An entry never runs into the next one or past the window's
+// edge. The cursor stays on the row of the last entry.
 void showFileList(Screen& s, const Rect& area, const FileList& list) {
   s.window(area);
   s.clrScr();
-  const int width = area.right - area.left + 1;
+  const ListLayout& lay = list.layout;
   for (int k = 1; k <= list.size(); ++k) {
-    const int col = 4 + kColumnStep * ((k - 1) % kPerRow) - area.left + 1;
-    const int row = 3 + (k - 1) / kPerRow - area.top + 1;
+    const int col = entryColumn(lay, k) - area.left + 1;
+    const int row = 3 + (k - 1) / lay.perRow - area.top + 1;
     s.gotoXY(col, row);
     if (list.processed[static_cast<std::size_t>(k - 1)]) continue;
-    const std::string& name = list.names[static_cast<std::size_t>(k - 1)];
-    std::string entry = std::to_string(k) + ") " + name.substr(0, name.size() - 4);
-    const std::size_t room = static_cast<std::size_t>(std::min(kColumnStep - 1, width - col + 1));
-    s.write(entry.substr(0, room));
+    const std::string entry = entryText(k, list.names[static_cast<std::size_t>(k - 1)]);
+    s.write(entry.substr(0, static_cast<std::size_t>(placeRoom(lay, k))));
   }
 }
 
@@ -153,9 +196,9 @@ void mergeFiles(Program& p) {
   s.clrScr();
 
   FileList list = exchangeFiles(p.dir);
-  const int listBottom = 6 + list.size() / kPerRow;
-  const Rect listArea{2, 2, 79, listBottom};
-  const Rect outputArea{2, listBottom + 1, 79, 24};
+  const int listBottom = 6 + list.size() / list.layout.perRow;
+  const Rect listArea{2, 2, kListRight, listBottom};
+  const Rect outputArea{2, listBottom + 1, kListRight, 24};
 
   for (;;) {
     showFileList(s, listArea, list);

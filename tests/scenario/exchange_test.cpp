@@ -281,17 +281,133 @@ TEST(Exchange, AtMostAHundredFilesAreListed) {
 }
 
 TEST(Exchange, LongNamesKeepToTheirPlaces) {
+  // Names longer than any call gives: the list widens, and each is still cut to its 14 cells.
   Station s;
   s.open({});
   for (int k = 1; k <= 6; ++k) s.write("QX" + std::to_string(k) + "ABCDEFGHIJ.LPD", {});
   EXPECT_FALSE(s.merge(""));
-  EXPECT_EQ(s.row(3), layout({{4, "1) QX1ABCDEF"},
-                              {17, "2) QX2ABCDEF"},
-                              {30, "3) QX3ABCDEF"},
-                              {43, "4) QX4ABCDEF"},
-                              {56, "5) QX5ABCDEF"},
-                              {69, "6) QX6ABCDE"}}));
-  EXPECT_EQ(s.row(4), "") << "nothing wraps";
+  EXPECT_EQ(s.row(3), layout({{4, "1) QX1ABCDEFGH"},
+                              {19, "2) QX2ABCDEFGH"},
+                              {34, "3) QX3ABCDEFGH"},
+                              {49, "4) QX4ABCDEFGH"},
+                              {64, "5) QX5ABCDEFGH"}}));
+  EXPECT_EQ(s.row(4), layout({{4, "6) QX6ABCDEFGH"}}));
+  EXPECT_EQ(s.row(5), "") << "nothing wraps";
+  EXPECT_EQ(s.row(6), kPrompt + kFill + kFill);
+}
+
+// Files that look alike when cut (saved from VK2/W1ABC and VK2/W1ABD) are told apart.
+TEST(Exchange, NamesThatWouldBeCutWidenTheListToFiveARow) {
+  Station s;
+  s.open({});
+  for (int k = 1; k <= 9; ++k) {
+    s.write("Q0" + std::to_string(k) + ".LPD",
+            {"Q0" + std::to_string(k) + ",QX1AAA,1,1,0100,,,,,"});
+  }
+  s.write("VK2-W1ABC.LPD", {"VK2/W1ABC,QX1AAA,1,1,0100,,,,,"});
+  s.write("VK2-W1ABD.LPD", {"VK2/W1ABD,QX1AAA,1,1,0200,,,,,"});
+  s.write("W1ABC-P123.LPD", {"W1ABC/P123,QX1AAA,1,1,0300,,,,,"});
+  ASSERT_FALSE(s.merge(""));
+  EXPECT_EQ(
+      s.row(3),
+      layout({{4, "1) Q01"}, {19, "2) Q02"}, {34, "3) Q03"}, {49, "4) Q04"}, {64, "5) Q05"}}));
+  EXPECT_EQ(
+      s.row(4),
+      layout(
+          {{4, "6) Q06"}, {19, "7) Q07"}, {34, "8) Q08"}, {49, "9) Q09"}, {64, "10) VK2-W1ABC"}}));
+  EXPECT_EQ(s.row(5), layout({{4, "11) VK2-W1ABD"}, {19, "12) W1ABC-P123"}}));
+  EXPECT_EQ(s.row(6), "");
+  EXPECT_EQ(s.row(7), kPrompt + kFill + kFill) << "two rows below the last entry row";
+  EXPECT_EQ(s.con.screen.cursorRow(), 7);
+
+  ASSERT_FALSE(s.merge("11<Enter>"));
+  EXPECT_EQ(s.tableLines(), std::vector<std::string>{"VK2/W1ABD,QX1AAA,1,1,0200,,X,,,"});
+  EXPECT_EQ(s.lines("SCHED.LPD"), s.tableLines());
+  // Twelve listed: the list area is rows 2-8, the output area starts on row 9.
+  EXPECT_EQ(s.row(9), "  " + std::string(76, '\xCD'));
+  EXPECT_EQ(s.row(11), "VK2/W1ABD QX1AAA 1 1 0200  X");
+  EXPECT_EQ(s.row(5), layout({{19, "12) W1ABC-P123"}})) << "the merged file's place is blank";
+  EXPECT_EQ(s.row(4).substr(62), "10) VK2-W1ABC");
+  EXPECT_EQ(s.row(7), kPrompt + kFill + kFill);
+}
+
+// The list widens as soon as one entry would not fit the place it has: 12 cells, or 11 in
+// the last place of a row, at the window's edge. Otherwise it keeps six to a row.
+TEST(Exchange, TheListWidensOnlyWhenAnEntryWouldBeCut) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;  // in the order they are listed
+    int perRow;
+  };
+  auto fillers = [](int n, const std::vector<std::string>& last) {
+    std::vector<std::string> names;
+    for (int k = 1; k <= n; ++k)
+      names.push_back("A" + std::string(k < 10 ? "0" : "") + std::to_string(k));
+    names.insert(names.end(), last.begin(), last.end());
+    return names;
+  };
+  const Case cases[] = {
+      {"a 12-cell tenth entry", fillers(9, {"B2345678"}), 6},
+      {"a 13-cell tenth entry", fillers(9, {"B23456789"}), 5},
+      {"an 11-cell sixth entry at the edge", fillers(5, {"B2345678", "C1"}), 6},
+      {"a 12-cell sixth entry at the edge", fillers(5, {"B23456789"}), 5},
+      {"a 12-cell twelfth entry at the edge", fillers(11, {"B2345678"}), 5},
+      {"a single 13-cell entry", {"W1ABC-P123"}, 5},
+  };
+  for (const Case& c : cases) {
+    Station s;
+    s.open({});
+    for (const std::string& name : c.names) s.write(name + ".LPD", {});
+    ASSERT_FALSE(s.merge("")) << c.what;
+    const int step = c.perRow == 6 ? 13 : 15;
+    const int n = static_cast<int>(c.names.size());
+    std::map<int, std::vector<std::pair<int, std::string>>> rows;  // every entry in full
+    for (int k = 1; k <= n; ++k) {
+      rows[3 + (k - 1) / c.perRow].emplace_back(
+          4 + step * ((k - 1) % c.perRow),
+          std::to_string(k) + ") " + c.names[static_cast<std::size_t>(k - 1)]);
+    }
+    for (const auto& [row, texts] : rows) {
+      EXPECT_EQ(s.row(row), layout(texts)) << c.what << ", row " << row;
+    }
+    const int promptRow = 3 + (n - 1) / c.perRow + 2;
+    EXPECT_EQ(s.row(promptRow - 1), "") << c.what;
+    EXPECT_EQ(s.row(promptRow), kPrompt + kFill + kFill) << c.what;
+  }
+}
+
+// In the wide layout only numbers up to 50 are listed; a higher one is not on the list, so it
+// asks again two rows lower. The output area starts below the ten rows of entries.
+TEST(Exchange, AWideListHoldsTheFirstFifty) {
+  Station s;
+  s.open({});
+  for (int k = 1; k <= 54; ++k) {
+    std::string n = (k < 10 ? "0" : "") + std::to_string(k);
+    s.write("QX" + n + ".LPD", {"QX" + n + ",QX2BBB,1,1,01" + n + ",,,,,"});
+  }
+  s.write("VK2-W1ABC.LPD", {"VK2/W1ABC,QX2BBB,1,1,0100,,,,,"});  // number 55 does not fit
+  ASSERT_FALSE(s.merge(""));
+  EXPECT_EQ(s.row(12), layout({{4, "46) QX46"},
+                               {19, "47) QX47"},
+                               {34, "48) QX48"},
+                               {49, "49) QX49"},
+                               {64, "50) QX50"}}));
+  EXPECT_EQ(s.row(13), "") << "nothing after number 50";
+  EXPECT_EQ(s.row(14), kPrompt + kFill + kFill);
+
+  ASSERT_FALSE(s.merge("51<Enter>"));
+  EXPECT_EQ(s.row(14), kPrompt + "51");
+  EXPECT_EQ(s.row(16), kPrompt + kFill + kFill) << "asked again two rows lower";
+  EXPECT_TRUE(s.tableLines().empty());
+
+  ASSERT_FALSE(s.merge("50<Enter>"));
+  EXPECT_EQ(s.tableLines(), std::vector<std::string>{"QX50,QX2BBB,1,1,0150,,X,,,"});
+  // Fifty listed: the list area is rows 2-16, the output area starts on row 17.
+  EXPECT_EQ(s.row(17), "  " + std::string(76, '\xCD'));
+  EXPECT_EQ(s.row(19), "QX50 QX2BBB 1 1 0150  X");
+  EXPECT_EQ(s.row(12),
+            layout({{4, "46) QX46"}, {19, "47) QX47"}, {34, "48) QX48"}, {49, "49) QX49"}}));
+  EXPECT_EQ(s.row(14), kPrompt + kFill + kFill);
 }
 
 TEST(Exchange, SelectionKeys) {
