@@ -9,8 +9,7 @@ namespace {
 std::vector<std::string> hourly(int count) {
   std::vector<std::string> lines;
   for (int i = 1; i <= count; ++i) {
-    char time[8];
-    std::snprintf(time, sizeof time, "%02d00", i);
+    std::string time = (i < 10 ? "0" : "") + std::to_string(i) + "00";
     lines.push_back("W1AW,K" + std::to_string(i) + "AA,1,1," + time + ",,,,,");
   }
   return lines;
