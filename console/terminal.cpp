@@ -12,6 +12,7 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <term.h>
 #include <termios.h>
@@ -399,7 +400,19 @@ struct TerminalFrontend::Impl {
   // is to be drawn again (a resize, or a continue after a stop).
   int nextByte(int waitMs) {
     for (;;) {
-      wtimeout(input, waitMs);
+      int slice = waitMs;
+      if (waitMs < 0) {
+        // The endless wait is made here, not in ncurses: its read is taken up again after a
+        // signal, so a continue after a stop would leave the screen blank until a key came.
+        // A signal ends poll() at once; then ncurses is only asked whether the size changed.
+        if (continued()) {
+          forgetScreen();
+          return kResized;
+        }
+        struct pollfd ready = {fileno(in), POLLIN, 0};
+        slice = ::poll(&ready, 1, -1) > 0 ? -1 : 0;
+      }
+      wtimeout(input, slice);
       errno = 0;
       int ch = wgetch(input);
       if (ch == KEY_RESIZE) {
@@ -414,10 +427,11 @@ struct TerminalFrontend::Impl {
         if (ch >= 0 && ch <= 255) pending += static_cast<char>(ch);
         return kResized;
       }
-      if (ch == ERR && waitMs < 0) {
+      if (ch == ERR && slice < 0) {
         if (errno == EINTR) continue;
         throw std::runtime_error("the terminal was closed");
       }
+      if (ch == ERR && waitMs < 0) continue;  // a signal, and nothing to read
       if (ch != ERR && (ch < 0 || ch > 255)) continue;
       return ch;
     }

@@ -123,9 +123,17 @@ int DataDir::openRead(const std::string& name, TextReader& reader, std::size_t m
     lastError_ = ioCodeText(code);
     return code;
   }
-  int fd = sys_->open(resolve(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  const fs::path path = resolve(name);
+  int fd = sys_->open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) {
     int err = errno;
+    std::error_code ec;
+    if (err == ENOENT && fs::is_symlink(path, ec)) {
+      // The name is there, but leads nowhere (a link to a drive that is not mounted, say):
+      // it is no missing file, which a caller would create in the link's place.
+      lastError_ = "Symbolic link to a missing file";
+      return iocode::kPathNotFound;
+    }
     lastError_ = std::strerror(err);
     return ioCodeFromErrno(err, false);
   }

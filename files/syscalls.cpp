@@ -17,8 +17,8 @@ int openFile(const char* path, int flags, mode_t mode) {
 
 const SysCalls& SysCalls::real() {
   static const SysCalls table = {
-      openFile,    ::close, ::read, ::pread,  ::write,  ::pwrite, ::fsync,
-      ::ftruncate, ::fstat, ::stat, ::fchmod, ::rename, ::unlink, ::access,
+      openFile, ::close, ::read,   ::pread,  ::write,  ::pwrite, ::fsync,  ::ftruncate,
+      ::fstat,  ::stat,  ::fchmod, ::fchown, ::rename, ::unlink, ::access,
   };
   return table;
 }

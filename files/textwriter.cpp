@@ -25,6 +25,15 @@ std::string randomSuffix() {
   return out;
 }
 
+// Gives the new file fd the owner and group of the file it replaces (st); false when that is
+// not permitted, for a file of another user that this one may only write.
+bool keepOwner(const SysCalls& sys, int fd, const struct stat& st) {
+  struct stat made {};
+  if (sys.fstat(fd, &made) != 0) return false;
+  if (made.st_uid == st.st_uid && made.st_gid == st.st_gid) return true;
+  return sys.fchown(fd, st.st_uid, st.st_gid) == 0;
+}
+
 // The name a report gives a file beside target: its directory as the target's report shows
 // it, and its own name.
 std::string shownBeside(const std::string& shownTarget, const fs::path& file) {
@@ -62,8 +71,15 @@ int TextWriter::open(const SysCalls& sys, const fs::path& path, std::string show
     if (fd_ >= 0) {
       mode_ = Mode::kTemp;
       shownTemp_ = shownBeside(shown_, temp_);
-      if (exists) sys.fchmod(fd_, st.st_mode & 07777);
-      return iocode::kOk;
+      // A replaced file keeps its owner and mode. Where the owner cannot be kept (the file is
+      // another user's), renaming would take the file from its owner: write it in place.
+      if (!exists) return iocode::kOk;
+      if (keepOwner(sys, fd_, st)) {
+        sys.fchmod(fd_, st.st_mode & 07777);
+        return iocode::kOk;
+      }
+      discard();
+      break;
     }
     err = errno;
     if (err != EEXIST) break;

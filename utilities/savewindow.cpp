@@ -65,9 +65,10 @@ void saveUpperWindow(Program& p) {
   for (int k = 1; k <= p.upperCount && k <= WindowList::kEntries; ++k) {
     out.writeLine(scheduleLine(p.upperList[k].rec));
   }
-  p.con.delay(kMessageMs);
-  // The file takes the place of an older one only now, complete.
+  // The file takes the place of an older one only now, complete, and before the message's
+  // wait, so that a run ended during the wait leaves no temporary file behind.
   out.close();
+  p.con.delay(kMessageMs);
 }
 
 }  // namespace lunaplan

@@ -74,6 +74,9 @@ int memTruncate(int, off_t len) {
   state().written.resize(static_cast<std::size_t>(len));
   return 0;
 }
+int memChown(int, uid_t, gid_t) {
+  return 0;
+}
 int memFstat(int fd, struct stat* st) {
   *st = {};
   st->st_mode = S_IFREG | 0644;
@@ -111,9 +114,9 @@ const std::string& MemoryFiles::written() {
 }
 
 const SysCalls& MemoryFiles::table() {
-  static const SysCalls t = {memOpen,   memClose,  memRead,     memPread, memWrite,
-                             memPwrite, memFsync,  memTruncate, memFstat, memStat,
-                             memChmod,  memRename, memUnlink,   memAccess};
+  static const SysCalls t = {memOpen,   memClose, memRead,     memPread,  memWrite,
+                             memPwrite, memFsync, memTruncate, memFstat,  memStat,
+                             memChmod,  memChown, memRename,   memUnlink, memAccess};
   return t;
 }
 

@@ -105,6 +105,23 @@ TEST(BookFile, AFifoIsRefusedAtOnce) {
   alarm(0);
 }
 
+// A book that is a link leading nowhere (to a drive that is not mounted, say) is no missing
+// book: starting with a new empty one in its place would hide the real one from the user.
+TEST(BookFile, ALinkLeadingNowhereIsNotReplacedByANewBook) {
+  ProgramRun r;
+  const auto link = r.dir.path() / "SCHED.LPD";
+  std::filesystem::create_symlink("mnt/elsewhere/SCHED.LPD", link);
+  try {
+    r.start("");
+    FAIL() << "the run must end with the I/O error";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.report(), "I/O error 3 opening SCHED.LPD: Symbolic link to a missing file");
+  }
+  EXPECT_EQ(r.trimmed(22), "                             ******** ERROR ********");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(r.dir.names(), std::vector<std::string>{"SCHED.LPD"});
+}
+
 TEST(BookFile, ADirectoryThatCannotBeWrittenStillTakesTheEdits) {
   ProgramRun r;
   r.dir.writeLines("INDEX.LPD", {"W1AW"});

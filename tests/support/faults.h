@@ -74,8 +74,8 @@ class FaultInjector {
   }
   static int count(Call kind) { return state().counts[static_cast<std::size_t>(kind)]; }
   static const SysCalls& table() {
-    static const SysCalls t = {open,  close,   read,   pread,    write,  pwrite, fsync,
-                               trunc, ::fstat, ::stat, ::fchmod, rename, unlink, ::access};
+    static const SysCalls t = {open,    close,  read,     pread,    write,  pwrite, fsync,   trunc,
+                               ::fstat, ::stat, ::fchmod, ::fchown, rename, unlink, ::access};
     return t;
   }
 

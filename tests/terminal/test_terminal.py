@@ -400,6 +400,29 @@ def test_stopped_and_continued_the_screen_comes_back(lunaplan, _):
             pane.close()
 
 
+def test_brought_back_by_the_shell_the_screen_comes_back(lunaplan, _):
+    """Stopped, then brought back with fg in an interactive shell: the screen is drawn again
+    at once, with no key pressed."""
+    with tempfile.TemporaryDirectory() as d:
+        with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
+            f.write(b"W1AW\r\n")
+        pane = Pane("bash --norc --noprofile -i", d, env="")
+        try:
+            pane.type("LANG=C.UTF-8 TERM=xterm-256color %s" % lunaplan)
+            pane.send("Enter")
+            pane.wait_for("[0/630]")
+            before = pane.screen()
+            subprocess.run(["pkill", "-TSTP", "-f", "^%s$" % lunaplan], check=False)
+            wait_until(lambda: "[0/630]" not in pane.screen(), "stopped, the screen is left")
+            pane.type("fg")
+            pane.send("Enter")
+            wait_until(lambda: pane.screen() == before, "the screen again:\n" + pane.screen())
+            pane.send("M-x", "y")
+            pane.wait_for(FAREWELL)
+        finally:
+            pane.close()
+
+
 def test_keys_do_not_act_behind_the_too_small_notice(lunaplan, _):
     """A schedule line typed blind at 79 x 24 is thrown away, and the screen comes back whole."""
     with tempfile.TemporaryDirectory() as d:

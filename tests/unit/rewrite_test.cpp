@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <regex>
@@ -143,6 +144,42 @@ TEST(Rewrite, InADirectoryThatCannotBeWrittenTheFileIsRewrittenInPlace) {
   } catch (const IoError& e) {
     EXPECT_EQ(e.report(), "I/O error 5 creating CHRON.LPD: Permission denied");
   }
+}
+
+// A rewrite by a user other than the file's owner (root, or a member of a group that may
+// write it) must not take the file from its owner: the new file gets the old one's owner, and
+// where that is not permitted the file is rewritten in place.
+TEST(Rewrite, AReplacedFileKeepsItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  TempDir t;
+  DataDir dir(t.path());
+  t.write("SCHED.LPD", "old,\r\n");
+  const auto path = t.path() / "SCHED.LPD";
+  ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  auto ownerOf = [&] {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return std::make_pair(st.st_uid, st.st_gid);
+  };
+  dir.rewrite("SCHED.LPD", {"new,"});
+  EXPECT_EQ(t.read("SCHED.LPD"), "new,\r\n");
+  EXPECT_EQ(ownerOf(), std::make_pair(uid_t{65534}, gid_t{65534}));
+
+  static SysCalls refused = SysCalls::real();
+  refused.fchown = [](int, uid_t, gid_t) {
+    errno = EPERM;
+    return -1;
+  };
+  dir.setSysCalls(refused);
+  struct stat before {};
+  ::stat(path.c_str(), &before);
+  dir.rewrite("SCHED.LPD", {"newer,"});
+  EXPECT_EQ(t.read("SCHED.LPD"), "newer,\r\n");
+  struct stat after {};
+  ::stat(path.c_str(), &after);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "rewritten in place";
+  EXPECT_EQ(ownerOf(), std::make_pair(uid_t{65534}, gid_t{65534}));
+  EXPECT_EQ(t.names(), std::vector<std::string>{"SCHED.LPD"}) << "no temporary file left";
 }
 
 TEST(Rewrite, AReportNamesTheFileThatFailed) {
