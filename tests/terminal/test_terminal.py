@@ -79,6 +79,11 @@ class Pane:
 
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        # tmux leaves its socket file behind; a test run should leave nothing in /tmp.
+        base = os.environ.get("TMUX_TMPDIR") or "/tmp"
+        path = os.path.join(base, "tmux-%d" % os.getuid(), self.socket)
+        if os.path.exists(path):
+            os.remove(path)
 
 
 def expect(condition, message, pane=None):
