@@ -250,9 +250,10 @@ TEST(TrackDaemons, OnceSetsThePreciseMoonAndTheDopplerShiftedFrequencies) {
   Daemon rotctld(ROTCTLD), rigctld(RIGCTLD);
   sky::MoonPosition own = sky::moonPosition(sky::UtcInstant{kNowSeconds}, kOwn);
   sky::MoonPosition partner = sky::moonPosition(sky::UtcInstant{kNowSeconds}, kPartner);
-  // Where an independent ephemeris puts the Moon: the stations' signs are the right way round.
+  // Where an independent ephemeris puts the Moon (geocentric, less the parallax of 0.85
+  // degrees at this elevation): the stations' signs are the right way round.
   EXPECT_NEAR(own.azimuthDeg, 16.8, 0.5);
-  EXPECT_NEAR(own.elevationDeg, 26.2, 0.5);
+  EXPECT_NEAR(own.elevationDeg, 25.35, 0.5);
   tracking::Tuning want =
       tracking::tuneFor(tracking::DopplerMode::kFull, 1296.1e6, own.rangeRateMs, partner.rangeRateMs);
   for (const char* exe : kExecutables) {
