@@ -254,8 +254,8 @@ TEST(TrackDaemons, OnceSetsThePreciseMoonAndTheDopplerShiftedFrequencies) {
   // degrees at this elevation): the stations' signs are the right way round.
   EXPECT_NEAR(own.azimuthDeg, 16.8, 0.5);
   EXPECT_NEAR(own.elevationDeg, 25.35, 0.5);
-  tracking::Tuning want =
-      tracking::tuneFor(tracking::DopplerMode::kFull, 1296.1e6, own.rangeRateMs, partner.rangeRateMs);
+  tracking::Tuning want = tracking::tuneFor(tracking::DopplerMode::kFull, 1296.1e6, own.rangeRateMs,
+                                            partner.rangeRateMs);
   for (const char* exe : kExecutables) {
     SCOPED_TRACE(exe);
     Outcome o = track(exe, dir,
@@ -354,22 +354,56 @@ TEST(TrackDaemons, BelowTheMinimumElevationTheRotatorHoldsOrParks) {
   Daemon rotctld(ROTCTLD);
   // The Moon stands at 26 degrees, below a minimum of 80: without a park position nothing is
   // sent and the dummy stays at its start.
-  Outcome hold =
-      track(LUNAPLAN_EXE, dir, {"QX1AAA", "--rotator", rotctld.address(), "--min-el", "80", "--once"});
+  Outcome hold = track(LUNAPLAN_EXE, dir,
+                       {"QX1AAA", "--rotator", rotctld.address(), "--min-el", "80", "--once"});
   EXPECT_EQ(hold.code, 0) << hold.err;
   EXPECT_NE(hold.out.find("rotator holds (Moon below 80.0)"), std::string::npos) << hold.out;
   Position p = rotatorPosition(rotctld);
   EXPECT_EQ(p.az, 0);
   EXPECT_EQ(p.el, 0);
-  Outcome park = track(LUNAPLAN_EXE, dir,
-                       {"QX1AAA", "--rotator", rotctld.address(), "--min-el", "80", "--park",
-                        "12,5", "--once"});
+  Outcome park = track(
+      LUNAPLAN_EXE, dir,
+      {"QX1AAA", "--rotator", rotctld.address(), "--min-el", "80", "--park", "12,5", "--once"});
   EXPECT_EQ(park.code, 0) << park.err;
   EXPECT_NE(park.out.find("rotator park az 12.00 el 5.00 (Moon below 80.0)"), std::string::npos)
       << park.out;
   p = settledPosition(rotctld, {12, 5});
   EXPECT_NEAR(p.az, 12, 0.011);
   EXPECT_NEAR(p.el, 5, 0.011);
+}
+
+TEST(TrackDaemons, CtrlCEndsARunThatWaitsToTryAgain) {
+  test::TempDir dir, capture;
+  writeStations(dir);
+  std::filesystem::path out = capture.path() / "out", err = capture.path() / "err";
+  std::string nowhere = "127.0.0.1:" + std::to_string(freePort());
+  pid_t pid = spawn({LUNAPLAN87_EXE, "track", "QX1AAA", "--rotator", nowhere}, dir.path(),
+                    out.string(), err.string(), kNow);
+  bool waiting = waitForText(err, "; next try in 4 s", 1, std::chrono::seconds(10));
+  kill(pid, SIGINT);
+  auto start = Clock::now();
+  EXPECT_EQ(finish(pid, std::chrono::seconds(10)), 0) << slurp(err);
+  EXPECT_TRUE(waiting) << slurp(err);
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2);
+  EXPECT_EQ(slurp(out), "");
+}
+
+TEST(TrackDaemons, StationsComeFromTheStationFile) {
+  test::TempDir dir;
+  Outcome none = track(LUNAPLAN_EXE, dir, {"QX1AAA", "--rotator", "127.0.0.1:1", "--once"});
+  EXPECT_EQ(none.code, 1);
+  EXPECT_EQ(none.err, "lunaplan: no EME.PCH here: it holds the stations' locations\n");
+  writeStations(dir);
+  Outcome unknown =
+      track(LUNAPLAN_EXE, dir, {"QX1AAA", "qx9zzz", "--rotator", "127.0.0.1:1", "--once"});
+  EXPECT_EQ(unknown.code, 1);
+  EXPECT_EQ(unknown.err, "lunaplan: QX9ZZZ has no location in EME.PCH\n");
+  Outcome wrong = track(LUNAPLAN87_EXE, dir, {"QX1AAA", "--rotator", "h", "--step", "x"});
+  EXPECT_EQ(wrong.code, 2);
+  EXPECT_EQ(wrong.err,
+            "lunaplan87: --step needs a number of degrees from 0 to 90, not \"x\" (see lunaplan87 "
+            "track --help)\n");
+  EXPECT_EQ(none.out + unknown.out + wrong.out, "");
 }
 
 }  // namespace
