@@ -37,6 +37,13 @@ std::string fixed(double value, int decimals) {
   return text;
 }
 
+// At least one decimal, and as many as the value has (up to six): "0.0", "-2.25".
+std::string shortDegrees(double value) {
+  std::string text = fixed(value, 6);
+  while (text.size() >= 2 && text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
+  return text;
+}
+
 std::string position(const Pointing& p) {
   return "az " + fixed(p.azimuthDeg, 2) + " el " + fixed(p.elevationDeg, 2);
 }
@@ -77,15 +84,15 @@ class Loop {
     MoonView own = moon_(plan_.own, t);
     Pointing moon{own.azimuthDeg, own.elevationDeg};
     std::string actions;
-    if (devices_.rotator && !steerRotator(t, allowed, moon, actions)) return false;
-    if (devices_.rig && plan_.frequencyHz && !tuneRig(t, allowed, own, actions)) return false;
+    bool goOn = !devices_.rotator || steerRotator(t, allowed, moon, actions);
+    if (goOn && devices_.rig && plan_.frequencyHz) goOn = tuneRig(t, allowed, own, actions);
     if (!actions.empty()) output_.status(utcText(t) + "  Moon " + position(moon) + actions);
-    return true;
+    return goOn;
   }
 
   bool steerRotator(UtcSeconds t, bool allowed, const Pointing& moon, std::string& actions) {
     RotatorState& s = rotator_;
-    std::string low = "(Moon below " + fixed(plan_.minElevationDeg, 1) + ")";
+    std::string low = "(Moon below " + shortDegrees(plan_.minElevationDeg) + ")";
     bool high = moon.elevationDeg >= plan_.minElevationDeg;
     std::optional<Pointing> target;
     if (high) {

@@ -283,12 +283,12 @@ TEST(TrackDaemons, OnceSetsThePreciseMoonAndTheDopplerShiftedFrequencies) {
   EXPECT_NEAR(f.tx, 432.065e6, 1.0);
 }
 
-TEST(TrackDaemons, ADaemonThatIsNotThereFailsFastWithOnce) {
+TEST(TrackDaemons, ADaemonStoppedFailsFastWithOnce) {
   test::TempDir dir;
   writeStations(dir);
   Daemon rotctld(ROTCTLD), rigctld(RIGCTLD);
-  int closed = freePort();
-  std::string nowhere = "127.0.0.1:" + std::to_string(closed);
+  std::string nowhere = rigctld.address();
+  rigctld.stop();
   Outcome o = track(LUNAPLAN_EXE, dir,
                     {"QX1AAA", "--rotator", rotctld.address(), "--rig", nowhere, "--freq", "1296",
                      "--doppler", "off", "--once"});

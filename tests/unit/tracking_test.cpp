@@ -383,14 +383,14 @@ TEST(Tracking, MinimumElevationIsTheHorizonOfTheRun) {
   Session run;
   run.moon = settingMoon;
   TrackPlan p = run.plan();
-  p.minElevationDeg = 2;
+  p.minElevationDeg = 2.25;
   p.once = true;
   run.clock.t = kStart + 200;  // the Moon at 0.995 degrees
   run.go(p, true, false);
   EXPECT_EQ(run.code, 0);
   EXPECT_TRUE(run.rotator.done.empty());
   ASSERT_EQ(run.status.size(), 1u);
-  EXPECT_NE(run.status[0].find("rotator holds (Moon below 2.0)"), std::string::npos);
+  EXPECT_NE(run.status[0].find("rotator holds (Moon below 2.25)"), std::string::npos);
 }
 
 TEST(Tracking, ASignalEndsTheRunBetweenCommands) {
@@ -404,6 +404,25 @@ TEST(Tracking, ASignalEndsTheRunBetweenCommands) {
   EXPECT_FALSE(run.rotator.done.empty());
   EXPECT_LT(run.rotator.done.back().t, kStart + 200);
   EXPECT_EQ(times(run.rig.done), every(0, 60, 200));
+}
+
+TEST(Tracking, ASignalDuringACommandLetsItFinishAndSendsNoOther) {
+  Session run;
+  TrackPlan p = run.plan();
+  p.durationMinutes.reset();
+  // The signal comes while the rotator turns at 120 s: the move is done and shown, the radio
+  // is not tuned any more that second.
+  run.rotator.outage = [&run](UtcSeconds t) -> std::optional<DeviceResult> {
+    if (t == kStart + 120) run.clock.stopAt = t;
+    return std::nullopt;
+  };
+  p.stepDeg = 0;
+  run.go(p);
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.rotator.done.back().t, kStart + 120);
+  EXPECT_EQ(times(run.rig.done), (std::vector<UtcSeconds>{0, 60}));
+  EXPECT_EQ(run.status.back().substr(0, 19), "2026-12-20 03:02:00");
+  EXPECT_EQ(run.status.back().find("rig"), std::string::npos);
 }
 
 }  // namespace
