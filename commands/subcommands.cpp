@@ -16,6 +16,8 @@
 #include "commands/next.h"
 #include "commands/outputfile.h"
 #include "commands/sources.h"
+#include "commands/track.h"
+#include "commands/trackmoon.h"
 #include "commands/windows.h"
 #include "moon/numeric.h"
 
@@ -90,6 +92,9 @@ std::string usageText(const char* program) {
          "       " + p + " windows CALL1 CALL2 [--days N] [--min EL] [--step MIN] [--tsv]\n" +
          "                 [--min-a EL] [--min-b EL] [--max-a EL] [--max-b EL]\n" + "       " + p +
          " calendar [-o FILE]\n" +  //
+         "       " + p + " track CALL [CALL2] [--rotator HOST[:PORT]] [--rig HOST[:PORT]]\n" +
+         "             [--freq MHZ] [--doppler full|echo|off] [--step DEG] [--min-el EL]\n"
+         "             [--park AZ,EL] [--move-at SS] [--once] [--duration MIN]\n" +
          "       " + p + " --help | --version\n" +
          "\n"
          "A schedule book for earth-moon-earth contacts. Run it in the directory that holds\n"
@@ -109,6 +114,9 @@ std::string usageText(const char* program) {
          "            both stations' azimuths at start and end\n"
          "  calendar  the book as an iCalendar file on standard output or into FILE: one\n"
          "            30-minute event per dated schedule at its UTC time\n"
+         "  track     the rotator on the Moon through rotctld and the radio on its Doppler\n"
+         "            shift through rigctld, for CALL of EME.PCH (and CALL2); one line per\n"
+         "            update; see " + p + " track --help\n"
          "\n"
          "The subcommands compute the Moon precisely (ERFA, to about 0.01 degree); F2 in the\n"
          "book keeps its classic arithmetic in whole degrees.\n"
@@ -156,6 +164,14 @@ int runCommandLine(int argc, char** argv, const char* program) {
     env.now = toUtcMinute(*t);
   }
   env.stations = commandStations(dir);
+  if (!args.empty() && args[0] == "track") {
+    TrackEnv track;
+    track.program = program;
+    track.stations = env.stations;
+    track.moon = preciseMoon();
+    if (std::getenv(kNowVariable)) track.fixedStart = env.now * 60;
+    return runTrackCommand(args, track);
+  }
   env.writeFile = commandOutput(dir);
   result = runSubcommand<P>(args, env);
   if (!result.out.empty()) {
