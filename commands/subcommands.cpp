@@ -12,8 +12,11 @@
 #include "commands/arguments.h"
 #include "commands/booktimes.h"
 #include "commands/errors.h"
+#include "commands/forecast.h"
 #include "commands/icalendar.h"
+#include "commands/moon.h"
 #include "commands/next.h"
+#include "commands/nextjson.h"
 #include "commands/outputfile.h"
 #include "commands/sources.h"
 #include "commands/windows.h"
@@ -64,6 +67,7 @@ template <class P>
 std::string run(const CommandLine& cl, const CommandEnv& env) {
   switch (cl.command) {
     case Subcommand::kNext:
+      if (cl.json) return nextJson(readBook(*env.dir), env.now, cl.days, env.stations);
       return nextListing<P>(readBook(*env.dir), env.now, cl.days, env.stations, cl.tsv);
     case Subcommand::kWindows: {
       WindowSearch search{env.now, cl.days, cl.minElevation, cl.stepMinutes};
@@ -72,6 +76,22 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
     }
     case Subcommand::kCalendar:
       return calendarCommand<P>(cl, env);
+    case Subcommand::kMoon: {
+      MoonRequest r;
+      for (const std::string& call : cl.calls) r.calls.push_back(callArgument(call));
+      r.at = cl.at.empty() ? env.now : toUtcMinute(*parseUtcTime(cl.at));
+      r.freqMhz = cl.freqMhz;
+      r.json = cl.json;
+      return moonReport(r, env.stations);
+    }
+    case Subcommand::kForecast: {
+      ForecastRequest r;
+      for (const std::string& call : cl.calls) r.calls.push_back(callArgument(call));
+      r.now = env.now;
+      r.days = cl.days;
+      r.json = cl.json;
+      return forecastReport(r, env.stations);
+    }
   }
   return "";
 }
@@ -84,7 +104,9 @@ std::string usageText(const char* program) {
          "       " + p + " next [--days N] [--tsv]\n" +                      //
          "       " + p + " windows CALL1 CALL2 [--days N] [--min EL] [--step MIN] [--tsv]\n" +
          "       " + p + " calendar [-o FILE]\n" +  //
-         "       " + p + " --help | --version\n" +
+         "       " + p + " moon CALL1 [CALL2] [--at YYYY-MM-DDTHH:MM] [--freq MHZ] [--json]\n" +
+         "       " + p + " forecast [CALL1 CALL2] [--days N] [--json]\n" + "       " + p +
+         " --help | --version\n" +
          "\n"
          "A schedule book for earth-moon-earth contacts. Run it in the directory that holds\n"
          "your SCHED.LPD, INDEX.LPD and EME.PCH; the full-screen book needs a terminal of\n"
@@ -100,6 +122,13 @@ std::string usageText(const char* program) {
          "            to the minute, with the highest common elevation\n"
          "  calendar  the book as an iCalendar file on standard output or into FILE: one\n"
          "            30-minute event per dated schedule at its UTC time\n"
+         "  moon      the Moon data now (or at --at, UTC) for one or two stations: azimuth,\n"
+         "            elevation, distance, range rate, Doppler at --freq MHz, polarisation,\n"
+         "            path loss and the Moon's distance from the Sun and the galactic centre\n"
+         "  forecast  the coming N days (default 30, at most 366), one line a UTC day: the\n"
+         "            Moon's declination, distance, path loss and Sun distance at 00:00 UTC,\n"
+         "            and for two stations their minutes of common window and its height\n"
+         "--json (next, windows, moon, forecast) writes JSON for scripts.\n"
          "\n"
          "Schedules carry no year: a date is taken in the year that puts it nearest to today.\n"
          "Without SCHED.LPD, next and calendar stop with an error. Exit codes: 0 done, 1 a file\n"
