@@ -118,7 +118,7 @@ std::string forecastReport(const ForecastRequest& r, const StationLookup& statio
     return jsonArray(out);
   }
   Columns table;
-  table.header = {"Date", "Day", "Dec", "Distance", "Loss dB", "Sun"};
+  table.header = {"Date", "Day", "Dec", "Distance km", "Loss dB", "Sun"};
   table.rightAligned = {false, false, true, true, true, true};
   if (pair) {
     table.header.insert(table.header.end(), {"Window", "Highest"});
@@ -141,11 +141,11 @@ std::string forecastReport(const ForecastRequest& r, const StationLookup& statio
     row.push_back(marks);
     table.rows.push_back(row);
   }
-  std::string head;
-  if (pair) head = "Common window of " + r.calls[0] + " and " + r.calls[1] + " per UTC day.\n";
-  return "The Moon at 00:00 UTC of each day (distance in km, loss against perigee, Sun: its "
-         "distance from the Moon in degrees).\n" +
-         head + table.aligned();
+  std::string head =
+      "The Moon at 00:00 UTC of each day: the loss against perigee, the Sun's\n"
+      "distance from the Moon in degrees";
+  if (pair) head += "; the common window of " + r.calls[0] + " and " + r.calls[1] + " in the day";
+  return head + ".\n" + table.aligned();
 }
 
 }  // namespace lunaplan

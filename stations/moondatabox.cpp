@@ -121,10 +121,10 @@ std::optional<sky::Station> skyStation(const std::optional<StationCoordinates>& 
   return sky::Station{c->latitude, -c->westLongitude, 0};
 }
 
-// Joins the notes into rows of the box's width, breaking between words.
+// Each note on rows of its own, broken between words at the box's width.
 void addNotes(std::vector<std::string>& rows, const std::vector<std::string>& notes) {
-  std::string row;
   for (const std::string& note : notes) {
+    std::string row;
     std::size_t start = 0;
     while (start < note.size()) {
       std::size_t end = note.find(' ', start);
@@ -136,8 +136,8 @@ void addNotes(std::vector<std::string>& rows, const std::vector<std::string>& no
       }
       row += (row.empty() ? "" : " ") + word;
     }
+    if (!row.empty()) rows.push_back(row);
   }
-  if (!row.empty()) rows.push_back(row);
 }
 
 }  // namespace

@@ -139,8 +139,8 @@ TEST(MoonDataBox, ALineWithAnUnknownStationSaysWhatIsMissing) {
                                PairCoordinates{kAnna, std::nullopt}));
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(rows[1], "Location      41.71 N  72.73 W     not known");
-  EXPECT_EQ(rows[rows.size() - 2], "QX9ZZZ is not in EME.PCH. Doppler in Hz needs the frequency");
-  EXPECT_EQ(rows.back(), "in MHz in Freq.");
+  EXPECT_EQ(rows[rows.size() - 2], "QX9ZZZ is not in EME.PCH.");
+  EXPECT_EQ(rows.back(), "Doppler in Hz needs the frequency in MHz in Freq.");
 }
 
 TEST(MoonDataBox, ALineWithoutDateShowsTheStations) {
