@@ -1,5 +1,6 @@
 #include "commands/arguments.h"
 
+#include <cstdio>
 #include <set>
 
 #include "commands/errors.h"
@@ -19,7 +20,11 @@ struct SubcommandInfo {
 
 const SubcommandInfo kSubcommands[] = {
     {"next", Subcommand::kNext, {"--days=", "--tsv", "--json"}, 0},
-    {"windows", Subcommand::kWindows, {"--days=", "--min=", "--step=", "--tsv", "--json"}, 2},
+    {"windows",
+     Subcommand::kWindows,
+     {"--days=", "--min=", "--min-a=", "--min-b=", "--max-a=", "--max-b=", "--step=", "--tsv",
+      "--json"},
+     2},
     {"calendar", Subcommand::kCalendar, {"-o=", "--output="}, 0},
     {"moon", Subcommand::kMoon, {"--at=", "--freq=", "--json"}, 1, 1},
     {"forecast", Subcommand::kForecast, {"--days=", "--json"}, 0, 2},
@@ -77,6 +82,21 @@ double frequency(const std::string& option, const std::string& text) {
                      "\"");
   }
   return value;
+}
+
+std::string degreesText(double degrees) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", degrees);
+  return buf;
+}
+
+// A station's maximum below its minimum would never let the Moon be seen.
+void checkLimits(const char* station, double min, double max) {
+  if (max < min) {
+    throw usageError(std::string("--max-") + station + " " + degreesText(max) +
+                     " is below the minimum elevation " + degreesText(min) + " of the " +
+                     (station[0] == 'a' ? "first" : "second") + " call");
+  }
 }
 
 }  // namespace
@@ -144,6 +164,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       cl.days = wholeNumber(name, value, 1, max);
     } else if (name == "--min") {
       cl.minElevation = degrees(name, value);
+    } else if (name == "--min-a") {
+      cl.minElevationA = degrees(name, value);
+    } else if (name == "--min-b") {
+      cl.minElevationB = degrees(name, value);
+    } else if (name == "--max-a") {
+      cl.maxElevationA = degrees(name, value);
+    } else if (name == "--max-b") {
+      cl.maxElevationB = degrees(name, value);
     } else if (name == "--step") {
       cl.stepMinutes = wholeNumber(name, value, 1, 60);
     } else if (name == "--tsv") {
@@ -167,6 +195,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     throw usageError(std::string(sub->name) +
                      (sub->calls == 1 ? " needs a call" : " needs two calls"));
   }
+  checkLimits("a", cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA);
+  checkLimits("b", cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB);
   if (!cl.help && sub->command == Subcommand::kForecast && cl.calls.size() == 1) {
     throw usageError("forecast needs two calls or none");
   }

@@ -12,9 +12,12 @@ enum class Subcommand { kNext, kWindows, kCalendar, kMoon, kForecast };
 
 struct CommandLine {
   Subcommand command = Subcommand::kNext;
-  bool help = false;  // --help after the subcommand
-  int days = 0;       // the subcommand's default when not given
-  double minElevation = 0;
+  bool help = false;        // --help after the subcommand
+  int days = 0;             // the subcommand's default when not given
+  double minElevation = 0;  // --min: both stations' minimum
+  // windows: each station's own limits; a minimum given for a station overrides --min.
+  std::optional<double> minElevationA, minElevationB;
+  double maxElevationA = 90, maxElevationB = 90;
   int stepMinutes = 5;
   bool tsv = false;
   std::string output;  // calendar -o FILE; empty for standard output
