@@ -8,6 +8,7 @@
 #include "commands/columns.h"
 #include "commands/errors.h"
 #include "commands/json.h"
+#include "commands/moonwindows.h"
 #include "sky/moondata.h"
 #include "sky/windows.h"
 
@@ -39,10 +40,6 @@ int weekday(UtcMinute dayStart) {
 }
 
 const char* const kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-
-sky::Station skyStation(const StationPosition& p) {
-  return sky::Station{p.latitude, -p.westLongitude, 0};
-}
 
 std::optional<std::pair<StationPosition, StationPosition>> pairOf(const ForecastRequest& r,
                                                                   const StationLookup& lookup) {

@@ -6,6 +6,7 @@
 
 #include "commands/errors.h"
 #include "commands/json.h"
+#include "commands/moonwindows.h"
 #include "sky/moondata.h"
 
 namespace lunaplan {
@@ -44,10 +45,6 @@ std::vector<StationPosition> stationsOf(const std::vector<std::string>& calls,
     out.push_back(*at);
   }
   return out;
-}
-
-sky::Station skyStation(const StationPosition& p) {
-  return sky::Station{p.latitude, -p.westLongitude, 0};
 }
 
 std::string stationJson(const std::string& call, const StationPosition& p,

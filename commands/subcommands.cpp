@@ -14,9 +14,9 @@
 #include "commands/errors.h"
 #include "commands/forecast.h"
 #include "commands/icalendar.h"
+#include "commands/listingjson.h"
 #include "commands/moon.h"
 #include "commands/next.h"
-#include "commands/nextjson.h"
 #include "commands/outputfile.h"
 #include "commands/sources.h"
 #include "commands/windows.h"
@@ -76,6 +76,10 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
       search.stepMinutes = cl.stepMinutes;
       search.limitsA = {cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA};
       search.limitsB = {cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB};
+      if (cl.json) {
+        return windowsJson(callArgument(cl.calls[0]), callArgument(cl.calls[1]), search,
+                           env.stations);
+      }
       return windowsListing<P>(callArgument(cl.calls[0]), callArgument(cl.calls[1]), search,
                                env.stations, cl.tsv);
     }
@@ -108,24 +112,11 @@ std::string usageText(const char* program) {
   return "Usage: " + p + "              the schedule book, full screen\n" +  //
          "       " + p + " next [--days N] [--tsv]\n" +                      //
          "       " + p + " windows CALL1 CALL2 [--days N] [--min EL] [--step MIN] [--tsv]\n" +
-         "                 [--min-a EL] [--min-b EL] [--max-a EL] [--max-b EL]
-         " +
-         "       " +
-         p +
-         " calendar [-o FILE]
-         " +  //
-         "       " +
-         p +
-         " moon CALL1 [CALL2] [--at YYYY-MM-DDTHH:MM] [--freq MHZ] [--json]
-         " +
-         "       " +
-         p +
-         " forecast [CALL1 CALL2] [--days N] [--json]
-         " +  //
-         "       " +
-         p +
-         " --help | --version
-         " +
+         "                 [--min-a EL] [--min-b EL] [--max-a EL] [--max-b EL]\n" + "       " + p +
+         " calendar [-o FILE]\n" +  //
+         "       " + p + " moon CALL1 [CALL2] [--at YYYY-MM-DDTHH:MM] [--freq MHZ] [--json]\n" +
+         "       " + p + " forecast [CALL1 CALL2] [--days N] [--json]\n" +  //
+         "       " + p + " --help | --version\n" +
          "\n"
          "A schedule book for earth-moon-earth contacts. Run it in the directory that holds\n"
          "your SCHED.LPD, INDEX.LPD and EME.PCH; the full-screen book needs a terminal of\n"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "book/schedule.h"
+#include "commands/moonwindows.h"
 #include "commands/stationlookup.h"
 #include "commands/utctime.h"
 
@@ -17,5 +18,11 @@ namespace lunaplan {
 // both stations are known, and the path loss against perigee.
 std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
                      const StationLookup& stations);
+
+// The common windows of the two calls (in capitals) as a JSON array: start and end (ISO 8601
+// UTC), minutes, the highest common elevation and both stations' azimuths at start and end.
+// A call the station file does not hold, or no station file, is a data error.
+std::string windowsJson(const std::string& call1, const std::string& call2,
+                        const WindowSearch& search, const StationLookup& stations);
 
 }  // namespace lunaplan
