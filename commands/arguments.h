@@ -8,7 +8,7 @@
 
 namespace lunaplan {
 
-enum class Subcommand { kNext, kWindows, kCalendar };
+enum class Subcommand { kNext, kWindows, kCalendar, kMoon, kForecast };
 
 struct CommandLine {
   Subcommand command = Subcommand::kNext;
@@ -22,6 +22,9 @@ struct CommandLine {
   bool tsv = false;
   std::string output;  // calendar -o FILE; empty for standard output
   std::vector<std::string> calls;
+  bool json = false;
+  std::string at;  // moon --at, as given; empty for now
+  std::optional<double> freqMhz;
 };
 
 // True when the word names a subcommand.
@@ -35,5 +38,8 @@ inline constexpr int kNextDefaultDays = 7;
 inline constexpr int kNextMaxDays = 182;
 inline constexpr int kWindowsDefaultDays = 3;
 inline constexpr int kWindowsMaxDays = 366;
+inline constexpr int kForecastDefaultDays = 30;
+inline constexpr int kForecastMaxDays = 366;
+inline constexpr double kMaxFreqMhz = 300000;
 
 }  // namespace lunaplan

@@ -12,7 +12,10 @@
 #include "commands/arguments.h"
 #include "commands/booktimes.h"
 #include "commands/errors.h"
+#include "commands/forecast.h"
 #include "commands/icalendar.h"
+#include "commands/listingjson.h"
+#include "commands/moon.h"
 #include "commands/next.h"
 #include "commands/outputfile.h"
 #include "commands/sources.h"
@@ -66,6 +69,7 @@ template <class P>
 std::string run(const CommandLine& cl, const CommandEnv& env) {
   switch (cl.command) {
     case Subcommand::kNext:
+      if (cl.json) return nextJson(readBook(*env.dir), env.now, cl.days, env.stations);
       return nextListing<P>(readBook(*env.dir), env.now, cl.days, env.stations, cl.tsv);
     case Subcommand::kWindows: {
       WindowSearch search;
@@ -74,11 +78,31 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
       search.stepMinutes = cl.stepMinutes;
       search.limitsA = {cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA};
       search.limitsB = {cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB};
+      if (cl.json) {
+        return windowsJson(callArgument(cl.calls[0]), callArgument(cl.calls[1]), search,
+                           env.stations);
+      }
       return windowsListing<P>(callArgument(cl.calls[0]), callArgument(cl.calls[1]), search,
                                env.stations, cl.tsv);
     }
     case Subcommand::kCalendar:
       return calendarCommand<P>(cl, env);
+    case Subcommand::kMoon: {
+      MoonRequest r;
+      for (const std::string& call : cl.calls) r.calls.push_back(callArgument(call));
+      r.at = cl.at.empty() ? env.now : toUtcMinute(*parseUtcTime(cl.at));
+      r.freqMhz = cl.freqMhz;
+      r.json = cl.json;
+      return moonReport(r, env.stations);
+    }
+    case Subcommand::kForecast: {
+      ForecastRequest r;
+      for (const std::string& call : cl.calls) r.calls.push_back(callArgument(call));
+      r.now = env.now;
+      r.days = cl.days;
+      r.json = cl.json;
+      return forecastReport(r, env.stations);
+    }
   }
   return "";
 }
@@ -95,6 +119,8 @@ std::string usageText(const char* program) {
          "       " + p + " track CALL [CALL2] [--rotator HOST[:PORT]] [--rig HOST[:PORT]]\n" +
          "             [--freq MHZ] [--doppler full|echo|off] [--step DEG] [--min-el EL]\n"
          "             [--park AZ,EL] [--move-at SS] [--once] [--duration MIN]\n" +
+         "       " + p + " moon CALL1 [CALL2] [--at YYYY-MM-DDTHH:MM] [--freq MHZ] [--json]\n" +
+         "       " + p + " forecast [CALL1 CALL2] [--days N] [--json]\n" +  //
          "       " + p + " --help | --version\n" +
          "\n"
          "A schedule book for earth-moon-earth contacts. Run it in the directory that holds\n"
@@ -117,6 +143,13 @@ std::string usageText(const char* program) {
          "  track     the rotator on the Moon through rotctld and the radio on its Doppler\n"
          "            shift through rigctld, for CALL of EME.PCH (and CALL2); one line per\n"
          "            update; see " + p + " track --help\n"
+         "  moon      the Moon data now (or at --at, UTC) for one or two stations: azimuth,\n"
+         "            elevation, distance, range rate, Doppler at --freq MHz, polarisation,\n"
+         "            path loss and the Moon's distance from the Sun and the galactic centre\n"
+         "  forecast  the coming N days (default 30, at most 366), one line a UTC day: the\n"
+         "            Moon's declination, distance, path loss and Sun distance at 00:00 UTC,\n"
+         "            and for two stations their minutes of common window and its height\n"
+         "--json (next, windows, moon, forecast) writes JSON for scripts.\n"
          "\n"
          "The subcommands compute the Moon precisely (ERFA, to about 0.01 degree); F2 in the\n"
          "book keeps its classic arithmetic in whole degrees.\n"
