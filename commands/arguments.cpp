@@ -3,6 +3,7 @@
 #include <set>
 
 #include "commands/errors.h"
+#include "commands/utctime.h"
 
 namespace lunaplan {
 
@@ -19,6 +20,11 @@ const SubcommandInfo kSubcommands[] = {
     {"next", Subcommand::kNext, {"--days=", "--tsv"}, 0},
     {"windows", Subcommand::kWindows, {"--days=", "--min=", "--step=", "--tsv"}, 2},
     {"calendar", Subcommand::kCalendar, {"-o=", "--output="}, 0},
+    {"propose",
+     Subcommand::kPropose,
+     {"--days=", "--len=", "--every=", "--min=", "--min-a=", "--min-b=", "--max-a=", "--max-b=",
+      "--freq=", "--count=", "--json", "--add="},
+     2},
 };
 
 const SubcommandInfo* findSubcommand(const std::string& word) {
@@ -57,6 +63,44 @@ double degrees(const std::string& option, const std::string& text) {
   return value;
 }
 
+// A frequency in MHz: digits, optionally a point and digits, above 0 and at most 300 GHz.
+double megahertz(const std::string& option, const std::string& text) {
+  std::size_t point = text.find('.');
+  std::string whole = text.substr(0, point);
+  std::string frac = point == std::string::npos ? "" : text.substr(point + 1);
+  auto allDigits = [](const std::string& s) {
+    return s.find_first_not_of("0123456789") == std::string::npos;
+  };
+  bool ok = !whole.empty() && whole.size() <= 6 && allDigits(whole) && allDigits(frac) &&
+            (point == std::string::npos || !frac.empty()) && frac.size() <= 6;
+  double value = ok ? std::stod(text) : 0;
+  if (!(value > 0 && value <= 300000)) {
+    throw usageError(option + " needs a frequency in MHz above 0 and up to 300000, not \"" + text +
+                     "\"");
+  }
+  return value;
+}
+
+// The checks of propose that concern more than one option.
+void checkPropose(const CommandLine& cl, const std::set<std::string>& given) {
+  if (given.count("--min") && (given.count("--min-a") || given.count("--min-b"))) {
+    throw usageError("--min sets both minimums; give it or --min-a and --min-b, not both");
+  }
+  double minA = cl.minElevationA.value_or(cl.minElevation);
+  double minB = cl.minElevationB.value_or(cl.minElevation);
+  if (cl.maxElevationA && *cl.maxElevationA <= minA) {
+    throw usageError("--max-a must be above the minimum of the first station");
+  }
+  if (cl.maxElevationB && *cl.maxElevationB <= minB) {
+    throw usageError("--max-b must be above the minimum of the second station");
+  }
+  if (cl.addNumber > cl.count) {
+    throw usageError("--add " + std::to_string(cl.addNumber) + " is beyond the " +
+                     std::to_string(cl.count) + " proposals asked for (--count)");
+  }
+  if (cl.addNumber > 0 && cl.json) throw usageError("--add prints the line it adds, not JSON");
+}
+
 }  // namespace
 
 bool isSubcommand(const std::string& word) {
@@ -76,6 +120,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   cl.command = sub->command;
   cl.days = sub->command == Subcommand::kWindows ? kWindowsDefaultDays : kNextDefaultDays;
+  const int maxDays = sub->command == Subcommand::kWindows   ? kWindowsMaxDays
+                      : sub->command == Subcommand::kPropose ? kProposeMaxDays
+                                                             : kNextMaxDays;
   std::set<std::string> given;
   bool optionsEnded = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -116,14 +163,34 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       throw usageError(name + " takes no value");
     }
     if (name == "--days") {
-      int max = sub->command == Subcommand::kWindows ? kWindowsMaxDays : kNextMaxDays;
-      cl.days = wholeNumber(name, value, 1, max);
+      cl.days = wholeNumber(name, value, 1, maxDays);
     } else if (name == "--min") {
       cl.minElevation = degrees(name, value);
     } else if (name == "--step") {
       cl.stepMinutes = wholeNumber(name, value, 1, 60);
     } else if (name == "--tsv") {
       cl.tsv = true;
+    } else if (name == "--min-a") {
+      cl.minElevationA = degrees(name, value);
+    } else if (name == "--min-b") {
+      cl.minElevationB = degrees(name, value);
+    } else if (name == "--max-a") {
+      cl.maxElevationA = degrees(name, value);
+    } else if (name == "--max-b") {
+      cl.maxElevationB = degrees(name, value);
+    } else if (name == "--len") {
+      cl.lengthMinutes = wholeNumber(name, value, 1, kMinutesPerDay);
+    } else if (name == "--every") {
+      cl.everyMinutes = wholeNumber(name, value, 1, kMinutesPerDay);
+    } else if (name == "--count") {
+      cl.count = wholeNumber(name, value, 1, kProposeMaxCount);
+    } else if (name == "--add") {
+      cl.addNumber = wholeNumber(name, value, 1, kProposeMaxCount);
+    } else if (name == "--freq") {
+      cl.freqMhz = megahertz(name, value);
+      cl.freqText = value;
+    } else if (name == "--json") {
+      cl.json = true;
     } else if (name == "-o") {
       if (value.empty()) throw usageError("-o needs a file name");
       cl.output = value;
@@ -132,6 +199,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   if (!cl.help && cl.calls.size() < sub->calls) {
     throw usageError(std::string(sub->name) + " needs two calls");
   }
+  if (!cl.help && cl.command == Subcommand::kPropose) checkPropose(cl, given);
   return cl;
 }
 

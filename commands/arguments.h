@@ -2,12 +2,13 @@
 // every number whole and in range, nothing given twice, nothing left over.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace lunaplan {
 
-enum class Subcommand { kNext, kWindows, kCalendar };
+enum class Subcommand { kNext, kWindows, kCalendar, kPropose };
 
 struct CommandLine {
   Subcommand command = Subcommand::kNext;
@@ -18,6 +19,16 @@ struct CommandLine {
   bool tsv = false;
   std::string output;  // calendar -o FILE; empty for standard output
   std::vector<std::string> calls;
+  // propose: the stations' own limits (the minimums are minElevation unless given), the
+  // slots' length, grid and number, the frequency, JSON, and the proposal to add (0: none).
+  std::optional<double> minElevationA, minElevationB, maxElevationA, maxElevationB;
+  int lengthMinutes = 60;
+  int everyMinutes = 30;
+  int count = 10;
+  std::string freqText;  // as given, empty when not
+  double freqMhz = 0;
+  bool json = false;
+  int addNumber = 0;
 };
 
 // True when the word names a subcommand.
@@ -31,5 +42,9 @@ inline constexpr int kNextDefaultDays = 7;
 inline constexpr int kNextMaxDays = 182;
 inline constexpr int kWindowsDefaultDays = 3;
 inline constexpr int kWindowsMaxDays = 366;
+// Proposals stay within half a year, so that an added schedule's date reads back in the year
+// it was proposed for.
+inline constexpr int kProposeMaxDays = 182;
+inline constexpr int kProposeMaxCount = 1000;
 
 }  // namespace lunaplan

@@ -15,6 +15,7 @@
 #include "commands/icalendar.h"
 #include "commands/next.h"
 #include "commands/outputfile.h"
+#include "commands/propose.h"
 #include "commands/sources.h"
 #include "commands/windows.h"
 #include "moon/numeric.h"
@@ -72,6 +73,8 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
     }
     case Subcommand::kCalendar:
       return calendarCommand<P>(cl, env);
+    case Subcommand::kPropose:
+      return proposeCommand(cl, env);
   }
   return "";
 }
