@@ -87,13 +87,17 @@ std::string usageText(const char* program) {
          "       " + p + " next [--days N] [--tsv]\n" +                      //
          "       " + p + " windows CALL1 CALL2 [--days N] [--min EL] [--step MIN] [--tsv]\n" +
          "       " + p + " calendar [-o FILE]\n" +  //
-         "       " + p + " --help | --version\n" +
+         "       " + p + " propose CALL1 CALL2 [--days N] [--len MIN] [--every MIN] [--min EL]\n" +
+         "                [--min-a EL --min-b EL] [--max-a EL] [--max-b EL] [--freq MHZ]\n" +
+         "                [--count K] [--json] [--add K]\n" + "       " + p +
+         " --help | --version\n" +
          "\n"
          "A schedule book for earth-moon-earth contacts. Run it in the directory that holds\n"
          "your SCHED.LPD, INDEX.LPD and EME.PCH; the full-screen book needs a terminal of\n"
          "80 x 25 or more. Press F1 inside it for the keys, Alt-X to leave it.\n"
          "\n"
-         "Subcommands (they read SCHED.LPD and EME.PCH and never write the program's files):\n"
+         "Subcommands (they read SCHED.LPD and EME.PCH and never write the program's files,\n"
+         "except propose --add, which adds one schedule to SCHED.LPD):\n"
          "  next      the schedules due from now (UTC) over the next N days (default 7, at\n"
          "            most 182), in date order, with both stations' Moon elevations (\"-\"\n"
          "            when EME.PCH does not know the station); --tsv for scripts\n"
@@ -103,6 +107,9 @@ std::string usageText(const char* program) {
          "            to the minute, with the highest common elevation\n"
          "  calendar  the book as an iCalendar file on standard output or into FILE: one\n"
          "            30-minute event per dated schedule at its UTC time\n"
+         "  propose   free slots for a schedule of two stations in the times both see the\n"
+         "            Moon, clear of both stations' schedules in the book, with the Moon's\n"
+         "            data; --add K adds proposal K to the book (propose --help tells more)\n"
          "\n"
          "Schedules carry no year: a date is taken in the year that puts it nearest to today.\n"
          "Without SCHED.LPD, next and calendar stop with an error. Exit codes: 0 done, 1 a file\n"
@@ -114,7 +121,12 @@ CommandResult runSubcommand(const std::vector<std::string>& args, const CommandE
   CommandResult result;
   try {
     CommandLine cl = parseCommandLine(args);
-    result.out = cl.help ? usageText(env.program) : run<P>(cl, env);
+    if (cl.help) {
+      result.out = cl.command == Subcommand::kPropose ? proposeHelpText(env.program)
+                                                      : usageText(env.program);
+    } else {
+      result.out = run<P>(cl, env);
+    }
   } catch (const CommandError& e) {
     result.code = e.code;
     result.out.clear();
