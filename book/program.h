@@ -74,10 +74,12 @@ struct Program {
   // The book.
   ScheduleTable table;
   int firstFree = 1;
-  // Lines of SCHED.LPD that did not fit into the table, as they stand in the file; every
-  // rewrite of the file writes them back after the table's lines (book/schedfile.h).
-  std::vector<std::string> keptLines;
-  // More lines than could be kept followed them; those are not written back.
+  // Lines of SCHED.LPD that did not fit into the table: not held, but copied from the file by
+  // every rewrite, after the table's lines (book/schedfile.h). keptFrom is the number of the
+  // file's lines before them; keptLineCount how many there are, counted at most up to
+  // kMaxKeptLines (keptLinesCut: more follow).
+  std::size_t keptFrom = 0;
+  std::size_t keptLineCount = 0;
   bool keptLinesCut = false;
 
   // Main loop.
