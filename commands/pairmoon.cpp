@@ -1,38 +1,73 @@
 #include "commands/pairmoon.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "commands/moonwindows.h"
-#include "moon/moon.h"
+#include "sky/sunseparation.h"
+#include "sky/windows.h"
 
-// Stand-in on the book's series until the precise Moon is in.
 namespace lunaplan {
 
-std::vector<Span> pairWindows(const StationPosition& a, const ElevationLimits& limitsA,
-                              const StationPosition& b, const ElevationLimits& limitsB,
-                              UtcMinute from, int days) {
-  WindowSearch search{from, days, std::max(limitsA.min, limitsB.min), 5};
+namespace {
+
+sky::Station skyStation(const StationPosition& p) {
+  return sky::Station{p.latitude, -p.westLongitude, 0};
+}
+
+sky::UtcInstant instantOf(UtcMinute m) {
+  return sky::utcFromMinutes(m);
+}
+
+constexpr double kWindowStepSeconds = 300;
+
+}  // namespace
+
+PairMoon::PairMoon(const StationPosition& a, const StationPosition& b, UtcMinute from, int days)
+    : a_(skyStation(a)),
+      b_(skyStation(b)),
+      siteA_(sky::siteOf(a_)),
+      siteB_(sky::siteOf(b_)),
+      from_(from),
+      days_(days),
+      ephemeris_(instantOf(from), instantOf(from + static_cast<UtcMinute>(days) * kMinutesPerDay)) {
+}
+
+std::vector<Span> PairMoon::windows(const ElevationLimits& limitsA,
+                                    const ElevationLimits& limitsB) const {
+  auto station = [](const sky::Station& s, const ElevationLimits& l) {
+    return sky::WindowStation{s, sky::ElevationLimits{l.min, l.max.value_or(90)}};
+  };
+  sky::WindowPeriod period;
+  period.from = instantOf(from_);
+  period.until = instantOf(from_ + static_cast<UtcMinute>(days_) * kMinutesPerDay);
+  period.stepSeconds = kWindowStepSeconds;
+  period.resolutionSeconds = 60;
   std::vector<Span> out;
-  for (const MoonWindow& w : findMoonWindows<moon::DoublePolicy>(a, b, search)) {
-    out.push_back(Span{w.start, w.end});
+  for (const sky::CommonWindow& w :
+       sky::findCommonWindows(ephemeris_, station(a_, limitsA), station(b_, limitsB), period)) {
+    out.push_back(Span{static_cast<UtcMinute>(std::llround(w.start.unixSeconds / 60)),
+                       static_cast<UtcMinute>(std::llround(w.end.unixSeconds / 60))});
   }
   return out;
 }
 
-SlotMoon slotMoon(const StationPosition& a, const StationPosition& b, UtcMinute start,
-                  int lengthMinutes) {
-  using P = moon::DoublePolicy;
+SlotMoon PairMoon::slot(UtcMinute start, int lengthMinutes) const {
   SlotMoon m;
-  m.lowestDeg = 90;
   for (UtcMinute t = start; t <= start + lengthMinutes; ++t) {
-    UtcTime u = fromUtcMinute(t);
-    moon::MoonPlace<P> place = moon::moonPlace<P>(
-        moon::dayNumber(u.year, u.month, u.day),
-        moon::dayFraction<P>(static_cast<std::int16_t>(u.hour * 100 + u.minute)));
-    double ea = moon::stationElevation<P>(place, a.latitude, a.westLongitude) * 57.295779;
-    double eb = moon::stationElevation<P>(place, b.latitude, b.westLongitude) * 57.295779;
-    m.lowestDeg = std::min({m.lowestDeg, ea, eb});
-    if (t == start) m.distanceKm = place.distance;
+    sky::GeocentricMoon moon = ephemeris_.at(instantOf(t));
+    sky::MoonPosition pa = sky::moonFromSite(moon, siteA_);
+    sky::MoonPosition pb = sky::moonFromSite(moon, siteB_);
+    double common = std::min(pa.elevationDeg, pb.elevationDeg);
+    if (t == start) {
+      m.lowestDeg = common;
+      m.azimuthADeg = pa.azimuthDeg;
+      m.azimuthBDeg = pb.azimuthDeg;
+      m.rangeRateAMs = pa.rangeRateMs;
+      m.rangeRateBMs = pb.rangeRateMs;
+      m.distanceKm = pa.geocentricDistanceKm;
+      m.sunSeparationDeg = sky::sunSeparationDeg(moon);
+    }
+    m.lowestDeg = std::min(m.lowestDeg, common);
   }
   return m;
 }

@@ -1,5 +1,6 @@
-// The Moon seen from two stations, as the proposals need it: the windows in which both see it
-// within their own limits, and what it is over a slot.
+// The Moon seen from two stations over a period, as the proposals need it: the windows in
+// which both see it within their own limits, and what it is over a slot. The precise Moon of
+// sky/ is prepared once for the period.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,8 @@
 #include "commands/slots.h"
 #include "commands/stationlookup.h"
 #include "commands/utctime.h"
+#include "sky/ephemeris.h"
+#include "sky/station.h"
 
 namespace lunaplan {
 
@@ -16,12 +19,6 @@ struct ElevationLimits {
   double min = 0;
   std::optional<double> max;
 };
-
-// The windows of the period from from over days days in which both stations see the Moon
-// within their limits, in time order; a window open at the period's end is cut there.
-std::vector<Span> pairWindows(const StationPosition& a, const ElevationLimits& limitsA,
-                              const StationPosition& b, const ElevationLimits& limitsB,
-                              UtcMinute from, int days);
 
 struct SlotMoon {
   double lowestDeg = 0;    // the lowest common elevation over the slot, degrees
@@ -33,8 +30,27 @@ struct SlotMoon {
   double sunSeparationDeg = 0;  // the Moon's angular distance from the Sun at its start
 };
 
-// The Moon over the slot from start to start + lengthMinutes.
-SlotMoon slotMoon(const StationPosition& a, const StationPosition& b, UtcMinute start,
-                  int lengthMinutes);
+class PairMoon {
+ public:
+  // For the stations over the days from the minute from on.
+  PairMoon(const StationPosition& a, const StationPosition& b, UtcMinute from, int days);
+
+  // The windows of the period in which both stations see the Moon within their limits, in
+  // time order, their edges on whole minutes: minutes start to end - 1 lie inside. A window
+  // open at the period's end is cut there. The search samples every 5 minutes, as "windows"
+  // does: a dip shorter than that may go unseen.
+  std::vector<Span> windows(const ElevationLimits& limitsA, const ElevationLimits& limitsB) const;
+
+  // The Moon over the slot from start to start + lengthMinutes; the lowest elevation is taken
+  // over every whole minute of it, both ends included.
+  SlotMoon slot(UtcMinute start, int lengthMinutes) const;
+
+ private:
+  sky::Station a_, b_;
+  sky::Site siteA_, siteB_;
+  UtcMinute from_;
+  int days_;
+  sky::MoonEphemeris ephemeris_;
+};
 
 }  // namespace lunaplan

@@ -7,15 +7,14 @@
 #include "commands/booktimes.h"
 #include "commands/columns.h"
 #include "commands/errors.h"
+#include "commands/json.h"
 #include "commands/proposeadd.h"
 #include "commands/subcommands.h"
+#include "sky/radiopath.h"
 
 namespace lunaplan {
 
 namespace {
-
-constexpr double kPerigeeKm = 356903;
-constexpr double kLightMs = 299792458;
 
 // A number with the given decimals; never "-0".
 std::string fixed(double value, int decimals) {
@@ -73,29 +72,22 @@ ProposeRequest proposeRequest(const CommandLine& cl, UtcMinute now) {
 }
 
 std::vector<UtcMinute> proposalStarts(const std::vector<Schedule>& book, const ProposeRequest& r,
-                                      const StationPosition& a, const StationPosition& b) {
-  std::vector<Span> windows = pairWindows(a, r.limitsA, b, r.limitsB, r.from, r.days);
+                                      const PairMoon& moon) {
+  std::vector<Span> windows = moon.windows(r.limitsA, r.limitsB);
   std::vector<Span> busy =
       busySpans(datedSchedules(book, fromUtcMinute(r.from)), r.call1, r.call2, r.lengthMinutes);
   return freeSlots(windows, busy, SlotGrid{r.from, r.lengthMinutes, r.everyMinutes}, r.count);
 }
 
-double pathLossDb(double distanceKm) {
-  return 40 * std::log10(distanceKm / kPerigeeKm);
-}
-
-double pathDopplerHz(double freqMhz, double rangeRateAMs, double rangeRateBMs) {
-  return -freqMhz * 1e6 * (rangeRateAMs + rangeRateBMs) / kLightMs;
-}
-
-Proposal describeSlot(const ProposeRequest& r, const StationPosition& a, const StationPosition& b,
-                      UtcMinute start) {
+Proposal describeSlot(const ProposeRequest& r, const PairMoon& moon, UtcMinute start) {
   Proposal p;
   p.start = start;
   p.end = start + r.lengthMinutes;
-  p.moon = slotMoon(a, b, start, r.lengthMinutes);
-  p.pathLossDb = pathLossDb(p.moon.distanceKm);
-  if (r.freqMhz) p.dopplerHz = pathDopplerHz(*r.freqMhz, p.moon.rangeRateAMs, p.moon.rangeRateBMs);
+  p.moon = moon.slot(start, r.lengthMinutes);
+  p.pathLossDb = sky::pathLossDb(p.moon.distanceKm);
+  if (r.freqMhz) {
+    p.dopplerHz = sky::pathDopplerHz(*r.freqMhz, p.moon.rangeRateAMs, p.moon.rangeRateBMs);
+  }
   return p;
 }
 
@@ -123,20 +115,20 @@ std::string proposalTable(const ProposeRequest& r, const std::vector<Proposal>& 
 }
 
 std::string proposalJson(const std::vector<Proposal>& proposals) {
-  if (proposals.empty()) return "[]\n";
-  std::string out = "[\n";
-  for (std::size_t i = 0; i < proposals.size(); ++i) {
-    const Proposal& p = proposals[i];
-    out += "  {\"start\": \"" + isoMinute(p.start) + "\", \"end\": \"" + isoMinute(p.end) +
-           "\", \"lowest\": " + fixed(p.moon.lowestDeg, 2) +
-           ", \"az_a\": " + fixed(p.moon.azimuthADeg, 2) +
-           ", \"az_b\": " + fixed(p.moon.azimuthBDeg, 2) +
-           ", \"path_loss_db\": " + fixed(p.pathLossDb, 3) +
-           ", \"sun_separation_deg\": " + fixed(p.moon.sunSeparationDeg, 2) +
-           ", \"doppler_hz\": " + (p.dopplerHz ? fixed(*p.dopplerHz, 0) : "null") + "}";
-    out += i + 1 < proposals.size() ? ",\n" : "\n";
+  std::vector<std::string> objects;
+  for (const Proposal& p : proposals) {
+    objects.push_back(JsonObject()
+                          .text("start", isoMinute(p.start))
+                          .text("end", isoMinute(p.end))
+                          .number("lowest", p.moon.lowestDeg, 2)
+                          .number("az_a", p.moon.azimuthADeg, 2)
+                          .number("az_b", p.moon.azimuthBDeg, 2)
+                          .number("path_loss_db", p.pathLossDb, 3)
+                          .number("sun_separation_deg", p.moon.sunSeparationDeg, 2)
+                          .number("doppler_hz", p.dopplerHz, 0)
+                          .str());
   }
-  return out + "]\n";
+  return jsonArray(objects);
 }
 
 std::optional<std::string> bookFrequency(const std::string& freqText) {
@@ -222,14 +214,13 @@ std::string proposeCommand(const CommandLine& cl, const CommandEnv& env) {
   if (env.stations) known = env.stations({r.call1, r.call2});
   if (!known.fileFound) throw dataError("no EME.PCH in this directory");
   StationPair where = known.pair ? known.pair(r.call1, r.call2) : StationPair{};
-  const StationPosition& a = positionOf(where.a, r.call1);
-  const StationPosition& b = positionOf(where.b, r.call2);
-  std::vector<UtcMinute> starts = proposalStarts(book, r, a, b);
+  const PairMoon moon(positionOf(where.a, r.call1), positionOf(where.b, r.call2), r.from, r.days);
+  std::vector<UtcMinute> starts = proposalStarts(book, r, moon);
   if (cl.addNumber > 0) {
     return addProposal(*env.dir, r, starts, static_cast<std::size_t>(cl.addNumber), freqField);
   }
   std::vector<Proposal> proposals;
-  for (UtcMinute s : starts) proposals.push_back(describeSlot(r, a, b, s));
+  for (UtcMinute s : starts) proposals.push_back(describeSlot(r, moon, s));
   return cl.json ? proposalJson(proposals) : proposalTable(r, proposals);
 }
 

@@ -41,19 +41,13 @@ struct Proposal {
 // The request the command line asks for, at the minute now.
 ProposeRequest proposeRequest(const CommandLine& cl, UtcMinute now);
 
-// The starts of the free slots of the request over the book, at most request.count.
+// The starts of the free slots of the request over the book, at most request.count, with the
+// Moon of the request's two stations over its period.
 std::vector<UtcMinute> proposalStarts(const std::vector<Schedule>& book, const ProposeRequest& r,
-                                      const StationPosition& a, const StationPosition& b);
+                                      const PairMoon& moon);
 
 // The proposal of the slot from start, with the Moon over it.
-Proposal describeSlot(const ProposeRequest& r, const StationPosition& a, const StationPosition& b,
-                      UtcMinute start);
-
-// Path loss of the Moon at a distance relative to its perigee distance of 356 903 km, in dB.
-double pathLossDb(double distanceKm);
-// The Doppler shift of the path from station A to station B at f MHz, in Hz, from the two
-// stations' range rates (m/s, positive when the Moon recedes).
-double pathDopplerHz(double freqMhz, double rangeRateAMs, double rangeRateBMs);
+Proposal describeSlot(const ProposeRequest& r, const PairMoon& moon, UtcMinute start);
 
 // The proposals as aligned text, numbered from 1, or as a JSON array.
 std::string proposalTable(const ProposeRequest& r, const std::vector<Proposal>& proposals);

@@ -3,6 +3,7 @@
 #include "book/schedfile.h"
 #include "commands/booktimes.h"
 #include "commands/errors.h"
+#include "files/dirlock.h"
 
 namespace lunaplan {
 
@@ -14,6 +15,15 @@ std::string addProposal(const DataDir& dir, const ProposeRequest& r,
                     std::to_string(starts.size()) + " found; nothing added");
   }
   const UtcMinute start = starts[k - 1];
+  // The lock of the full-screen program, held from the check to the append: while the book is
+  // open it would write its own table over the line, and no other writer may come between.
+  DirLock lock;
+  long holder = 0;
+  if (lock.tryLock(dir.root(), &holder) == DirLock::Result::kHeld) {
+    throw dataError("the book in this directory is open in another LUNAPLAN" +
+                    (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
+                    "; nothing added");
+  }
   // The book as it stands now, not as it was when the proposals were made.
   std::vector<Schedule> book = readBook(dir);
   if (book.size() >= static_cast<std::size_t>(ScheduleTable::kSlots)) {
@@ -30,7 +40,11 @@ std::string addProposal(const DataDir& dir, const ProposeRequest& r,
     }
   }
   const std::string line = scheduleLine(proposedSchedule(r, start, freqField));
-  dir.append(kScheduleFile, {line});
+  try {
+    dir.append(kScheduleFile, {line});
+  } catch (const FileChanged& e) {
+    throw dataError(e.file + " was changed by another program while it was checked; nothing added");
+  }
   return line + "\n";
 }
 

@@ -14,7 +14,11 @@
 #include "commands/proposeadd.h"
 #include "commands/sources.h"
 #include "commands/subcommands.h"
+#include "files/dirlock.h"
 #include "moon/numeric.h"
+#include "sky/instant.h"
+#include "sky/moonposition.h"
+#include "sky/moonsky.h"
 #include "support/tempdir.h"
 
 namespace lunaplan {
@@ -175,7 +179,7 @@ const StationPosition kQx2{52.52, -13.40};
 // Every slot of the grid over the period, tried one by one: inside a window of the window
 // search, clear of every minute of every schedule of either call.
 std::vector<UtcMinute> plainProposals(const std::vector<Schedule>& book, const ProposeRequest& r) {
-  std::vector<Span> windows = pairWindows(kQx1, r.limitsA, kQx2, r.limitsB, r.from, r.days);
+  std::vector<Span> windows = PairMoon(kQx1, kQx2, r.from, r.days).windows(r.limitsA, r.limitsB);
   std::vector<UtcMinute> taken;
   for (const DatedSchedule& d : datedSchedules(book, fromUtcMinute(r.from))) {
     std::string calls[] = {d.rec.statA(), d.rec.statB()};
@@ -227,8 +231,45 @@ TEST_F(ProposeBook, ProposalsAreEveryFreeSlotOfTheGridInsideAWindow) {
       UtcTime s = fromUtcMinute(want[i]), e = fromUtcMinute(want[i] + r.lengthMinutes);
       EXPECT_EQ(got[i]["start"], isoDate(s) + "T" + clockTime(s) + ":00Z");
       EXPECT_EQ(got[i]["end"], isoDate(e) + "T" + clockTime(e) + ":00Z");
-      EXPECT_GE(got[i]["lowest"].get<double>(), std::max(r.limitsA.min, r.limitsB.min) - 0.01);
+      EXPECT_GE(got[i]["lowest"].get<double>(), std::min(r.limitsA.min, r.limitsB.min) - 0.01);
     }
+  }
+}
+
+// The figures of each proposal against the Moon computed afresh (not from the ephemeris of the
+// search) for the two stations: both inside their limits at every minute of the slot, the
+// azimuths, the path loss, the Sun and the Doppler at its start.
+TEST_F(ProposeBook, MoonDataAreThoseOfThePreciseMoon) {
+  CommandResult res = run({"QX1AAA", "QX2BBB", "--min-a", "5", "--max-a", "35", "--min-b", "10",
+                           "--freq", "10368", "--json", "--count", "4", "--days", "3"});
+  ASSERT_EQ(res.code, 0) << res.err;
+  json got = json::parse(res.out);
+  ASSERT_EQ(got.size(), 4u);
+  const sky::Station a{41.71, -72.73, 0}, b{52.52, 13.40, 0};
+  for (const json& p : got) {
+    UtcMinute start = at(p["start"].get<std::string>().substr(0, 16).c_str());
+    UtcMinute end = at(p["end"].get<std::string>().substr(0, 16).c_str());
+    ASSERT_EQ(end - start, 60);
+    double lowest = 90;
+    for (UtcMinute m = start; m <= end; m += 5) {
+      sky::MoonPosition pa = sky::moonPosition(sky::utcFromMinutes(m), a);
+      sky::MoonPosition pb = sky::moonPosition(sky::utcFromMinutes(m), b);
+      EXPECT_GE(pa.elevationDeg, 5 - 0.01);
+      EXPECT_LE(pa.elevationDeg, 35 + 0.01);
+      EXPECT_GE(pb.elevationDeg, 10 - 0.01);
+      lowest = std::min({lowest, pa.elevationDeg, pb.elevationDeg});
+    }
+    EXPECT_LE(p["lowest"].get<double>(), lowest + 0.01);
+    sky::UtcInstant t = sky::utcFromMinutes(start);
+    sky::MoonPosition pa = sky::moonPosition(t, a), pb = sky::moonPosition(t, b);
+    EXPECT_NEAR(p["az_a"].get<double>(), pa.azimuthDeg, 0.01);
+    EXPECT_NEAR(p["az_b"].get<double>(), pb.azimuthDeg, 0.01);
+    EXPECT_NEAR(p["doppler_hz"].get<double>(),
+                -10368e6 * (pa.rangeRateMs + pb.rangeRateMs) / 299792458.0, 1.0);
+    sky::TimeScales ts = sky::timeScales(t);
+    sky::MoonSky sky = sky::moonSky(ts.tt.jd1, ts.tt.jd2);
+    EXPECT_NEAR(p["sun_separation_deg"].get<double>(), sky.sunSeparationDeg, 0.01);
+    EXPECT_NEAR(p["path_loss_db"].get<double>(), sky.pathLossDb, 0.001);
   }
 }
 
@@ -303,9 +344,23 @@ TEST_F(ProposeBook, AddRefusesAndWritesNothing) {
     EXPECT_EQ(res.out, "");
     EXPECT_NE(res.err.find(c.err), std::string::npos) << res.err;
   }
+  // The full-screen book open in the directory.
+  {
+    DirLock open;
+    ASSERT_EQ(open.tryLock(tmp_.path()), DirLock::Result::kTaken);
+    CommandResult res = run({"QX1AAA", "QX2BBB", "--add", "1"});
+    EXPECT_EQ(res.code, 1);
+    EXPECT_EQ(res.out, "");
+    EXPECT_EQ(res.err.rfind("lunaplan: the book in this directory is open in another LUNAPLAN", 0),
+              0u)
+        << res.err;
+    EXPECT_NE(res.err.find("; nothing added\n"), std::string::npos) << res.err;
+    EXPECT_EQ(tmp_.read("SCHED.LPD"), before);
+  }
   // A schedule of one of the calls typed into the slot since the proposals were made.
   ProposeRequest r = proposeRequest(parseCommandLine({"propose", "QX1AAA", "QX2BBB"}), env_.now);
-  std::vector<UtcMinute> starts = proposalStarts(readBook(dir_), r, kQx1, kQx2);
+  std::vector<UtcMinute> starts =
+      proposalStarts(readBook(dir_), r, PairMoon(kQx1, kQx2, r.from, 7));
   ASSERT_GE(starts.size(), 2u);
   UtcTime t = fromUtcMinute(starts[1] + 59);
   std::string typed = "QX4DDD,QX2BBB,12," + std::to_string(t.day) + "," +
