@@ -283,11 +283,22 @@ void DataDir::append(const std::string& name, const std::vector<std::string>& li
     throw IoError(ioCodeFromErrno(err, writing), action, shown, std::strerror(err));
   };
   const int noLink = mayBeLink(name) ? 0 : O_NOFOLLOW;
-  bool created = false;
   int fd = sys.open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | noLink, 0);
   if (fd < 0 && errno == ENOENT) {
-    fd = sys.open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    created = fd >= 0;
+    std::error_code ec;
+    if (fs::is_symlink(path, ec)) {
+      throw IoError(iocode::kPathNotFound, "opening", shown, "Symbolic link to a missing file");
+    }
+    {
+      // A new file is made whole beside its name and put in place in one step, so that it is
+      // never there empty or half written.
+      TextWriter w;
+      int code = create(name, w);
+      if (code != iocode::kOk) throw IoError(code, "creating", shown, lastError_);
+      for (const auto& line : lines) w.writeLine(line);
+      w.close();
+      return;
+    }
   }
   if (fd < 0) fail("opening", errno, true);
   struct stat st {};
@@ -381,23 +392,17 @@ void DataDir::append(const std::string& name, const std::vector<std::string>& li
     return;
   }
   int err = errno;
-  // Put the file back as it was, so that the report is true: the mark at the old end (the
-  // file reads as the old text again) with the old rest after it, then the old length.
-  bool restored;
-  if (created) {
-    sys.close(fd);
-    restored = sys.unlink(path.c_str()) == 0;
-  } else {
-    // Once the mark is back at the old end the file reads as before, even if the cut fails.
-    if (tail.empty()) tail = std::string(1, '\x1a');
-    restored = rawio::writeAllAt(sys, fd, tail, cut);
-    if (restored) {
-      sys.ftruncate(fd, size);
-      rawio::syncFile(sys, fd);
-    }
-    sys.close(fd);
+  // Put the file back as it was, so that the report is true: the mark at the old end with the
+  // old rest after it, then the old length. Once the mark is back the file reads as before,
+  // even if the cut fails.
+  if (tail.empty()) tail = std::string(1, '\x1a');
+  bool restored = rawio::writeAllAt(sys, fd, tail, cut);
+  if (restored) {
+    sys.ftruncate(fd, size);
+    rawio::syncFile(sys, fd);
   }
-  if (!created) noteWritten(name);
+  sys.close(fd);
+  noteWritten(name);
   std::string detail = std::strerror(err);
   if (!restored) {
     detail += lines.size() == 1 ? "; the new line may be in the file all the same"

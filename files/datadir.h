@@ -223,11 +223,14 @@ class DataDir {
   void rewrite(const std::string& name, const std::vector<std::string>& lines) const;
   // Creates an empty file; the result code.
   int createEmpty(const std::string& name) const;
-  // Appends lines to a file (created when missing). First the first character 26 and
-  // everything after it is removed, wherever it stands, since a reader never sees past it;
-  // then a line end is added when the text does not end with one. A failure cuts the file
-  // back to what it was before it is reported (IoError); when even that fails, the report
-  // says that the new lines may be in the file.
+  // Appends lines to a file (a missing one is created whole, as create() makes files). The
+  // first character 26 and everything after it is removed, wherever it stands, since a reader
+  // never sees past it; then a line end is added when the text does not end with one. At every
+  // moment the file reads as its old text or the old text with all the new lines: over an old
+  // rest the lines are written followed by a character 26 and the file is cut after them (a
+  // rest too large to keep in memory is cut away first). A failure puts the old end back
+  // before it is reported (IoError); when even that fails, the report says that the new lines
+  // may be in the file. Terminating signals are held back meanwhile.
   void append(const std::string& name, const std::vector<std::string>& lines) const;
 
   // Tests make opening or writing a file fail with the given result code, as a drive would.

@@ -136,3 +136,52 @@ TEST(BookFile, ADirectoryThatCannotBeWrittenStillTakesTheEdits) {
 
 }  // namespace
 }  // namespace lunaplan::test
+
+namespace lunaplan::test {
+namespace {
+
+// Every line beyond the table goes through an edit, however many there are, and none is
+// held in memory meanwhile.
+TEST(BookFile, ALargeBookKeepsEveryLineThroughAnEdit) {
+  std::vector<std::string> file = numbered(1, 150006);
+  file[0] = "W1AW,K0,1,1,0100,,,,,";
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", {"W1AW"});
+  r.dir.writeLines("SCHED.LPD", file);
+  r.start("w1aw<Enter><Up><Del>y");
+  // Counted up to a bound only (a file without end would never be done), all copied.
+  EXPECT_EQ(r.io.screensAtKeys().at(0).rowText(23).substr(0, 67),
+            "over 100000 lines beyond 630 kept in SCHED.LPD: delete to load them");
+  std::vector<std::string> expected(file.begin() + 1, file.end());
+  EXPECT_EQ(r.fileLines(), expected) << "the deleted line only is gone";
+}
+
+// Another program changed the book between the load and a write: its change stays, the user
+// is told that the file was changed outside and reads the book again, and the line typed is
+// reported as not saved.
+TEST(BookFile, AChangeByAnotherProgramIsKeptAndTheUserTold) {
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", {"W1AW"});
+  r.dir.writeLines("SCHED.LPD", {"W1AW,K1AA,1,1,0100,,,,,"});
+  int keys = 0;
+  r.io.onKeyRead([&] {
+    // Before the Enter that stores the line: an editor adds a schedule.
+    if (++keys == 14)
+      r.dir.writeLines("SCHED.LPD", {"W1AW,K1AA,1,1,0100,,,,,", "G4ABC,W1AW,2,2,0200,,,,,"});
+  });
+  r.start("w1aw<Enter>k3aa<Tab>1<Tab>1<Tab>0300<Tab><Enter> ");
+  EXPECT_EQ(r.fileLines(),
+            (std::vector<std::string>{"W1AW,K1AA,1,1,0100,,,,,", "G4ABC,W1AW,2,2,0200,,,,,"}));
+  bool told = false;
+  for (const Screen& s : r.io.screensAtKeys()) {
+    told =
+        told || s.rowText(10).find("SCHED.LPD was changed outside LUNAPLAN.") != std::string::npos;
+  }
+  EXPECT_TRUE(told);
+  EXPECT_EQ(r.tableLines(),
+            (std::vector<std::string>{"W1AW,K1AA,1,1,0100,,,,,", "G4ABC,W1AW,2,2,0200,,,,,"}))
+      << "the book read again";
+}
+
+}  // namespace
+}  // namespace lunaplan::test

@@ -4,6 +4,7 @@ and read with capture-pane. Usage: test_terminal.py LUNAPLAN LUNAPLAN87"""
 
 import fcntl
 import os
+import re
 import select
 import shutil
 import signal
@@ -22,11 +23,11 @@ FAREWELL = "THANK YOU FOR USING LUNAPLAN...de KESTREL & MARLOW"
 class Pane:
     """One tmux server of its own, with one 80 x 25 window running a program."""
 
-    def __init__(self, program, cwd, after="", env="LANG=C.UTF-8 TERM=xterm-256color"):
-        self.socket = "lunaplan-test-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000)
-        self.exit_file = os.path.join(cwd, ".exit-code")
-        command = "cd %s && %s %s 2>.stderr; echo $? > .exit-tmp; %s mv .exit-tmp %s; sleep 600" % (
-            cwd, env, program, after, self.exit_file)
+    def __init__(self, program, cwd, after="", env="LANG=C.UTF-8 TERM=xterm-256color", tag=""):
+        self.socket = "lunaplan-test-%d-%d%s" % (os.getpid(), int(time.time() * 1000) % 100000, tag)
+        self.exit_file = os.path.join(cwd, ".exit-code" + tag)
+        command = "cd %s && %s %s 2>.stderr%s; echo $? > .exit-tmp%s; %s mv .exit-tmp%s %s; sleep 600" % (
+            cwd, env, program, tag, tag, after, tag, self.exit_file)
         self.tmux("new-session", "-d", "-x", "80", "-y", "25", "sh", "-c", command)
         self.tmux("set-option", "-g", "status", "off")
 
@@ -664,6 +665,42 @@ def test_a_fatal_io_error_is_reported(lunaplan, _):
                        "one line on standard error: %r" % err)
             finally:
                 pane.close()
+
+def test_a_second_program_in_the_same_directory_is_refused(lunaplan, _):
+    """Two terminals on one book: the second program says on one line that the book is open
+    in another one, with its process id, and ends with exit code 1; the first runs on. The
+    first one's start removed the temporary file a killed run had left."""
+    with tempfile.TemporaryDirectory() as d:
+        with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
+            f.write(b"W1AW\r\n")
+        stale = os.path.join(d, ".SCHED.LPD.k3x9q2")
+        with open(stale, "wb") as f:
+            f.write(b"half a book")
+        first = Pane(lunaplan, d)
+        second = None
+        try:
+            first.wait_for("[0/630]")
+            expect(not os.path.exists(stale), "the stale temporary file is removed", first)
+            second = Pane(lunaplan, d, tag="-second")
+            code = second.exit_code()
+            expect(code == 1, "the second one ends with exit code 1, got %d" % code, second)
+            with open(os.path.join(d, ".stderr-second")) as f:
+                err = f.read()
+            expect(re.fullmatch(r"lunaplan: the book in this directory is open in another "
+                                r"LUNAPLAN \(process \d+\)\n", err) is not None,
+                   "one line on standard error: %r" % err)
+            expect("[0/630]" not in second.screen(), "no screen set up", second)
+            first.type("w1aw")
+            first.wait_for("Roll Call: W1AW")
+            first.send("M-x")
+            first.wait_for("EXIT ? [Y/N]")
+            first.send("y")
+            expect(first.exit_code() == 0, "the first one runs on and ends with 0", first)
+        finally:
+            first.close()
+            if second:
+                second.close()
+
 
 def test_utilities_menu(lunaplan, _):
     """F10 over the main screen; Esc and the CHRON sort give the screen back as it was; a call
