@@ -1,5 +1,6 @@
 #include "commands/arguments.h"
 
+#include <cstdio>
 #include <set>
 
 #include "commands/errors.h"
@@ -18,7 +19,10 @@ struct SubcommandInfo {
 
 const SubcommandInfo kSubcommands[] = {
     {"next", Subcommand::kNext, {"--days=", "--tsv"}, 0},
-    {"windows", Subcommand::kWindows, {"--days=", "--min=", "--step=", "--tsv"}, 2},
+    {"windows",
+     Subcommand::kWindows,
+     {"--days=", "--min=", "--min-a=", "--min-b=", "--max-a=", "--max-b=", "--step=", "--tsv"},
+     2},
     {"calendar", Subcommand::kCalendar, {"-o=", "--output="}, 0},
     {"propose",
      Subcommand::kPropose,
@@ -63,6 +67,21 @@ double degrees(const std::string& option, const std::string& text) {
   return value;
 }
 
+std::string degreesText(double degrees) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", degrees);
+  return buf;
+}
+
+// A station's maximum below its minimum would never let the Moon be seen.
+void checkLimits(const char* station, double min, double max) {
+  if (max < min) {
+    throw usageError(std::string("--max-") + station + " " + degreesText(max) +
+                     " is below the minimum elevation " + degreesText(min) + " of the " +
+                     (station[0] == 'a' ? "first" : "second") + " call");
+  }
+}
+
 // A frequency in MHz: digits, optionally a point and digits, above 0 and at most 300 GHz.
 double megahertz(const std::string& option, const std::string& text) {
   std::size_t point = text.find('.');
@@ -82,18 +101,7 @@ double megahertz(const std::string& option, const std::string& text) {
 }
 
 // The checks of propose that concern more than one option.
-void checkPropose(const CommandLine& cl, const std::set<std::string>& given) {
-  if (given.count("--min") && (given.count("--min-a") || given.count("--min-b"))) {
-    throw usageError("--min sets both minimums; give it or --min-a and --min-b, not both");
-  }
-  double minA = cl.minElevationA.value_or(cl.minElevation);
-  double minB = cl.minElevationB.value_or(cl.minElevation);
-  if (cl.maxElevationA && *cl.maxElevationA <= minA) {
-    throw usageError("--max-a must be above the minimum of the first station");
-  }
-  if (cl.maxElevationB && *cl.maxElevationB <= minB) {
-    throw usageError("--max-b must be above the minimum of the second station");
-  }
+void checkPropose(const CommandLine& cl) {
   if (cl.addNumber > cl.count) {
     throw usageError("--add " + std::to_string(cl.addNumber) + " is beyond the " +
                      std::to_string(cl.count) + " proposals asked for (--count)");
@@ -166,10 +174,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       cl.days = wholeNumber(name, value, 1, maxDays);
     } else if (name == "--min") {
       cl.minElevation = degrees(name, value);
-    } else if (name == "--step") {
-      cl.stepMinutes = wholeNumber(name, value, 1, 60);
-    } else if (name == "--tsv") {
-      cl.tsv = true;
     } else if (name == "--min-a") {
       cl.minElevationA = degrees(name, value);
     } else if (name == "--min-b") {
@@ -178,6 +182,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       cl.maxElevationA = degrees(name, value);
     } else if (name == "--max-b") {
       cl.maxElevationB = degrees(name, value);
+    } else if (name == "--step") {
+      cl.stepMinutes = wholeNumber(name, value, 1, 60);
+    } else if (name == "--tsv") {
+      cl.tsv = true;
     } else if (name == "--len") {
       cl.lengthMinutes = wholeNumber(name, value, 1, kMinutesPerDay);
     } else if (name == "--every") {
@@ -199,7 +207,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   if (!cl.help && cl.calls.size() < sub->calls) {
     throw usageError(std::string(sub->name) + " needs two calls");
   }
-  if (!cl.help && cl.command == Subcommand::kPropose) checkPropose(cl, given);
+  checkLimits("a", cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA);
+  checkLimits("b", cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB);
+  if (!cl.help && cl.command == Subcommand::kPropose) checkPropose(cl);
   return cl;
 }
 

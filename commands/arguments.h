@@ -12,16 +12,19 @@ enum class Subcommand { kNext, kWindows, kCalendar, kPropose };
 
 struct CommandLine {
   Subcommand command = Subcommand::kNext;
-  bool help = false;  // --help after the subcommand
-  int days = 0;       // the subcommand's default when not given
-  double minElevation = 0;
+  bool help = false;        // --help after the subcommand
+  int days = 0;             // the subcommand's default when not given
+  double minElevation = 0;  // --min: both stations' minimum
+  // windows and propose: each station's own limits; a minimum given for a station overrides
+  // --min.
+  std::optional<double> minElevationA, minElevationB;
+  double maxElevationA = 90, maxElevationB = 90;
   int stepMinutes = 5;
   bool tsv = false;
   std::string output;  // calendar -o FILE; empty for standard output
   std::vector<std::string> calls;
-  // propose: the stations' own limits (the minimums are minElevation unless given), the
-  // slots' length, grid and number, the frequency, JSON, and the proposal to add (0: none).
-  std::optional<double> minElevationA, minElevationB, maxElevationA, maxElevationB;
+  // propose: the slots' length, grid and number, the frequency, JSON, and the proposal to
+  // add (0: none).
   int lengthMinutes = 60;
   int everyMinutes = 30;
   int count = 10;

@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "commands/moonwindows.h"
 #include "sky/sunseparation.h"
-#include "sky/windows.h"
 
 namespace lunaplan {
 
 namespace {
-
-sky::Station skyStation(const StationPosition& p) {
-  return sky::Station{p.latitude, -p.westLongitude, 0};
-}
 
 sky::UtcInstant instantOf(UtcMinute m) {
   return sky::utcFromMinutes(m);
@@ -32,19 +28,16 @@ PairMoon::PairMoon(const StationPosition& a, const StationPosition& b, UtcMinute
       ephemeris_(instantOf(from), instantOf(from + static_cast<UtcMinute>(days) * kMinutesPerDay)) {
 }
 
-std::vector<Span> PairMoon::windows(const ElevationLimits& limitsA,
-                                    const ElevationLimits& limitsB) const {
-  auto station = [](const sky::Station& s, const ElevationLimits& l) {
-    return sky::WindowStation{s, sky::ElevationLimits{l.min, l.max.value_or(90)}};
-  };
+std::vector<Span> PairMoon::windows(const sky::ElevationLimits& limitsA,
+                                    const sky::ElevationLimits& limitsB) const {
   sky::WindowPeriod period;
   period.from = instantOf(from_);
   period.until = instantOf(from_ + static_cast<UtcMinute>(days_) * kMinutesPerDay);
   period.stepSeconds = kWindowStepSeconds;
   period.resolutionSeconds = 60;
   std::vector<Span> out;
-  for (const sky::CommonWindow& w :
-       sky::findCommonWindows(ephemeris_, station(a_, limitsA), station(b_, limitsB), period)) {
+  for (const sky::CommonWindow& w : sky::findCommonWindows(
+           ephemeris_, sky::WindowStation{a_, limitsA}, sky::WindowStation{b_, limitsB}, period)) {
     out.push_back(Span{static_cast<UtcMinute>(std::llround(w.start.unixSeconds / 60)),
                        static_cast<UtcMinute>(std::llround(w.end.unixSeconds / 60))});
   }

@@ -11,14 +11,9 @@
 #include "commands/utctime.h"
 #include "sky/ephemeris.h"
 #include "sky/station.h"
+#include "sky/windows.h"
 
 namespace lunaplan {
-
-// A station's limits in degrees of elevation: at least min, and at most max when given.
-struct ElevationLimits {
-  double min = 0;
-  std::optional<double> max;
-};
 
 struct SlotMoon {
   double lowestDeg = 0;    // the lowest common elevation over the slot, degrees
@@ -39,7 +34,8 @@ class PairMoon {
   // time order, their edges on whole minutes: minutes start to end - 1 lie inside. A window
   // open at the period's end is cut there. The search samples every 5 minutes, as "windows"
   // does: a dip shorter than that may go unseen.
-  std::vector<Span> windows(const ElevationLimits& limitsA, const ElevationLimits& limitsB) const;
+  std::vector<Span> windows(const sky::ElevationLimits& limitsA,
+                            const sky::ElevationLimits& limitsB) const;
 
   // The Moon over the slot from start to start + lengthMinutes; the lowest elevation is taken
   // over every whole minute of it, both ends included.

@@ -65,8 +65,8 @@ ProposeRequest proposeRequest(const CommandLine& cl, UtcMinute now) {
   r.lengthMinutes = cl.lengthMinutes;
   r.everyMinutes = cl.everyMinutes;
   r.count = static_cast<std::size_t>(cl.count);
-  r.limitsA = ElevationLimits{cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA};
-  r.limitsB = ElevationLimits{cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB};
+  r.limitsA = sky::ElevationLimits{cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA};
+  r.limitsB = sky::ElevationLimits{cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB};
   if (!cl.freqText.empty()) r.freqMhz = cl.freqMhz;
   return r;
 }
@@ -158,7 +158,7 @@ std::string proposeHelpText(const char* program) {
   std::string p = program;
   return "Usage: " + p +
          " propose CALL1 CALL2 [--days N] [--len MIN] [--every MIN]\n"
-         "         [--min EL | --min-a EL --min-b EL] [--max-a EL] [--max-b EL]\n"
+         "         [--min EL] [--min-a EL] [--min-b EL] [--max-a EL] [--max-b EL]\n"
          "         [--freq MHZ] [--count K] [--json] [--add K]\n"
          "\n"
          "Free times for a schedule of CALL1 and CALL2 (both located in EME.PCH): slots of MIN\n"
@@ -169,9 +169,9 @@ std::string proposeHelpText(const char* program) {
          "from its time (with any station, as Stat A or Stat B; a date is taken in the year\n"
          "that puts it nearest to today). At most K slots (--count, default 10), in time order.\n"
          "\n"
-         "Limits, in degrees of the Moon's elevation: --min EL for both stations (default 0),\n"
-         "or --min-a and --min-b for each; --max-a and --max-b for a dish that cannot look\n"
-         "higher.\n"
+         "Limits, in degrees of the Moon's elevation: --min EL for both stations (default 0);\n"
+         "--min-a and --min-b set one station's own minimum (a horizon that stands higher),\n"
+         "--max-a and --max-b its maximum (default 90: a dish that cannot look higher).\n"
          "\n"
          "Columns:\n"
          "  #            the proposal's number, for --add\n"

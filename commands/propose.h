@@ -26,7 +26,7 @@ struct ProposeRequest {
   int lengthMinutes = 60;
   int everyMinutes = 30;
   std::size_t count = 10;
-  ElevationLimits limitsA, limitsB;
+  sky::ElevationLimits limitsA, limitsB;
   std::optional<double> freqMhz;
 };
 

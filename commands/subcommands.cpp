@@ -67,7 +67,12 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
     case Subcommand::kNext:
       return nextListing<P>(readBook(*env.dir), env.now, cl.days, env.stations, cl.tsv);
     case Subcommand::kWindows: {
-      WindowSearch search{env.now, cl.days, cl.minElevation, cl.stepMinutes};
+      WindowSearch search;
+      search.from = env.now;
+      search.days = cl.days;
+      search.stepMinutes = cl.stepMinutes;
+      search.limitsA = {cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA};
+      search.limitsB = {cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB};
       return windowsListing<P>(callArgument(cl.calls[0]), callArgument(cl.calls[1]), search,
                                env.stations, cl.tsv);
     }
@@ -86,11 +91,12 @@ std::string usageText(const char* program) {
   return "Usage: " + p + "              the schedule book, full screen\n" +  //
          "       " + p + " next [--days N] [--tsv]\n" +                      //
          "       " + p + " windows CALL1 CALL2 [--days N] [--min EL] [--step MIN] [--tsv]\n" +
-         "       " + p + " calendar [-o FILE]\n" +  //
+         "                 [--min-a EL] [--min-b EL] [--max-a EL] [--max-b EL]\n" + "       " + p +
+         " calendar [-o FILE]\n" +  //
          "       " + p + " propose CALL1 CALL2 [--days N] [--len MIN] [--every MIN] [--min EL]\n" +
-         "                [--min-a EL --min-b EL] [--max-a EL] [--max-b EL] [--freq MHZ]\n" +
-         "                [--count K] [--json] [--add K]\n" + "       " + p +
-         " --help | --version\n" +
+         "                 [--min-a EL] [--min-b EL] [--max-a EL] [--max-b EL] [--freq MHZ]\n" +
+         "                 [--count K] [--json] [--add K]\n" +  //
+         "       " + p + " --help | --version\n" +
          "\n"
          "A schedule book for earth-moon-earth contacts. Run it in the directory that holds\n"
          "your SCHED.LPD, INDEX.LPD and EME.PCH; the full-screen book needs a terminal of\n"
@@ -103,14 +109,19 @@ std::string usageText(const char* program) {
          "            when EME.PCH does not know the station); --tsv for scripts\n"
          "  windows   the times over the next N days (default 3, at most 366) in which the\n"
          "            Moon stands at EL degrees (default 0) or higher at both stations of\n"
-         "            EME.PCH, sampled every MIN minutes (default 5, 1 to 60), each edge found\n"
-         "            to the minute, with the highest common elevation\n"
+         "            EME.PCH; --min-a and --min-b set one station's own minimum, --max-a and\n"
+         "            --max-b its maximum (default 90). Sampled at least every MIN minutes\n"
+         "            (default 5, 1 to 60: the shortest window sure to be found), each edge\n"
+         "            exact to the minute, with the highest common elevation; --tsv adds\n"
+         "            both stations' azimuths at start and end\n"
          "  calendar  the book as an iCalendar file on standard output or into FILE: one\n"
          "            30-minute event per dated schedule at its UTC time\n"
          "  propose   free slots for a schedule of two stations in the times both see the\n"
          "            Moon, clear of both stations' schedules in the book, with the Moon's\n"
          "            data; --add K adds proposal K to the book (propose --help tells more)\n"
          "\n"
+         "The subcommands compute the Moon precisely (ERFA, to about 0.01 degree); F2 in the\n"
+         "book keeps its classic arithmetic in whole degrees.\n"
          "Schedules carry no year: a date is taken in the year that puts it nearest to today.\n"
          "Without SCHED.LPD, next and calendar stop with an error. Exit codes: 0 done, 1 a file\n"
          "could not be read or written or a call is unknown, 2 a wrong command line.\n";

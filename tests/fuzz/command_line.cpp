@@ -39,6 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(cl.days >= 1 && cl.days <= (windows ? kWindowsMaxDays : kNextMaxDays));
     FUZZ_CHECK(cl.stepMinutes >= 1 && cl.stepMinutes <= 60);
     FUZZ_CHECK(cl.minElevation >= -90 && cl.minElevation <= 90);
+    // Each station's limits in range, the maximum never below the minimum.
+    double minA = cl.minElevationA.value_or(cl.minElevation);
+    double minB = cl.minElevationB.value_or(cl.minElevation);
+    FUZZ_CHECK(minA >= -90 && minB >= -90 && cl.maxElevationA <= 90 && cl.maxElevationB <= 90);
+    FUZZ_CHECK(minA <= cl.maxElevationA && minB <= cl.maxElevationB);
     FUZZ_CHECK(cl.calls.size() == (windows && !cl.help ? 2u : cl.calls.size()));
     FUZZ_CHECK(cl.calls.size() <= (windows ? 2u : 0u));
   } catch (const CommandError& e) {

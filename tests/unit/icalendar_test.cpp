@@ -128,8 +128,8 @@ TEST(Calendar, OneEventPerDatedScheduleInTheRightYear) {
   EXPECT_EQ(cal.events[0]["SUMMARY"], "EME QX1AAA - QX2BBB 144");
   EXPECT_EQ(cal.events[1]["SUMMARY"], "EME QX4DDD - QX1AAA 432");
   EXPECT_EQ(cal.events[0]["DESCRIPTION"],
-            "CW; 2.5 min \\ A first\nMoon elevation: QX1AAA -36, QX2BBB -");
-  EXPECT_EQ(cal.events[1]["DESCRIPTION"], "Moon elevation: QX4DDD -, QX1AAA -27");
+            "CW; 2.5 min \\ A first\nMoon elevation: QX1AAA -36.4, QX2BBB -");
+  EXPECT_EQ(cal.events[1]["DESCRIPTION"], "Moon elevation: QX4DDD -, QX1AAA -27.1");
   for (auto& e : cal.events) {
     EXPECT_EQ(e["DTSTAMP"], "20261219T221500Z");
     EXPECT_EQ(e.count("UID"), 1u);

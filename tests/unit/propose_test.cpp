@@ -10,6 +10,7 @@
 #include "commands/arguments.h"
 #include "commands/booktimes.h"
 #include "commands/errors.h"
+#include "commands/moonwindows.h"
 #include "commands/pairmoon.h"
 #include "commands/proposeadd.h"
 #include "commands/sources.h"
@@ -42,8 +43,8 @@ TEST(ProposeCommandLine, OptionsAndDefaults) {
   EXPECT_FALSE(d.json);
   ProposeRequest r = proposeRequest(d, 1000);
   EXPECT_EQ(r.call1, "QX1AAA");
-  EXPECT_EQ(r.limitsA.min, 0);
-  EXPECT_FALSE(r.limitsA.max);
+  EXPECT_EQ(r.limitsA.minElevationDeg, 0);
+  EXPECT_EQ(r.limitsA.maxElevationDeg, 90);
   EXPECT_FALSE(r.freqMhz);
 
   CommandLine o = parseCommandLine({"propose", "A", "B", "--days=30", "--len", "90", "--every",
@@ -54,16 +55,20 @@ TEST(ProposeCommandLine, OptionsAndDefaults) {
   EXPECT_EQ(r.lengthMinutes, 90);
   EXPECT_EQ(r.everyMinutes, 15);
   EXPECT_EQ(r.count, 3u);
-  EXPECT_EQ(r.limitsA.min, 5);
-  EXPECT_EQ(r.limitsA.max, 40);
-  EXPECT_EQ(r.limitsB.min, -1.5);
-  EXPECT_FALSE(r.limitsB.max);
+  EXPECT_EQ(r.limitsA.minElevationDeg, 5);
+  EXPECT_EQ(r.limitsA.maxElevationDeg, 40);
+  EXPECT_EQ(r.limitsB.minElevationDeg, -1.5);
+  EXPECT_EQ(r.limitsB.maxElevationDeg, 90);
   EXPECT_EQ(r.freqMhz, 1296.1);
   EXPECT_EQ(o.addNumber, 2);
   r = proposeRequest(parseCommandLine({"propose", "A", "B", "--min", "10", "--max-b", "60"}), 0);
-  EXPECT_EQ(r.limitsA.min, 10);
-  EXPECT_EQ(r.limitsB.min, 10);
-  EXPECT_EQ(r.limitsB.max, 60);
+  EXPECT_EQ(r.limitsA.minElevationDeg, 10);
+  EXPECT_EQ(r.limitsB.minElevationDeg, 10);
+  EXPECT_EQ(r.limitsB.maxElevationDeg, 60);
+  // A station's own minimum stands before --min.
+  r = proposeRequest(parseCommandLine({"propose", "A", "B", "--min", "5", "--min-a", "3"}), 0);
+  EXPECT_EQ(r.limitsA.minElevationDeg, 3);
+  EXPECT_EQ(r.limitsB.minElevationDeg, 5);
   EXPECT_TRUE(parseCommandLine({"propose", "--json", "A", "B"}).json);
 }
 
@@ -84,10 +89,10 @@ TEST(ProposeCommandLine, WrongCommandLinesNameTheProblem) {
       {{"propose", "A", "B", "--add", "11"}, "--add 11 is beyond the 10 proposals"},
       {{"propose", "A", "B", "--add", "4", "--count", "3"}, "beyond the 3 proposals"},
       {{"propose", "A", "B", "--add", "1", "--json"}, "--add prints the line it adds"},
-      {{"propose", "A", "B", "--min", "5", "--min-a", "3"}, "--min sets both minimums"},
       {{"propose", "A", "B", "--min-b", "91"}, "--min-b needs a number of degrees from -90"},
-      {{"propose", "A", "B", "--max-a", "10", "--min", "10"}, "--max-a must be above"},
-      {{"propose", "A", "B", "--max-b", "-5"}, "--max-b must be above"},
+      {{"propose", "A", "B", "--max-a", "5", "--min", "10"},
+       "--max-a 5 is below the minimum elevation 10 of the first call"},
+      {{"propose", "A", "B", "--max-b", "-5"}, "--max-b -5 is below"},
       {{"propose", "A", "B", "--freq", "0"}, "--freq needs a frequency in MHz"},
       {{"propose", "A", "B", "--freq", "-144"}, "not \"-144\""},
       {{"propose", "A", "B", "--freq", "1e3"}, "not \"1e3\""},
@@ -176,10 +181,18 @@ class ProposeBook : public ::testing::Test {
 const StationPosition kQx1{41.71, 72.73};
 const StationPosition kQx2{52.52, -13.40};
 
-// Every slot of the grid over the period, tried one by one: inside a window of the window
-// search, clear of every minute of every schedule of either call.
+// Every slot of the grid over the period, tried one by one: inside a window of the search of
+// "windows", clear of every minute of every schedule of either call.
 std::vector<UtcMinute> plainProposals(const std::vector<Schedule>& book, const ProposeRequest& r) {
-  std::vector<Span> windows = PairMoon(kQx1, kQx2, r.from, r.days).windows(r.limitsA, r.limitsB);
+  WindowSearch search;
+  search.from = r.from;
+  search.days = r.days;
+  search.limitsA = r.limitsA;
+  search.limitsB = r.limitsB;
+  std::vector<Span> windows;
+  for (const MoonWindow& w : findMoonWindows(kQx1, kQx2, search)) {
+    windows.push_back(Span{w.start, w.end});
+  }
   std::vector<UtcMinute> taken;
   for (const DatedSchedule& d : datedSchedules(book, fromUtcMinute(r.from))) {
     std::string calls[] = {d.rec.statA(), d.rec.statB()};
@@ -231,7 +244,8 @@ TEST_F(ProposeBook, ProposalsAreEveryFreeSlotOfTheGridInsideAWindow) {
       UtcTime s = fromUtcMinute(want[i]), e = fromUtcMinute(want[i] + r.lengthMinutes);
       EXPECT_EQ(got[i]["start"], isoDate(s) + "T" + clockTime(s) + ":00Z");
       EXPECT_EQ(got[i]["end"], isoDate(e) + "T" + clockTime(e) + ":00Z");
-      EXPECT_GE(got[i]["lowest"].get<double>(), std::min(r.limitsA.min, r.limitsB.min) - 0.01);
+      EXPECT_GE(got[i]["lowest"].get<double>(),
+                std::min(r.limitsA.minElevationDeg, r.limitsB.minElevationDeg) - 0.01);
     }
   }
 }

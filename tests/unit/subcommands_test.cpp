@@ -97,6 +97,17 @@ TEST(CommandLine, OptionsAndDefaults) {
   EXPECT_EQ(dw.days, 3);
   EXPECT_EQ(dw.minElevation, 0);
   EXPECT_EQ(dw.stepMinutes, 5);
+  EXPECT_FALSE(dw.minElevationA || dw.minElevationB);
+  EXPECT_EQ(dw.maxElevationA, 90);
+  EXPECT_EQ(dw.maxElevationB, 90);
+  // Each station's own limits; a station's minimum stands beside --min, whatever the order.
+  CommandLine lw = parseCommandLine({"windows", "A", "B", "--min-a", "5", "--min", "2", "--max-a",
+                                     "40.5", "--max-b=60", "--min-b=-0.5"});
+  EXPECT_EQ(lw.minElevation, 2);
+  EXPECT_EQ(lw.minElevationA, 5);
+  EXPECT_EQ(lw.minElevationB, -0.5);
+  EXPECT_EQ(lw.maxElevationA, 40.5);
+  EXPECT_EQ(lw.maxElevationB, 60);
   EXPECT_EQ(parseCommandLine({"calendar", "-o", "book.ics"}).output, "book.ics");
   EXPECT_EQ(parseCommandLine({"calendar", "--output=x.ics"}).output, "x.ics");
   EXPECT_EQ(parseCommandLine({"windows", "--", "-A", "B"}).calls[0], "-A");
@@ -131,6 +142,15 @@ TEST(CommandLine, WrongCommandLinesNameTheProblem) {
       {{"windows", "A", "B", "--min", "nan"}, "not \"nan\""},
       {{"windows", "A", "B", "--step", "0"}, "--step needs a whole number from 1 to 60"},
       {{"windows", "A", "B", "--days", "367"}, "from 1 to 366"},
+      {{"windows", "A", "B", "--min-a", "-91"}, "--min-a needs a number of degrees from -90 to 90"},
+      {{"windows", "A", "B", "--max-b", "x"}, "--max-b needs a number of degrees"},
+      {{"windows", "A", "B", "--max-a"}, "--max-a needs a value"},
+      {{"windows", "A", "B", "--min-b", "1", "--min-b", "2"}, "--min-b given twice"},
+      {{"windows", "A", "B", "--min-a", "30", "--max-a", "20"},
+       "--max-a 20 is below the minimum elevation 30 of the first call"},
+      {{"windows", "A", "B", "--min", "30", "--max-b", "20"},
+       "--max-b 20 is below the minimum elevation 30 of the second call"},
+      {{"next", "--max-a", "3"}, "unknown option --max-a for next"},
       {{"calendar", "-o"}, "-o needs a value"},
       {{"calendar", "-o", ""}, "-o needs a file name"},
       {{"calendar", "-o", "a.ics", "--output", "b.ics"}, "-o given twice"},
