@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,11 @@ struct Program {
   // Personals display: shown from F3 to the next key, with the screen as it was before.
   bool personalsShown = false;
   Screen::Buffer personalsScreen{};
+
+  // Moon data display: shown from F4 to the next key; holds the screen as it was before.
+  std::optional<Screen::Buffer> moonDataScreen;
+  // The clock that says which year a schedule's date is in; the system's when not set.
+  std::time_t (*utcClock)() = nullptr;
 
   // Set by the utilities menu when a purge from ENTRY or EDIT mode loaded the book again: the
   // lines being entered or edited belonged to the book before it, so both modes end.

@@ -15,15 +15,19 @@ struct SubcommandInfo {
   Subcommand command;
   std::set<std::string> options;  // options that take a value end in "="
   std::size_t calls;              // positional calls
+  std::size_t optionalCalls = 0;  // further calls that may follow them
 };
 
 const SubcommandInfo kSubcommands[] = {
-    {"next", Subcommand::kNext, {"--days=", "--tsv"}, 0},
+    {"next", Subcommand::kNext, {"--days=", "--tsv", "--json"}, 0},
     {"windows",
      Subcommand::kWindows,
-     {"--days=", "--min=", "--min-a=", "--min-b=", "--max-a=", "--max-b=", "--step=", "--tsv"},
+     {"--days=", "--min=", "--min-a=", "--min-b=", "--max-a=", "--max-b=", "--step=", "--tsv",
+      "--json"},
      2},
     {"calendar", Subcommand::kCalendar, {"-o=", "--output="}, 0},
+    {"moon", Subcommand::kMoon, {"--at=", "--freq=", "--json"}, 1, 1},
+    {"forecast", Subcommand::kForecast, {"--days=", "--json"}, 0, 2},
     {"propose",
      Subcommand::kPropose,
      {"--days=", "--len=", "--every=", "--min=", "--min-a=", "--min-b=", "--max-a=", "--max-b=",
@@ -67,6 +71,24 @@ double degrees(const std::string& option, const std::string& text) {
   return value;
 }
 
+// A frequency in MHz: digits, optionally a point and digits.
+double frequency(const std::string& option, const std::string& text) {
+  std::size_t point = text.find('.');
+  std::string whole = text.substr(0, point);
+  std::string frac = point == std::string::npos ? "" : text.substr(point + 1);
+  auto allDigits = [](const std::string& s) {
+    return s.find_first_not_of("0123456789") == std::string::npos;
+  };
+  bool ok = !whole.empty() && whole.size() <= 6 && allDigits(whole) && allDigits(frac) &&
+            (point == std::string::npos || !frac.empty()) && frac.size() <= 6;
+  double value = ok ? std::stod(text) : 0;
+  if (value <= 0 || value > kMaxFreqMhz) {
+    throw usageError(option + " needs a frequency in MHz above 0 and up to 300000, not \"" + text +
+                     "\"");
+  }
+  return value;
+}
+
 std::string degreesText(double degrees) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", degrees);
@@ -80,24 +102,6 @@ void checkLimits(const char* station, double min, double max) {
                      " is below the minimum elevation " + degreesText(min) + " of the " +
                      (station[0] == 'a' ? "first" : "second") + " call");
   }
-}
-
-// A frequency in MHz: digits, optionally a point and digits, above 0 and at most 300 GHz.
-double megahertz(const std::string& option, const std::string& text) {
-  std::size_t point = text.find('.');
-  std::string whole = text.substr(0, point);
-  std::string frac = point == std::string::npos ? "" : text.substr(point + 1);
-  auto allDigits = [](const std::string& s) {
-    return s.find_first_not_of("0123456789") == std::string::npos;
-  };
-  bool ok = !whole.empty() && whole.size() <= 6 && allDigits(whole) && allDigits(frac) &&
-            (point == std::string::npos || !frac.empty()) && frac.size() <= 6;
-  double value = ok ? std::stod(text) : 0;
-  if (!(value > 0 && value <= 300000)) {
-    throw usageError(option + " needs a frequency in MHz above 0 and up to 300000, not \"" + text +
-                     "\"");
-  }
-  return value;
 }
 
 // The checks of propose that concern more than one option.
@@ -128,15 +132,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   cl.command = sub->command;
   cl.days = sub->command == Subcommand::kWindows ? kWindowsDefaultDays : kNextDefaultDays;
-  const int maxDays = sub->command == Subcommand::kWindows   ? kWindowsMaxDays
-                      : sub->command == Subcommand::kPropose ? kProposeMaxDays
-                                                             : kNextMaxDays;
+  if (sub->command == Subcommand::kForecast) cl.days = kForecastDefaultDays;
+  const int maxDays = sub->command == Subcommand::kWindows    ? kWindowsMaxDays
+                      : sub->command == Subcommand::kForecast ? kForecastMaxDays
+                      : sub->command == Subcommand::kPropose  ? kProposeMaxDays
+                                                              : kNextMaxDays;
   std::set<std::string> given;
   bool optionsEnded = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-      if (cl.calls.size() >= sub->calls) {
+      if (cl.calls.size() >= sub->calls + sub->optionalCalls) {
         throw usageError("unexpected argument \"" + arg + "\" for " + sub->name);
       }
       cl.calls.push_back(arg);
@@ -186,6 +192,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       cl.stepMinutes = wholeNumber(name, value, 1, 60);
     } else if (name == "--tsv") {
       cl.tsv = true;
+    } else if (name == "--json") {
+      cl.json = true;
+    } else if (name == "--at") {
+      if (!parseUtcTime(value)) {
+        throw usageError("--at needs a UTC time of the form YYYY-MM-DDTHH:MM, not \"" + value +
+                         "\"");
+      }
+      cl.at = value;
+    } else if (name == "--freq") {
+      cl.freqMhz = frequency(name, value);
+      cl.freqText = value;
     } else if (name == "--len") {
       cl.lengthMinutes = wholeNumber(name, value, 1, kMinutesPerDay);
     } else if (name == "--every") {
@@ -194,21 +211,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       cl.count = wholeNumber(name, value, 1, kProposeMaxCount);
     } else if (name == "--add") {
       cl.addNumber = wholeNumber(name, value, 1, kProposeMaxCount);
-    } else if (name == "--freq") {
-      cl.freqMhz = megahertz(name, value);
-      cl.freqText = value;
-    } else if (name == "--json") {
-      cl.json = true;
     } else if (name == "-o") {
       if (value.empty()) throw usageError("-o needs a file name");
       cl.output = value;
     }
   }
   if (!cl.help && cl.calls.size() < sub->calls) {
-    throw usageError(std::string(sub->name) + " needs two calls");
+    throw usageError(std::string(sub->name) +
+                     (sub->calls == 1 ? " needs a call" : " needs two calls"));
   }
   checkLimits("a", cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA);
   checkLimits("b", cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB);
+  if (!cl.help && sub->command == Subcommand::kForecast && cl.calls.size() == 1) {
+    throw usageError("forecast needs two calls or none");
+  }
+  if (cl.json && cl.tsv) throw usageError("--json and --tsv cannot be given together");
   if (!cl.help && cl.command == Subcommand::kPropose) checkPropose(cl);
   return cl;
 }

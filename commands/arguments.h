@@ -8,7 +8,7 @@
 
 namespace lunaplan {
 
-enum class Subcommand { kNext, kWindows, kCalendar, kPropose };
+enum class Subcommand { kNext, kWindows, kCalendar, kMoon, kForecast, kPropose };
 
 struct CommandLine {
   Subcommand command = Subcommand::kNext;
@@ -23,14 +23,15 @@ struct CommandLine {
   bool tsv = false;
   std::string output;  // calendar -o FILE; empty for standard output
   std::vector<std::string> calls;
-  // propose: the slots' length, grid and number, the frequency, JSON, and the proposal to
-  // add (0: none).
+  bool json = false;
+  std::string at;  // moon --at, as given; empty for now
+  std::optional<double> freqMhz;
+  // propose: the slots' length, grid and number, the frequency as given (for the book's
+  // field), and the proposal to add (0: none).
   int lengthMinutes = 60;
   int everyMinutes = 30;
   int count = 10;
-  std::string freqText;  // as given, empty when not
-  double freqMhz = 0;
-  bool json = false;
+  std::string freqText;
   int addNumber = 0;
 };
 
@@ -45,6 +46,9 @@ inline constexpr int kNextDefaultDays = 7;
 inline constexpr int kNextMaxDays = 182;
 inline constexpr int kWindowsDefaultDays = 3;
 inline constexpr int kWindowsMaxDays = 366;
+inline constexpr int kForecastDefaultDays = 30;
+inline constexpr int kForecastMaxDays = 366;
+inline constexpr double kMaxFreqMhz = 300000;
 // Proposals stay within half a year, so that an added schedule's date reads back in the year
 // it was proposed for.
 inline constexpr int kProposeMaxDays = 182;

@@ -67,7 +67,7 @@ ProposeRequest proposeRequest(const CommandLine& cl, UtcMinute now) {
   r.count = static_cast<std::size_t>(cl.count);
   r.limitsA = sky::ElevationLimits{cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA};
   r.limitsB = sky::ElevationLimits{cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB};
-  if (!cl.freqText.empty()) r.freqMhz = cl.freqMhz;
+  r.freqMhz = cl.freqMhz;
   return r;
 }
 

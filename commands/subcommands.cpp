@@ -12,7 +12,10 @@
 #include "commands/arguments.h"
 #include "commands/booktimes.h"
 #include "commands/errors.h"
+#include "commands/forecast.h"
 #include "commands/icalendar.h"
+#include "commands/listingjson.h"
+#include "commands/moon.h"
 #include "commands/next.h"
 #include "commands/outputfile.h"
 #include "commands/propose.h"
@@ -65,6 +68,7 @@ template <class P>
 std::string run(const CommandLine& cl, const CommandEnv& env) {
   switch (cl.command) {
     case Subcommand::kNext:
+      if (cl.json) return nextJson(readBook(*env.dir), env.now, cl.days, env.stations);
       return nextListing<P>(readBook(*env.dir), env.now, cl.days, env.stations, cl.tsv);
     case Subcommand::kWindows: {
       WindowSearch search;
@@ -73,11 +77,31 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
       search.stepMinutes = cl.stepMinutes;
       search.limitsA = {cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA};
       search.limitsB = {cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB};
+      if (cl.json) {
+        return windowsJson(callArgument(cl.calls[0]), callArgument(cl.calls[1]), search,
+                           env.stations);
+      }
       return windowsListing<P>(callArgument(cl.calls[0]), callArgument(cl.calls[1]), search,
                                env.stations, cl.tsv);
     }
     case Subcommand::kCalendar:
       return calendarCommand<P>(cl, env);
+    case Subcommand::kMoon: {
+      MoonRequest r;
+      for (const std::string& call : cl.calls) r.calls.push_back(callArgument(call));
+      r.at = cl.at.empty() ? env.now : toUtcMinute(*parseUtcTime(cl.at));
+      r.freqMhz = cl.freqMhz;
+      r.json = cl.json;
+      return moonReport(r, env.stations);
+    }
+    case Subcommand::kForecast: {
+      ForecastRequest r;
+      for (const std::string& call : cl.calls) r.calls.push_back(callArgument(call));
+      r.now = env.now;
+      r.days = cl.days;
+      r.json = cl.json;
+      return forecastReport(r, env.stations);
+    }
     case Subcommand::kPropose:
       return proposeCommand(cl, env);
   }
@@ -93,6 +117,8 @@ std::string usageText(const char* program) {
          "       " + p + " windows CALL1 CALL2 [--days N] [--min EL] [--step MIN] [--tsv]\n" +
          "                 [--min-a EL] [--min-b EL] [--max-a EL] [--max-b EL]\n" + "       " + p +
          " calendar [-o FILE]\n" +  //
+         "       " + p + " moon CALL1 [CALL2] [--at YYYY-MM-DDTHH:MM] [--freq MHZ] [--json]\n" +
+         "       " + p + " forecast [CALL1 CALL2] [--days N] [--json]\n" +  //
          "       " + p + " propose CALL1 CALL2 [--days N] [--len MIN] [--every MIN] [--min EL]\n" +
          "                 [--min-a EL] [--min-b EL] [--max-a EL] [--max-b EL] [--freq MHZ]\n" +
          "                 [--count K] [--json] [--add K]\n" +  //
@@ -116,9 +142,16 @@ std::string usageText(const char* program) {
          "            both stations' azimuths at start and end\n"
          "  calendar  the book as an iCalendar file on standard output or into FILE: one\n"
          "            30-minute event per dated schedule at its UTC time\n"
+         "  moon      the Moon data now (or at --at, UTC) for one or two stations: azimuth,\n"
+         "            elevation, distance, range rate, Doppler at --freq MHz, polarisation,\n"
+         "            path loss and the Moon's distance from the Sun and the galactic centre\n"
+         "  forecast  the coming N days (default 30, at most 366), one line a UTC day: the\n"
+         "            Moon's declination, distance, path loss and Sun distance at 00:00 UTC,\n"
+         "            and for two stations their minutes of common window and its height\n"
          "  propose   free slots for a schedule of two stations in the times both see the\n"
          "            Moon, clear of both stations' schedules in the book, with the Moon's\n"
          "            data; --add K adds proposal K to the book (propose --help tells more)\n"
+         "--json (next, windows, moon, forecast, propose) writes JSON for scripts.\n"
          "\n"
          "The subcommands compute the Moon precisely (ERFA, to about 0.01 degree); F2 in the\n"
          "book keeps its classic arithmetic in whole degrees.\n"

@@ -12,8 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 
 #include "precise.h"
+#include "sky/moondata.h"
 
 namespace lunaplan::sky {
 namespace {
@@ -122,6 +125,37 @@ TEST(MoonSky, NewMoonIsCloseToTheSunAndTheGalacticCentreIsWhereItIs) {
                 eraSepp(referenceMoon(kJ2000 + d).j2000, centre) * ERFA_DR2D, 0.01);
     EXPECT_EQ(m.galacticCentreClose(), m.galacticCentreSeparationDeg < 10.0);
   }
+}
+
+TEST(MoonData, DopplerAt10GHzAgreesWithThePreciseRangeRate) {
+  // The self echo at 10 368 MHz is 69 Hz per m/s of range rate: the 0.1 m/s of the Moon's
+  // range rate are 7 Hz. Measured over these cases: 3.6 Hz at worst (0.05 m/s).
+  const Station stations[] = {
+      {41.71, -72.73, 0}, {-33.92, 18.42, 0}, {0.2, 100.0, 0}, {82.5, -62.35, 0}};
+  const double f = 10368;
+  double worstHz = 0, worstPathHz = 0;
+  for (double d : instants()) {
+    const double jd = kJ2000 + std::floor(d * 1440) / 1440;
+    const UtcInstant t{(jd - 2440587.5) * 86400};
+    const moon::PreciseGeocentric before = moon::preciseGeocentric(jd - 5 / 86400.0);
+    const moon::PreciseGeocentric after = moon::preciseGeocentric(jd + 5 / 86400.0);
+    for (std::size_t i = 0; i + 1 < std::size(stations); i += 2) {
+      MoonData m = moonData(t, f, stations[i], stations[i + 1]);
+      moon::PreciseTopocentric a = moon::preciseTopocentric(before, after, stations[i].latitudeDeg,
+                                                            stations[i].longitudeEastDeg, 0);
+      moon::PreciseTopocentric b = moon::preciseTopocentric(
+          before, after, stations[i + 1].latitudeDeg, stations[i + 1].longitudeEastDeg, 0);
+      const double c = 299792458.0;
+      worstHz =
+          std::max(worstHz, std::fabs(*m.a->selfEchoDopplerHz + 2 * f * 1e6 * a.rangeRateMs / c));
+      worstPathHz = std::max(worstPathHz, std::fabs(*m.pair->dopplerAToBHz +
+                                                    f * 1e6 * (a.rangeRateMs + b.rangeRateMs) / c));
+    }
+  }
+  EXPECT_LT(worstHz, 7.0);
+  EXPECT_LT(worstPathHz, 7.0);
+  std::printf("worst Doppler difference at 10368 MHz: self echo %.2f Hz, path %.2f Hz\n", worstHz,
+              worstPathHz);
 }
 
 }  // namespace
