@@ -156,8 +156,9 @@ std::string usageText(const char* program) {
          "The subcommands compute the Moon precisely (ERFA, to about 0.01 degree); F2 in the\n"
          "book keeps its classic arithmetic in whole degrees.\n"
          "Schedules carry no year: a date is taken in the year that puts it nearest to today.\n"
-         "Without SCHED.LPD, next and calendar stop with an error. Exit codes: 0 done, 1 a file\n"
-         "could not be read or written or a call is unknown, 2 a wrong command line.\n";
+         "Without SCHED.LPD, next, calendar and propose stop with an error. Exit codes: 0 done,\n"
+         "1 a file could not be read or written, a call is unknown or a proposal cannot be\n"
+         "added, 2 a wrong command line.\n";
 }
 
 template <class P>
