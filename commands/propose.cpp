@@ -98,16 +98,16 @@ std::string proposalTable(const ProposeRequest& r, const std::vector<Proposal>& 
            (r.days == 1 ? " day" : " days") + ".\n";
   }
   Columns table;
-  table.header = {"#", "Start (UTC)", "End", "Lowest", "Az A", "Az B", "Loss dB", "Sun"};
+  table.header = {"#", "Start (UTC)", "End", "Lowest", "Az A", "Az B", "Loss", "Sun"};
   table.rightAligned = {true, false, false, true, true, true, true, true, true};
-  if (r.freqMhz) table.header.push_back("Doppler Hz");
+  if (r.freqMhz) table.header.push_back("Doppler");
   for (std::size_t i = 0; i < proposals.size(); ++i) {
     const Proposal& p = proposals[i];
     std::vector<std::string> row = {
         std::to_string(i + 1),        shownMinute(p.start),
         shownMinute(p.end),           fixed(p.moon.lowestDeg, 1),
         fixed(p.moon.azimuthADeg, 1), fixed(p.moon.azimuthBDeg, 1),
-        fixed(p.pathLossDb, 2),       fixed(p.moon.sunSeparationDeg, 1)};
+        fixed(p.pathLossDb, 2),       fixed(p.moon.sunSeparationDeg, 0)};
     if (p.dopplerHz) row.push_back(fixed(*p.dopplerHz, 0));
     table.rows.push_back(row);
   }
@@ -173,17 +173,17 @@ std::string proposeHelpText(const char* program) {
          "--min-a and --min-b set one station's own minimum (a horizon that stands higher),\n"
          "--max-a and --max-b its maximum (default 90: a dish that cannot look higher).\n"
          "\n"
-         "Columns:\n"
+         "Columns (the text fits 80 columns; --json gives more decimals):\n"
          "  #            the proposal's number, for --add\n"
          "  Start, End   the slot in UTC\n"
          "  Lowest       the lowest common elevation over the slot (the lower of the two\n"
          "               stations' elevations at its lowest), degrees\n"
          "  Az A, Az B   the Moon's azimuth at each station at the start, degrees from north\n"
-         "  Loss dB      the path loss at the start relative to the Moon at perigee\n"
+         "  Loss         the path loss at the start relative to the Moon at perigee, dB\n"
          "  Sun          the Moon's distance from the Sun at the start, degrees (under 10:\n"
          "               the Sun's noise is in the beam)\n"
-         "  Doppler Hz   with --freq: the shift of a signal from CALL1 heard at CALL2 at\n"
-         "               the start, at MHZ megahertz\n"
+         "  Doppler      with --freq: the shift in Hz of a signal from CALL1 heard at CALL2\n"
+         "               at the start, at MHZ megahertz\n"
          "\n"
          "--json prints an array of objects with the keys start, end (ISO 8601 UTC), lowest,\n"
          "az_a, az_b, path_loss_db, sun_separation_deg and doppler_hz (null without --freq).\n"
