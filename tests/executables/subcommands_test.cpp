@@ -2,6 +2,7 @@
 // prepared files, with no terminal, "now" fixed through LUNAPLAN_NOW.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +32,7 @@ std::string slurp(const std::string& path) {
 // outside dir, stdin is /dev/null.
 Result run(const std::string& exe, const std::filesystem::path& dir,
            const std::vector<std::string>& args, const char* now = "2026-12-20T03:00",
-           const char* stdoutPath = nullptr) {
+           const char* stdoutPath = nullptr, long fileSizeLimit = -1) {
   static test::TempDir capture;
   std::string outPath = stdoutPath ? stdoutPath : (capture.path() / "out").string();
   std::string errPath = (capture.path() / "err").string();
@@ -44,6 +45,11 @@ Result run(const std::string& exe, const std::filesystem::path& dir,
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (fileSizeLimit >= 0) {
+      struct rlimit limit {};
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(fileSizeLimit);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
     if (now)
       setenv("LUNAPLAN_NOW", now, 1);
     else
@@ -301,6 +307,23 @@ TEST(Subcommands, HelpListsThem) {
       }
     }
     EXPECT_TRUE(dir.names().empty());
+  }
+}
+
+// Under a file-size limit (ulimit -f) a write past it is an ordinary write failure: one line,
+// exit code 1, no file and no temporary file left, instead of the end by SIGXFSZ.
+TEST(Subcommands, AFileSizeLimitIsAWriteFailure) {
+  for (const char* exe : kExecutables) {
+    SCOPED_TRACE(exe);
+    test::TempDir dir;
+    prepare(dir);
+    const auto before = snapshot(dir.path());
+    Result r =
+        run(exe, dir.path(), {"calendar", "-o", "book.ics"}, "2026-12-20T03:00", nullptr, 200);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, std::string(exe == kExecutables[0] ? "lunaplan" : "lunaplan87") +
+                         ": cannot write book.ics: File too large\n");
+    EXPECT_EQ(snapshot(dir.path()), before);
   }
 }
 
