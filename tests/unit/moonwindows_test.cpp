@@ -131,6 +131,19 @@ TEST(MoonWindows, WindowsRunAcrossMidnightAndTheYearsEnd) {
   EXPECT_EQ(inside[0].end, w[1].end);
 }
 
+TEST(MoonWindows, NoFragmentsJustBelowTheHorizon) {
+  // Each pass gives one window whatever the minimum just below zero and whatever the step.
+  for (double min : {0.0, -0.3, -0.56}) {
+    for (int step : {1, 5, 60}) {
+      SCOPED_TRACE(std::to_string(min) + " " + std::to_string(step));
+      std::vector<MoonWindow> w =
+          findMoonWindows(kHartford, kBerlin, search(at("2026-12-20T00:00"), 7, min, step));
+      ASSERT_EQ(w.size(), 7u);
+      for (const MoonWindow& x : w) EXPECT_GT(x.end - x.start, 120);
+    }
+  }
+}
+
 TEST(MoonWindows, NoneWhenTheStationsNeverShareTheMoon) {
   // Antipodes: the Moon up at one is down at the other, and parallax lowers both.
   const StationPosition north{10.0, 20.0}, south{-10.0, -160.0};
