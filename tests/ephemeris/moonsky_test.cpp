@@ -148,6 +148,8 @@ TEST(MoonData, DopplerAt10GHzAgreesWithThePreciseRangeRate) {
       const double c = 299792458.0;
       worstHz =
           std::max(worstHz, std::fabs(*m.a->selfEchoDopplerHz + 2 * f * 1e6 * a.rangeRateMs / c));
+      worstHz =
+          std::max(worstHz, std::fabs(*m.b->selfEchoDopplerHz + 2 * f * 1e6 * b.rangeRateMs / c));
       worstPathHz = std::max(worstPathHz, std::fabs(*m.pair->dopplerAToBHz +
                                                     f * 1e6 * (a.rangeRateMs + b.rangeRateMs) / c));
     }
