@@ -1,6 +1,5 @@
 #include "commands/propose.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "commands/arguments.h"
@@ -190,9 +189,10 @@ std::string proposeHelpText(const char* program) {
          "\n"
          "--add K appends proposal K to SCHED.LPD, after checking that the slot is still free:\n"
          "Stat A CALL1, Stat B CALL2, its date and time, the frequency (the book's field holds\n"
-         "4 characters: 1296.1 is written 1296), no pass marks, the note \"proposed\"; it\n"
-         "prints the line added. It is refused while the full-screen book is open in this\n"
-         "directory, and when the book's 630 schedules are all used.\n"
+         "4 characters: 1296.1 is written 1296, and 10368 cannot be added), no pass marks, the\n"
+         "note \"proposed\"; it prints the line added. It is refused while the full-screen book\n"
+         "is open in this directory, when the book's 630 schedules are all used, and when a\n"
+         "schedule of either call has taken the slot meanwhile.\n"
          "\n"
          "Exit codes: 0 done, 1 a file could not be read or written, a call is unknown or the\n"
          "proposal cannot be added (nothing is written then), 2 a wrong command line.\n";
