@@ -28,6 +28,11 @@ const SubcommandInfo kSubcommands[] = {
     {"calendar", Subcommand::kCalendar, {"-o=", "--output="}, 0},
     {"moon", Subcommand::kMoon, {"--at=", "--freq=", "--json"}, 1, 1},
     {"forecast", Subcommand::kForecast, {"--days=", "--json"}, 0, 2},
+    {"propose",
+     Subcommand::kPropose,
+     {"--days=", "--len=", "--every=", "--min=", "--min-a=", "--min-b=", "--max-a=", "--max-b=",
+      "--freq=", "--count=", "--json", "--add="},
+     2},
 };
 
 const SubcommandInfo* findSubcommand(const std::string& word) {
@@ -99,6 +104,15 @@ void checkLimits(const char* station, double min, double max) {
   }
 }
 
+// The checks of propose that concern more than one option.
+void checkPropose(const CommandLine& cl) {
+  if (cl.addNumber > cl.count) {
+    throw usageError("--add " + std::to_string(cl.addNumber) + " is beyond the " +
+                     std::to_string(cl.count) + " proposals asked for (--count)");
+  }
+  if (cl.addNumber > 0 && cl.json) throw usageError("--add prints the line it adds, not JSON");
+}
+
 }  // namespace
 
 bool isSubcommand(const std::string& word) {
@@ -119,6 +133,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   cl.command = sub->command;
   cl.days = sub->command == Subcommand::kWindows ? kWindowsDefaultDays : kNextDefaultDays;
   if (sub->command == Subcommand::kForecast) cl.days = kForecastDefaultDays;
+  const int maxDays = sub->command == Subcommand::kWindows    ? kWindowsMaxDays
+                      : sub->command == Subcommand::kForecast ? kForecastMaxDays
+                      : sub->command == Subcommand::kPropose  ? kProposeMaxDays
+                                                              : kNextMaxDays;
   std::set<std::string> given;
   bool optionsEnded = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -159,9 +177,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       throw usageError(name + " takes no value");
     }
     if (name == "--days") {
-      int max = sub->command == Subcommand::kWindows ? kWindowsMaxDays : kNextMaxDays;
-      if (sub->command == Subcommand::kForecast) max = kForecastMaxDays;
-      cl.days = wholeNumber(name, value, 1, max);
+      cl.days = wholeNumber(name, value, 1, maxDays);
     } else if (name == "--min") {
       cl.minElevation = degrees(name, value);
     } else if (name == "--min-a") {
@@ -186,6 +202,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       cl.at = value;
     } else if (name == "--freq") {
       cl.freqMhz = frequency(name, value);
+      cl.freqText = value;
+    } else if (name == "--len") {
+      cl.lengthMinutes = wholeNumber(name, value, 1, kMinutesPerDay);
+    } else if (name == "--every") {
+      cl.everyMinutes = wholeNumber(name, value, 1, kMinutesPerDay);
+    } else if (name == "--count") {
+      cl.count = wholeNumber(name, value, 1, kProposeMaxCount);
+    } else if (name == "--add") {
+      cl.addNumber = wholeNumber(name, value, 1, kProposeMaxCount);
     } else if (name == "-o") {
       if (value.empty()) throw usageError("-o needs a file name");
       cl.output = value;
@@ -201,6 +226,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     throw usageError("forecast needs two calls or none");
   }
   if (cl.json && cl.tsv) throw usageError("--json and --tsv cannot be given together");
+  if (!cl.help && cl.command == Subcommand::kPropose) checkPropose(cl);
   return cl;
 }
 

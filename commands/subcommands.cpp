@@ -18,6 +18,7 @@
 #include "commands/moon.h"
 #include "commands/next.h"
 #include "commands/outputfile.h"
+#include "commands/propose.h"
 #include "commands/sources.h"
 #include "commands/track.h"
 #include "commands/trackmoon.h"
@@ -103,6 +104,8 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
       r.json = cl.json;
       return forecastReport(r, env.stations);
     }
+    case Subcommand::kPropose:
+      return proposeCommand(cl, env);
   }
   return "";
 }
@@ -121,13 +124,17 @@ std::string usageText(const char* program) {
          "             [--park AZ,EL] [--move-at SS] [--once] [--duration MIN]\n" +
          "       " + p + " moon CALL1 [CALL2] [--at YYYY-MM-DDTHH:MM] [--freq MHZ] [--json]\n" +
          "       " + p + " forecast [CALL1 CALL2] [--days N] [--json]\n" +  //
+         "       " + p + " propose CALL1 CALL2 [--days N] [--len MIN] [--every MIN] [--min EL]\n" +
+         "                 [--min-a EL] [--min-b EL] [--max-a EL] [--max-b EL] [--freq MHZ]\n" +
+         "                 [--count K] [--json] [--add K]\n" +  //
          "       " + p + " --help | --version\n" +
          "\n"
          "A schedule book for earth-moon-earth contacts. Run it in the directory that holds\n"
          "your SCHED.LPD, INDEX.LPD and EME.PCH; the full-screen book needs a terminal of\n"
          "80 x 25 or more. Press F1 inside it for the keys, Alt-X to leave it.\n"
          "\n"
-         "Subcommands (they read SCHED.LPD and EME.PCH and never write the program's files):\n"
+         "Subcommands (they read SCHED.LPD and EME.PCH and never write the program's files,\n"
+         "except propose --add, which adds one schedule to SCHED.LPD):\n"
          "  next      the schedules due from now (UTC) over the next N days (default 7, at\n"
          "            most 182), in date order, with both stations' Moon elevations (\"-\"\n"
          "            when EME.PCH does not know the station); --tsv for scripts\n"
@@ -149,13 +156,17 @@ std::string usageText(const char* program) {
          "  forecast  the coming N days (default 30, at most 366), one line a UTC day: the\n"
          "            Moon's declination, distance, path loss and Sun distance at 00:00 UTC,\n"
          "            and for two stations their minutes of common window and its height\n"
-         "--json (next, windows, moon, forecast) writes JSON for scripts.\n"
+         "  propose   free slots for a schedule of two stations in the times both see the\n"
+         "            Moon, clear of both stations' schedules in the book, with the Moon's\n"
+         "            data; --add K adds proposal K to the book (propose --help tells more)\n"
+         "--json (next, windows, moon, forecast, propose) writes JSON for scripts.\n"
          "\n"
          "The subcommands compute the Moon precisely (ERFA, to about 0.01 degree); F2 in the\n"
          "book keeps its classic arithmetic in whole degrees.\n"
          "Schedules carry no year: a date is taken in the year that puts it nearest to today.\n"
-         "Without SCHED.LPD, next and calendar stop with an error. Exit codes: 0 done, 1 a file\n"
-         "could not be read or written or a call is unknown, 2 a wrong command line.\n";
+         "Without SCHED.LPD, next, calendar and propose stop with an error. Exit codes: 0 done,\n"
+         "1 a file could not be read or written, a call is unknown or a proposal cannot be\n"
+         "added, 2 a wrong command line.\n";
 }
 
 template <class P>
@@ -163,7 +174,12 @@ CommandResult runSubcommand(const std::vector<std::string>& args, const CommandE
   CommandResult result;
   try {
     CommandLine cl = parseCommandLine(args);
-    result.out = cl.help ? usageText(env.program) : run<P>(cl, env);
+    if (cl.help) {
+      result.out = cl.command == Subcommand::kPropose ? proposeHelpText(env.program)
+                                                      : usageText(env.program);
+    } else {
+      result.out = run<P>(cl, env);
+    }
   } catch (const CommandError& e) {
     result.code = e.code;
     result.out.clear();

@@ -38,7 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool windows = cl.command == Subcommand::kWindows;
     bool moon = cl.command == Subcommand::kMoon;
     bool forecast = cl.command == Subcommand::kForecast;
-    int maxDays = windows ? kWindowsMaxDays : forecast ? kForecastMaxDays : kNextMaxDays;
+    bool propose = cl.command == Subcommand::kPropose;
+    int maxDays = windows    ? kWindowsMaxDays
+                  : forecast ? kForecastMaxDays
+                  : propose  ? kProposeMaxDays
+                             : kNextMaxDays;
     FUZZ_CHECK(cl.days >= 1 && cl.days <= maxDays);
     // moon: one or two calls, a real time and a frequency in range; forecast none or two.
     FUZZ_CHECK(!cl.freqMhz || (*cl.freqMhz > 0 && *cl.freqMhz <= kMaxFreqMhz));
@@ -53,8 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double minB = cl.minElevationB.value_or(cl.minElevation);
     FUZZ_CHECK(minA >= -90 && minB >= -90 && cl.maxElevationA <= 90 && cl.maxElevationB <= 90);
     FUZZ_CHECK(minA <= cl.maxElevationA && minB <= cl.maxElevationB);
-    FUZZ_CHECK(cl.calls.size() == (windows && !cl.help ? 2u : cl.calls.size()));
-    FUZZ_CHECK(cl.calls.size() <= (windows || moon || forecast ? 2u : 0u));
+    FUZZ_CHECK(cl.calls.size() == ((windows || propose) && !cl.help ? 2u : cl.calls.size()));
+    FUZZ_CHECK(cl.calls.size() <= (windows || moon || forecast || propose ? 2u : 0u));
+    // A proposal's slots and their number in range; --add names one of those asked for.
+    FUZZ_CHECK(cl.lengthMinutes >= 1 && cl.lengthMinutes <= kMinutesPerDay);
+    FUZZ_CHECK(cl.everyMinutes >= 1 && cl.everyMinutes <= kMinutesPerDay);
+    FUZZ_CHECK(cl.count >= 1 && cl.count <= kProposeMaxCount);
+    FUZZ_CHECK(cl.addNumber >= 0 && (cl.help || !propose || cl.addNumber <= cl.count));
+    FUZZ_CHECK(!cl.freqMhz || !cl.freqText.empty());
   } catch (const CommandError& e) {
     FUZZ_CHECK(e.code == kUsageExit);
     std::string shown = plainLine(e.what());

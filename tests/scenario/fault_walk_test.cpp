@@ -212,6 +212,17 @@ std::string calendarOf(const std::string& bookText) {
 const std::string kStations =
     "h1\r\nh2\r\nh3\r\nK1AA ANN 4X17\r\n41.71 N\r\n72.73 W\r\nK2AA\r\n52.52 N\r\n13.40 E\r\n\x1a";
 
+// "propose --add 1" for the two stations of kStations, at the calendar's now; true when it
+// failed.
+bool proposeAdd(DataDir& dir) {
+  CommandEnv env;
+  env.dir = &dir;
+  env.now = toUtcMinute(kCalendarNow);
+  env.stations = commandStations(dir);
+  return runSubcommand<moon::DoublePolicy>({"propose", "K1AA", "K2AA", "--add", "1"}, env).code !=
+         0;
+}
+
 std::vector<WriterCase> writerCases() {
   return std::vector<WriterCase>{
       WriterCase{
@@ -384,6 +395,11 @@ std::vector<WriterCase> writerCases() {
                  {{"SCHED.LPD", kOld}, {"INDEX.LPD", kIndex}},
                  [](DataDir& d) { return runKeys(d, "w1aw<Enter><Up><Del>y")->reported(); },
                  {{"SCHED.LPD", "W1AW,K1AA,1,1,0100,,,,,\r\n"}}},
+      WriterCase{"propose --add appends a proposal to SCHED.LPD",
+                 {{"SCHED.LPD", kOld}, {"EME.PCH", kStations}},
+                 proposeAdd,
+                 {}}
+          .learn(),
   };
 }
 

@@ -344,6 +344,54 @@ def test_exchanging_schedules_on_the_demo_book(lunaplan, _):
             pane.close()
 
 
+def test_propose_add_waits_for_the_book_to_be_closed(lunaplan, _):
+    """propose --add is refused while the full-screen book is open in the directory; once it
+    is closed the proposal is added, and the book's next start lists it with the others."""
+    demo = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "demo")
+    with tempfile.TemporaryDirectory() as d:
+        for name in os.listdir(demo):
+            shutil.copy(os.path.join(demo, name), d)
+        sched = os.path.join(d, "SCHED.LPD")
+        book = book_lines(sched)
+        env = dict(os.environ, LUNAPLAN_NOW="2026-12-20T03:00")
+
+        def add():
+            return subprocess.run([lunaplan, "propose", "QX1AAA", "QX2BBB", "--add", "1",
+                                   "--freq", "144"], cwd=d, env=env, capture_output=True,
+                                  text=True, stdin=subprocess.DEVNULL)
+
+        pane = Pane(lunaplan, d)
+        try:
+            pane.wait_for("/630]")
+            refused = add()
+            expect(refused.returncode == 1, "refused with exit 1: %r" % (refused,))
+            expect(refused.stdout == "", "nothing printed on standard output")
+            expect(refused.stderr.startswith("lunaplan: the book in this directory is open in "
+                                             "another LUNAPLAN (process ") and
+                   refused.stderr.endswith("); nothing added\n") and
+                   refused.stderr.count("\n") == 1, "one line: %r" % refused.stderr)
+            expect(book_lines(sched) == book, "nothing written")
+            pane.send("M-x", "y")
+            expect(pane.exit_code() == 0, "exit code 0", pane)
+        finally:
+            pane.close()
+        added = add()
+        line = "QX1AAA,QX2BBB,12,20,1830,144,,,proposed,"
+        expect(added.returncode == 0 and added.stdout == line + "\n", "added: %r" % (added,))
+        expect(book_lines(sched) == book + [line], "one line appended")
+        pane = Pane(lunaplan, d)
+        try:
+            pane.wait_for("/630]")
+            pane.type("qx1aaa")
+            pane.send("Enter")
+            pane.wait_for("<ESC> to exit")
+            pane.wait_for("QX1AAA      QX2BBB      12   20  1830  144          proposed")
+            pane.send("Escape", "M-x", "y")
+            expect(pane.exit_code() == 0, "exit code 0", pane)
+        finally:
+            pane.close()
+
+
 def test_resize_and_too_small(lunaplan, _):
     """A terminal below 80 x 25 shows a notice; made large enough again, the screen returns."""
     with tempfile.TemporaryDirectory() as d:
