@@ -17,7 +17,8 @@ std::vector<std::pair<std::string, std::string>> scheduleElevations(
   StationPositions known;
   if (!schedules.empty() && stations) known = stations(calls);
   auto text = [&](const std::optional<StationPosition>& at, const UtcTime& t) -> std::string {
-    if (!at) return "-";
+    // A date past the dates the Moon is computed for (near 2100) has no elevation.
+    if (!at || !withinMoonDates(toUtcMinute(t))) return "-";
     return moon::stationElevationText<P>(t.year, at->latitude, at->westLongitude, t.month, t.day,
                                          t.hour * 100 + t.minute);
   };
