@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/boxes.h"
 #include "console/layout.h"
 
 namespace lunaplan {
@@ -124,6 +125,13 @@ void drawUpperWindow(Program& p) {
   writeCountBox(s, 11, p.upperCount);
   writeMarker(s, 1, p.upperCount > 8);
   s.window(area::kUpperWindow);
+}
+
+void showUpperMarker(Program& p) {
+  Screen& s = p.scr();
+  SavedPlace place = savePlace(s);
+  writeMarker(s, 1, p.upperCount > 8);
+  restorePlace(s, place);
 }
 
 void drawLowerWindow(Program& p) {

@@ -140,9 +140,10 @@ struct Program {
   bool personalsShown = false;
   Screen::Buffer personalsScreen{};
 
-  // Set by the utilities menu when a purge from ENTRY or EDIT mode loaded the book again: the
-  // lines being entered or edited belonged to the book before it, so both modes end.
-  bool bookReloaded = false;
+  // Set by the utilities menu when a purge from ENTRY or EDIT mode loaded the book again and
+  // emptied the current call: the lines being entered or edited belonged to the book before
+  // it, so both modes end.
+  bool callDropped = false;
 
   std::string& line(int k) { return lineBuffer.at(static_cast<std::size_t>(k - 1)); }
 };

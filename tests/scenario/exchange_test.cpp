@@ -549,7 +549,13 @@ TEST(Exchange, SaveAndMergeThroughTheMenu) {
   const std::size_t atSecondF10 = parseKeyScript(list + save).size();
   ASSERT_GT(shown.size(), atSecondF10);
   EXPECT_EQ(shown[atSecondF10].dumpText(), shown[atF10].dumpText());
-  EXPECT_EQ(shown.back().dumpText(), shown[atF10].dumpText());
+  // After the merge, with the record counter that counts the merged schedules.
+  for (int row = 2; row <= 25; ++row) {
+    EXPECT_EQ(shown.back().rowText(row), shown[atF10].rowText(row)) << row;
+  }
+  EXPECT_EQ(shown.back().rowText(1).substr(0, 69), shown[atF10].rowText(1).substr(0, 69));
+  EXPECT_EQ(shown[atF10].rowBytes(1, 70, 76), "[4/630]");
+  EXPECT_EQ(shown.back().rowBytes(1, 70, 76), "[6/630]");
   EXPECT_EQ(shown.back().cursorRow(), shown[atF10].cursorRow());
   EXPECT_EQ(shown.back().cursorCol(), shown[atF10].cursorCol());
   EXPECT_TRUE(r.program.entryMode);
