@@ -107,6 +107,10 @@ struct Program {
   int upperCount = 0;
   int lowerCount = 0;
   std::string listCall;
+  // The schedules of the call the last gathering was made for, and of the upper window's call,
+  // counted past the 100 a list holds, so that work on a list can say what it left out.
+  int gatherFound = 0;
+  int upperFound = 0;
   DisplayState upperView;
   DisplayState lowerView;
 

@@ -115,3 +115,99 @@ TEST(AfterUtilities, TheCounterFollowsAMergeAndTheElevationsGoWithTheirLine) {
 
 }  // namespace
 }  // namespace lunaplan::test
+
+namespace lunaplan::test {
+namespace {
+
+TEST(AfterUtilities, TheSaveIsNamedAfterTheListedCall) {
+  // QX1AAA listed, qx2bbb typed without Enter: QX1AAA's schedules go to QX1AAA.LPD, and an
+  // earlier QX2BBB.LPD stays as it was.
+  ProgramRun r;
+  r.dir.writeLines("QX2BBB.LPD", {"QX2BBB,QX4DDD,12,28,0400,1296,,,JT65,"});
+  demo(r, "<Up>qx2bbb<F10>3y");
+  EXPECT_EQ(r.dir.read("QX2BBB.LPD"), "QX2BBB,QX4DDD,12,28,0400,1296,,,JT65,\r\n");
+  EXPECT_EQ(r.dir.read("QX1AAA.LPD"),
+            "QX1AAA,QX4DDD,1,3,0615,144,,,,\r\n"
+            "QX1AAA,QX5EEE,1,4,1030,1296,,P,SSB if signals ok,\r\n"
+            "QX1AAA,QX2BBB,12,27,2130,144,,,CW 2.5 min A first,\r\n"
+            "QX1AAA,QX3CCC,12,27,2200,432,P,P,,\r\n");
+  EXPECT_EQ(r.io.screensAtDelays().back().rowBytes(19, 47, 78).substr(0, 27),
+            "  Writing file QX1AAA.LPD  ");
+}
+
+TEST(AfterUtilities, TwoCallsOfOneFileNameDoNotReplaceEachOthersFile) {
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", {"W1ABC/P", "W1ABC-P"});
+  r.dir.writeLines("SCHED.LPD", {"W1ABC/P,QX2BBB,1,1,0100,,,,,", "W1ABC-P,QX3CCC,1,2,0100,,,,,"});
+  // W1ABC/P saved, then W1ABC/P again (replaced), then W1ABC-P: refused, saying why.
+  r.start("<Up><F10>3y<F10>3y<Up><F10>3y");
+  EXPECT_EQ(r.dir.read("W1ABC-P.LPD"), "W1ABC/P,QX2BBB,1,1,0100,,,,,\r\n");
+  const Screen& told = r.io.screensAtDelays().back();
+  EXPECT_EQ(told.rowBytes(20, 47, 78).substr(0, 28), "  W1ABC-P.LPD is the file of");
+  EXPECT_EQ(told.rowBytes(21, 47, 78).substr(0, 26), "  W1ABC/P: not replaced.  ");
+  EXPECT_EQ(r.io.count(Beep::kError), 1);
+}
+
+TEST(AfterUtilities, MergingAgainAddsNothingWhateverWasListedOrMarked) {
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", {"QX9ZZZ"});
+  r.dir.writeLines("SCHED.LPD", {"QX9ZZZ,QX5EEE,1,4,1030,50,,,,"});
+  r.dir.writeLines("OTHER.LPD", {"ZZ1AA,QX9ZZZ,1,4,1030,432,,,dbl,"});
+  // Merge, list QX9ZZZ (which turns the merged line round), merge again, pass all, merge again.
+  const std::string merge = "<F10>4y1<Enter><Esc>";
+  r.start(merge + "<Up>" + merge + "<AltP>y" + merge);
+  EXPECT_EQ(r.fileLines(), (std::vector<std::string>{"QX9ZZZ,QX5EEE,1,4,1030,50,P,,,",
+                                                     "QX9ZZZ,ZZ1AA,1,4,1030,432,P,D,dbl,"}));
+  EXPECT_TRUE(r.fileMatchesTable());
+  // The partner's own file, with its own marks on the same schedule.
+  ProgramRun partner;
+  partner.dir.writeLines("SCHED.LPD", {"QX9ZZZ,ZZ1AA,1,4,1030,432,P,D,dbl,"});
+  partner.dir.writeLines("ZZ1AA.LPD", {"ZZ1AA,QX9ZZZ,1,4,1030,432,X,P,dbl,"});
+  partner.start("<F10>4y1<Enter><Esc>");
+  EXPECT_EQ(partner.fileLines(), (std::vector<std::string>{"QX9ZZZ,ZZ1AA,1,4,1030,432,P,D,dbl,"}));
+}
+
+}  // namespace
+}  // namespace lunaplan::test
+
+namespace lunaplan::test {
+namespace {
+
+TEST(AfterUtilities, AListingsLimitIsToldWhenItCutsTheWorkShort) {
+  for (int count : {100, 130}) {
+    std::vector<std::string> book;
+    for (int k = 0; k < count; ++k) {
+      book.push_back("QX1AAA,QX2BBB," + std::to_string(1 + k / 28) + "," +
+                     std::to_string(1 + k % 28) + ",0100,,,,,");
+    }
+    const bool cut = count > 100;
+    ProgramRun save;
+    save.dir.writeLines("INDEX.LPD", {"QX1AAA"});
+    save.dir.writeLines("SCHED.LPD", book);
+    save.start("<Up><F10>3y");
+    EXPECT_EQ(splitDosText(save.dir.read("QX1AAA.LPD")).size(), 100u);
+    const Screen& saved = save.io.screensAtDelays().back();
+    EXPECT_EQ(saved.rowBytes(23, 47, 78).substr(0, 27),
+              cut ? "  Only the first 100 of 130" : std::string(27, ' '));
+    EXPECT_EQ(saved.rowBytes(24, 47, 78).substr(0, 22),
+              cut ? "  schedules are saved." : std::string(22, ' '));
+
+    ProgramRun pass;
+    pass.dir.writeLines("INDEX.LPD", {"QX1AAA"});
+    pass.dir.writeLines("SCHED.LPD", book);
+    pass.start("<Up><AltP>y");
+    int tagged = 0;
+    for (const std::string& l : pass.fileLines()) tagged += parseScheduleLine(l).pa() == "P";
+    EXPECT_EQ(tagged, 100);
+    const std::vector<int>& delays = pass.io.delays();
+    ASSERT_EQ(delays.size(), cut ? 1u : 0u) << count;
+    if (cut) {
+      EXPECT_EQ(pass.io.screensAtDelays().back().rowBytes(12, 26, 74),
+                "(Tagged P on the first 100 of 130 schedules only)");
+      EXPECT_EQ(pass.cells(12, 26, 31), "(Type ") << "the prompt comes back";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lunaplan::test

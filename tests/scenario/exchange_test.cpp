@@ -202,7 +202,9 @@ TEST(Exchange, NoCallWritesOutsideTheFolderOrOverTheProgramsFiles) {
     fs::create_directory(s.folder / "SUB");
     s.root.write("OUT.LPD", "outside\r\n");
     s.p.currentCall = call;
+    // The file is named after the listed call, Stat A of the upper window's lines.
     s.p.upperList[1].rec = parseScheduleLine("QX1AAA,QX2BBB,1,2,0300,,,,,");
+    s.p.upperList[1].rec.set(kStatA, call);
     s.p.upperList[1].slot = 1;
     s.p.upperCount = 1;
     const auto before = s.snapshot();
