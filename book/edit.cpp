@@ -27,16 +27,12 @@ void cursorToField(Program& p, int field) {
   p.scr().gotoXY(fieldColumn(field) + p.cursorPos, p.editRow);
 }
 
-// Writes the changed line into its record (Stat A stays) and its list entry.
+// Writes the changed line into its record and its list entry, and draws it plain.
 void storeInPlace(Program& p) {
   Screen& s = p.scr();
-  Schedule& rec = p.table[p.upperList[p.editLine].slot];
-  for (int k = kStatB; k <= kFieldCount; ++k) rec.set(k, p.line(k));
+  keepEditedLine(p);
   s.textColor(0);
   drawLineBuffer(p);
-  for (int k = 1; k <= kFieldCount; ++k) p.upperList[p.editLine].rec.set(k, p.line(k));
-  p.lineModified = false;
-  p.lineStoredInPlace = true;
 }
 
 // After a move: the new line is loaded, checked and its Stat B listed below.
@@ -188,6 +184,15 @@ void enterEditMode(Program& p) {
 
 }  // namespace
 
+void keepEditedLine(Program& p) {
+  if (!p.editMode || !p.lineModified) return;
+  Schedule& rec = p.table[p.upperList[p.editLine].slot];
+  for (int k = kStatB; k <= kFieldCount; ++k) rec.set(k, p.line(k));
+  for (int k = 1; k <= kFieldCount; ++k) p.upperList[p.editLine].rec.set(k, p.line(k));
+  p.lineModified = false;
+  p.lineStoredInPlace = true;
+}
+
 void redrawRange(Program& p, const DrawRange& range) {
   Screen& s = p.scr();
   p.lastMove = range;
@@ -266,7 +271,7 @@ void runEditMode(Program& p) {
       case keys::kF10:
         utilitiesMenu(p);
         // The lines being edited belonged to the book before a purge loaded it anew.
-        if (p.bookReloaded) leave = true;
+        if (p.callDropped) leave = true;
         break;
       default:
         break;

@@ -57,6 +57,9 @@ void showCapacityWarning(Program& p, bool refused) {
 
 void leaveEntryMode(Program& p) {
   Screen& s = p.scr();
+  // The elevations belong to the line being typed, which goes now.
+  clearElevations(p);
+  showUpperMarker(p);
   showRollSortPrompt(s);
   p.fieldText.clear();
   s.window(area::kEntryLine);
@@ -379,8 +382,8 @@ void runEntryMode(Program& p) {
         break;
     }
     // After a purge the book was loaded anew: the line in hand belonged to the old one.
-    if (p.bookReloaded) {
-      p.bookReloaded = false;
+    if (p.callDropped) {
+      p.callDropped = false;
       leaveEntryMode(p);
       break;
     }

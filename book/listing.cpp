@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/boxes.h"
 #include "console/layout.h"
 
 namespace lunaplan {
@@ -24,10 +25,13 @@ void addEntry(Program& p, const Schedule& s, int slot) {
 void gather(Program& p, const std::string& call, bool keepTurned) {
   p.listCall = call;
   p.lowerCount = 0;
+  p.gatherFound = 0;
   if (call.empty()) return;
   for (int slot = 1; slot <= kGatherLimit; ++slot) {
     Schedule& rec = p.table[slot];
     if (rec.statA().empty()) break;
+    if (rec.statA() == call) ++p.gatherFound;
+    if (rec.statB() == call) ++p.gatherFound;
     if (p.lowerCount < WindowList::kEntries && rec.statA() == call) addEntry(p, rec, slot);
     if (p.lowerCount < WindowList::kEntries && rec.statB() == call) {
       Schedule turned = turnedRecord(rec);
@@ -65,6 +69,7 @@ Schedule turnedRecord(const Schedule& s) {
 
 void regatherUpper(Program& p) {
   gatherUpper(p, p.currentCall);
+  p.upperFound = p.gatherFound;
   sortWorkList(p);
   copyWorkToUpper(p);
 }
@@ -126,6 +131,13 @@ void drawUpperWindow(Program& p) {
   s.window(area::kUpperWindow);
 }
 
+void showUpperMarker(Program& p) {
+  Screen& s = p.scr();
+  SavedPlace place = savePlace(s);
+  writeMarker(s, 1, p.upperCount > 8);
+  restorePlace(s, place);
+}
+
 void drawLowerWindow(Program& p) {
   Screen& s = p.scr();
   clearArea(s, area::kClearLower);
@@ -148,6 +160,7 @@ void listUpper(Program& p, const std::string& call) {
   p.lowerList.clear();
   gatherUpper(p, call);
   p.upperCount = p.lowerCount;
+  p.upperFound = p.gatherFound;
   sortWorkList(p);
   copyWorkToUpper(p);
   drawUpperWindow(p);

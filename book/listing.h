@@ -25,6 +25,9 @@ void sortWorkList(Program& p);
 void copyWorkToUpper(Program& p);
 void drawUpperWindow(Program& p);
 void drawLowerWindow(Program& p);
+// Draws the upper window's more marker again (row 1, column 9), where clearing the elevation
+// results took it away; window and cursor stay.
+void showUpperMarker(Program& p);
 
 void listUpper(Program& p, const std::string& call);
 // Gathers, orders and copies the current call's schedules into the upper list, without

@@ -170,6 +170,7 @@ void resetBook(Program& p) {
   p.sortEnter = false;
   p.lastKey = Key{};
   p.upperCount = 0;
+  p.upperFound = 0;
   p.lowerCount = 0;
   p.upperView = DisplayState{};
   p.lowerView = DisplayState{};

@@ -4,6 +4,7 @@
 #include "book/listing.h"
 #include "book/schedfile.h"
 #include "book/table.h"
+#include "console/boxes.h"
 #include "console/layout.h"
 
 namespace lunaplan {
@@ -11,6 +12,35 @@ namespace lunaplan {
 namespace {
 bool isYes(const Key& k) {
   return k.isChar('Y') || k.isChar('y');
+}
+
+void showModePrompt(Program& p) {
+  Screen& s = p.scr();
+  if (p.editMode) {
+    showEditPrompt(s);
+  } else if (p.entryMode) {
+    showEntryPrompt(s);
+  } else {
+    showRollSortPrompt(s);
+  }
+}
+
+// A list holds 100 schedules, so a call with more is tagged only as far as its list goes: the
+// call line says so for three seconds, then shows the mode's prompt again.
+void tellTaggingCut(Program& p, int tagged, int found) {
+  Screen& s = p.scr();
+  SavedPlace place = savePlace(s);
+  s.window(area::kCallLine);
+  s.gotoXY(26, 1);
+  s.clrEol();
+  writeHigh(s, "(Tagged P on the first " + std::to_string(tagged) + " of " + std::to_string(found) +
+                   " schedules only)");
+  p.con.delay(3000);
+  s.window(area::kCallLine);
+  s.gotoXY(26, 1);
+  s.clrEol();
+  showModePrompt(p);
+  restorePlace(s, place);
 }
 }  // namespace
 
@@ -23,13 +53,7 @@ void confirmPassAll(Program& p) {
   writeHigh(s, "Tagging P");
   s.write(" for " + p.currentCall + " ? [Y/N])                   ");
   p.passConfirmed = isYes(p.con.readKey());
-  if (p.editMode) {
-    showEditPrompt(s);
-  } else if (p.entryMode) {
-    showEntryPrompt(s);
-  } else {
-    showRollSortPrompt(s);
-  }
+  showModePrompt(p);
 }
 
 void passAll(Program& p) {
@@ -37,6 +61,7 @@ void passAll(Program& p) {
   sortWorkList(p);
   for (int k = 1; k <= p.lowerCount; ++k) p.table[p.lowerList[k].slot].set(kPa, "P");
   rewriteScheduleFile(p);
+  if (p.gatherFound > p.lowerCount) tellTaggingCut(p, p.lowerCount, p.gatherFound);
   regatherUpper(p);
   if (!p.editMode) {
     p.upperCount = p.lowerCount;

@@ -111,6 +111,10 @@ struct Program {
   int upperCount = 0;
   int lowerCount = 0;
   std::string listCall;
+  // The schedules of the call the last gathering was made for, and of the upper window's call,
+  // counted past the 100 a list holds, so that work on a list can say what it left out.
+  int gatherFound = 0;
+  int upperFound = 0;
   DisplayState upperView;
   DisplayState lowerView;
 
@@ -149,9 +153,10 @@ struct Program {
   // The clock that says which year a schedule's date is in; the system's when not set.
   std::time_t (*utcClock)() = nullptr;
 
-  // Set by the utilities menu when a purge from ENTRY or EDIT mode loaded the book again: the
-  // lines being entered or edited belonged to the book before it, so both modes end.
-  bool bookReloaded = false;
+  // Set by the utilities menu when a purge from ENTRY or EDIT mode loaded the book again and
+  // emptied the current call: the lines being entered or edited belonged to the book before
+  // it, so both modes end.
+  bool callDropped = false;
 
   std::string& line(int k) { return lineBuffer.at(static_cast<std::size_t>(k - 1)); }
 };

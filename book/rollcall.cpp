@@ -83,6 +83,7 @@ void rollPrev(Program& p) {
 
 void toggleMode(Program& p) {
   p.upperCount = 0;
+  p.upperFound = 0;
   if (p.sortMode) {
     p.sortCalls = SortCallList{};
     p.sortMode = false;

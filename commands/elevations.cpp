@@ -40,7 +40,8 @@ std::vector<std::pair<std::string, std::string>> scheduleElevations(
   const sky::MoonEphemeris ephemeris(sky::utcFromMinutes(first->minute),
                                      sky::utcFromMinutes(last->minute));
   auto text = [&](const std::optional<StationPosition>& at, UtcMinute m) -> std::string {
-    if (!at) return "-";
+    // A date past the dates the Moon is computed for (near 2100) has no elevation.
+    if (!at || !withinMoonDates(m)) return "-";
     sky::MoonPosition p = ephemeris.position(sky::utcFromMinutes(m), sky::siteOf(skyStation(*at)));
     return decimalDegrees(p.elevationDeg);
   };

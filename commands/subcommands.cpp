@@ -66,8 +66,21 @@ std::string calendarCommand(const CommandLine& cl, const CommandEnv& env) {
   return "";
 }
 
+// The days looked at from now must lie within the dates the Moon is computed for.
+void checkPeriod(UtcMinute now, int days) {
+  if (!withinMoonDates(now)) {
+    throw usageError("now (" + isoDate(fromUtcMinute(now)) +
+                     ") is outside the dates the Moon is computed for (" + moonDatesText() + ")");
+  }
+  if (!withinMoonDates(now + static_cast<UtcMinute>(days) * kMinutesPerDay - 1)) {
+    throw usageError("--days " + std::to_string(days) + " runs past " + isoDate(kLastMoonDate) +
+                     ", the last date the Moon is computed for");
+  }
+}
+
 template <class P>
 std::string run(const CommandLine& cl, const CommandEnv& env) {
+  if (cl.command != Subcommand::kCalendar) checkPeriod(env.now, cl.days);
   switch (cl.command) {
     case Subcommand::kNext:
       if (cl.json) return nextJson(readBook(*env.dir), env.now, cl.days, env.stations);
@@ -211,6 +224,15 @@ int runCommandLine(int argc, char** argv, const char* program) {
       return kUsageExit;
     }
     env.now = toUtcMinute(*t);
+    if (!withinMoonDates(env.now)) {
+      std::fprintf(stderr, "%s: %s %s is outside the dates the Moon is computed for (%s)\n",
+                   program, kNowVariable, plainLine(fixed).c_str(), moonDatesText().c_str());
+      return kUsageExit;
+    }
+  } else if (!withinMoonDates(env.now)) {
+    std::fprintf(stderr, "%s: today's date is outside the dates the Moon is computed for (%s)\n",
+                 program, moonDatesText().c_str());
+    return kDataExit;
   }
   env.stations = commandStations(dir);
   if (!args.empty() && args[0] == "track") {

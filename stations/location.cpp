@@ -275,6 +275,8 @@ void showEntryError(Program& p, int tryAgainColumn) {
   s.write("Try again!");
   p.con.beep(Beep::kAlarm);
   p.con.delay(3000);
+  // Keys struck while the box stood were meant for the entry that failed.
+  p.con.discardKeys();
 }
 
 void store(Program& p, const LocationEntry& e, const LocationLines& lines) {
@@ -287,7 +289,13 @@ void store(Program& p, const LocationEntry& e, const LocationLines& lines) {
 void enterLocation(Program& p) {
   LocationEntry e;
   drawEntryBox(p);
-  readField(p, e, e.call, kCallRow, 10);
+  // A station is known by the text of its call before the first blank: Enter on a call that
+  // gives none is not taken, since such a station would stand for every empty call.
+  for (;;) {
+    readField(p, e, e.call, kCallRow, 10);
+    if (e.abandoned || (!e.call.empty() && e.call.front() != ' ')) break;
+    p.con.beep(Beep::kWarning);
+  }
   if (!e.abandoned) readField(p, e, e.second, kSecondRow, 6);
   if (looksLikeGridSquare(e.second)) {
     // A grid square is stored however its field was ended, ESC included.

@@ -1,9 +1,12 @@
 #include "utilities/menu.h"
 
+#include "book/edit.h"
+#include "book/listing.h"
 #include "book/mainloop.h"
 #include "book/schedfile.h"
 #include "book/table.h"
 #include "console/boxes.h"
+#include "console/layout.h"
 #include "stations/location.h"
 #include "stations/personals.h"
 #include "utilities/chron.h"
@@ -60,7 +63,7 @@ void utilitiesMenu(Program& p) {
   Screen::Buffer saved = s.save();
   SavedPlace place = savePlace(s);
   const bool inEntryMode = p.entryMode;
-  p.bookReloaded = false;
+  p.callDropped = false;
   drawMenu(s);
   const char choice = readChoice(p);
   switch (choice) {
@@ -68,8 +71,9 @@ void utilitiesMenu(Program& p) {
       chronMode(p);
       break;
     case '2':
-      // Lines changed in EDIT mode are saved first: the reload would otherwise drop them
-      // when the purge is not carried out.
+      // Lines changed in EDIT mode, the highlighted one too, are saved first: the reload
+      // would otherwise drop them, whether the purge is carried out or not.
+      keepEditedLine(p);
       if (p.editMode && (p.editTyped || p.lineStoredInPlace)) rewriteScheduleFile(p);
       // The rewrite writes the used slots, so the end of the book is found first; the book
       // is then loaded again from the file whether anything was purged or not.
@@ -78,7 +82,7 @@ void utilitiesMenu(Program& p) {
       resetBook(p);
       p.lineStoredInPlace = false;
       p.lineDeleted = false;
-      p.bookReloaded = inEntryMode;
+      p.callDropped = inEntryMode;
       break;
     case '3':
       saveUpperWindow(p);
@@ -98,12 +102,25 @@ void utilitiesMenu(Program& p) {
     default:
       break;
   }
-  if (choice == '1' || choice == '2') {
+  // The sort keeps the book's schedules and moves the window lists with them, so ENTRY and
+  // EDIT mode go on after it for their call: emptying it would leave them storing lines
+  // without a Stat A. From ROLL/SORT mode, and after a purge, the call is emptied.
+  if (choice == '2' || (choice == '1' && !inEntryMode)) {
     findFirstFree(p);
     p.currentCall.clear();
     p.listOnly = true;
+  } else if (choice == '1') {
+    findFirstFree(p);
   }
   s.restore(saved);
+  // The book was loaded anew: the windows lose the schedules listed from the old one.
+  if (choice == '2') {
+    drawUpperWindow(p);
+    clearArea(s, Rect{9, 14, 9, 14});  // the lower window's more marker
+    clearArea(s, area::kClearLower);
+  }
+  // The count follows every change a utility made to the book.
+  showRecordCounter(p);
   restorePlace(s, place);
 }
 

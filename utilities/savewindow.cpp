@@ -25,6 +25,14 @@ bool isLink(const DataDir& dir, const std::string& name) {
   return std::filesystem::is_symlink(dir.resolve(name), ec);
 }
 
+// The call whose schedules a saved exchange file holds (Stat A of its first line), or nothing
+// when there is no such file or it cannot be read.
+std::string savedCall(const DataDir& dir, const std::string& name) {
+  TextReader in;
+  if (!dir.exists(name) || dir.openRead(name, in, 1) != iocode::kOk || in.eof()) return "";
+  return parseScheduleLine(in.readLine()).statA();
+}
+
 }  // namespace
 
 void saveUpperWindow(Program& p) {
@@ -52,8 +60,21 @@ void saveUpperWindow(Program& p) {
     return;
   }
 
-  const std::optional<std::string> name = exchangeFileName(p.currentCall);
-  writeAt(s, 8, "  Writing file " + (name ? *name : p.currentCall + kExchangeSuffix));
+  // The file is named after the call whose schedules the upper window shows, which is Stat A
+  // of every listed line; a call typed since into the Call Entry window has none listed.
+  const std::string call = p.upperList[1].rec.statA();
+  const std::optional<std::string> name = exchangeFileName(call);
+  writeAt(s, 8, "  Writing file " + (name ? *name : call + kExchangeSuffix));
+  // Two calls can give one name (W1ABC/P and W1ABC-P both save as W1ABC-P.LPD): the file of
+  // the other call is not replaced.
+  const std::string other = name && !isLink(p.dir, *name) ? savedCall(p.dir, *name) : "";
+  if (!other.empty() && other != call && exchangeFileName(other) == name) {
+    writeAt(s, 9, "  " + *name + " is the file of");
+    writeAt(s, 10, "  " + other + ": not replaced.");
+    p.con.beep(Beep::kError);
+    p.con.delay(kMessageMs);
+    return;
+  }
   TextWriter out;
   // A call that gives no safe name is refused as a file that cannot be created.
   if (!name || isLink(p.dir, *name) || p.dir.create(*name, out) != iocode::kOk) {
@@ -62,6 +83,14 @@ void saveUpperWindow(Program& p) {
     return;
   }
   writeAt(s, 10, "         PLEASE wait...");
+  // The window holds 100 schedules; the ones past them are not in the file, and the user
+  // learns so.
+  if (p.upperFound > p.upperCount) {
+    writeAt(
+        s, 12,
+        "  Only the first " + std::to_string(p.upperCount) + " of " + std::to_string(p.upperFound));
+    writeAt(s, 13, "  schedules are saved.");
+  }
   for (int k = 1; k <= p.upperCount && k <= WindowList::kEntries; ++k) {
     out.writeLine(scheduleLine(p.upperList[k].rec));
   }

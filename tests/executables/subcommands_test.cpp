@@ -289,6 +289,24 @@ TEST(Subcommands, MissingOrUnreadableFiles) {
     r = run(exe, noStations.path(), {"next"}, "tomorrow");
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err.rfind(name + ": LUNAPLAN_NOW is not a UTC time", 0), 0u) << r.err;
+    // So is a "now", or a period, outside the dates the Moon is computed for.
+    for (const char* outside :
+         {"1850-06-01T00:00", "1900-02-28T23:59", "2100-03-01T00:00", "2200-01-01T00:00"}) {
+      r = run(exe, noStations.path(), {"next"}, outside);
+      EXPECT_EQ(r.code, 2) << outside;
+      EXPECT_EQ(r.err, name + ": LUNAPLAN_NOW " + outside +
+                           " is outside the dates the Moon is computed for (1900-03-01 to "
+                           "2100-02-28)\n");
+      EXPECT_EQ(r.out, "") << outside;
+    }
+    r = run(exe, noStations.path(), {"windows", "QX1AAA", "QX2BBB", "--days", "3"},
+            "2100-02-27T00:00");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.rfind(name + ": --days 3 runs past 2100-02-28, the last date the Moon is ", 0),
+              0u)
+        << r.err;
+    r = run(exe, noStations.path(), {"next", "--days", "2"}, "2100-02-27T00:00");
+    EXPECT_EQ(r.code, 0) << r.err;
     r = run(exe, noStations.path(), {"next"}, "2026-12-20T03:00", "/dev/full");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err.rfind(name + ": cannot write to standard output: ", 0), 0u) << r.err;

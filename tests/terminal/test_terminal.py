@@ -334,7 +334,10 @@ def test_exchanging_schedules_on_the_demo_book(lunaplan, _):
             pane.wait_for("QX7GGG QX6FFF 2 1 0100  X")
             expect(pane.lines()[2][16:25].strip() == "", "the merged file's place is blank", pane)
             pane.send("Escape")
-            wait_until(lambda: pane.screen() == before, "the screen comes back after Esc")
+            # As it was, but for the record counter, which counts the two merged schedules.
+            counted = before.replace("[6/630]", "[8/630]", 1)
+            expect(counted != before, "the counter before the merge", pane)
+            wait_until(lambda: pane.screen() == counted, "the screen comes back after Esc")
             expect(book_lines(os.path.join(d, "SCHED.LPD")) ==
                    book + ["QX7GGG,QX1AAA,12,27,2130,50,D,,,", "QX7GGG,QX6FFF,2,1,0100,,X,,,"],
                    "the new lines appended, the duplicate not")

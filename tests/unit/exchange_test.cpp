@@ -95,9 +95,11 @@ TEST(MergeRecord, DuplicatesAreTheSameScheduleWithEitherStationFirst) {
       {"QX1AAA,QX2BBB,12,23,1230,144,P,,NOTE,", true},
       {"QX1AAA,QX2BBB,12,23,1230,144,X,,NOTE,", true},  // pa is not compared
       {"QX1AAA,QX2BBB,12,23,1230,144,,,NOTE,", true},
-      {"QX2BBB,QX1AAA,12,23,1230,144,,,NOTE,", true},  // stations exchanged, pb equal
-      {"QX2BBB,QX1AAA,12,23,1230,144,,P,NOTE,", false},
-      {"QX1AAA,QX2BBB,12,23,1230,144,P,P,NOTE,", false},
+      {"QX2BBB,QX1AAA,12,23,1230,144,,,NOTE,", true},  // stations exchanged
+      // Nor is pb: a listing turns the marks round, the other station marks its own passes.
+      {"QX2BBB,QX1AAA,12,23,1230,144,,P,NOTE,", true},
+      {"QX1AAA,QX2BBB,12,23,1230,144,P,P,NOTE,", true},
+      {"QX1AAA,QX2BBB,12,23,1230,144,D,X,NOTE,", true},
       {"QX1AAA,QX2BBB,12,23,1230,432,P,,NOTE,", false},
       {"QX1AAA,QX2BBB,12,23,1231,144,P,,NOTE,", false},
       {"QX1AAA,QX2BBB,12,24,1230,144,P,,NOTE,", false},
