@@ -217,6 +217,19 @@ Frequencies rigFrequencies(const Daemon& rigctld) {
   return {std::stod(lines[0]), std::stod(lines[1]), lines[2], lines[3]};
 }
 
+// The daemon may answer a read from its frequency cache for a moment after another client set
+// the radio, so the read is repeated until the receive frequency is the one wanted (or the
+// daemon keeps an older one for seconds, which the caller's check then shows).
+Frequencies settledFrequencies(const Daemon& rigctld, double receiveHz) {
+  Frequencies f = rigFrequencies(rigctld);
+  auto end = Clock::now() + std::chrono::seconds(3);
+  while (std::fabs(f.rx - receiveHz) > 1.0 && Clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    f = rigFrequencies(rigctld);
+  }
+  return f;
+}
+
 struct Outcome {
   int code = -1;
   std::string out, err;
@@ -268,7 +281,7 @@ TEST(TrackDaemons, OnceSetsThePreciseMoonAndTheDopplerShiftedFrequencies) {
     Position p = settledPosition(rotctld, {own.azimuthDeg, own.elevationDeg});
     EXPECT_NEAR(p.az, own.azimuthDeg, 0.011);
     EXPECT_NEAR(p.el, own.elevationDeg, 0.011);
-    Frequencies f = rigFrequencies(rigctld);
+    Frequencies f = settledFrequencies(rigctld, want.receiveHz);
     EXPECT_NEAR(f.rx, want.receiveHz, 1.0);
     EXPECT_NEAR(f.tx, want.transmitHz, 1.0);
     EXPECT_EQ(f.split, "1");
@@ -278,8 +291,9 @@ TEST(TrackDaemons, OnceSetsThePreciseMoonAndTheDopplerShiftedFrequencies) {
   Outcome o = track(LUNAPLAN_EXE, dir,
                     {"QX1AAA", "--rig", rigctld.address(), "--freq", "432.065", "--once"});
   EXPECT_EQ(o.code, 0) << o.err;
-  Frequencies f = rigFrequencies(rigctld);
-  EXPECT_NEAR(f.rx, 432.065e6 + tracking::echoDopplerHz(432.065e6, own.rangeRateMs), 1.0);
+  const double echoHz = 432.065e6 + tracking::echoDopplerHz(432.065e6, own.rangeRateMs);
+  Frequencies f = settledFrequencies(rigctld, echoHz);
+  EXPECT_NEAR(f.rx, echoHz, 1.0);
   EXPECT_NEAR(f.tx, 432.065e6, 1.0);
 }
 
