@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(cl.at.empty() || parseUtcTime(cl.at));
     FUZZ_CHECK(!(cl.json && cl.tsv));
     if (moon) FUZZ_CHECK(cl.help || (cl.calls.size() >= 1 && cl.calls.size() <= 2));
-    if (forecast) FUZZ_CHECK(cl.calls.size() == 0 || cl.calls.size() == 2);
+    if (forecast) FUZZ_CHECK(cl.help || cl.calls.size() == 0 || cl.calls.size() == 2);
     FUZZ_CHECK(cl.stepMinutes >= 1 && cl.stepMinutes <= 60);
     FUZZ_CHECK(cl.minElevation >= -90 && cl.minElevation <= 90);
     // Each station's limits in range, the maximum never below the minimum.
