@@ -12,13 +12,18 @@ struct SubcommandInfo {
   const char* name;
   Subcommand command;
   std::set<std::string> options;  // options that take a value end in "="
-  std::size_t calls;              // positional calls
+  std::size_t calls;              // positional calls, at most
+  std::size_t neededCalls;        // positional calls, at least
 };
 
 const SubcommandInfo kSubcommands[] = {
-    {"next", Subcommand::kNext, {"--days=", "--tsv"}, 0},
-    {"windows", Subcommand::kWindows, {"--days=", "--min=", "--step=", "--tsv"}, 2},
-    {"calendar", Subcommand::kCalendar, {"-o=", "--output="}, 0},
+    {"next", Subcommand::kNext, {"--days=", "--tsv"}, 1, 0},
+    {"windows", Subcommand::kWindows, {"--days=", "--min=", "--step=", "--tsv"}, 2, 2},
+    {"calendar",
+     Subcommand::kCalendar,
+     {"-o=", "--output=", "--from=", "--days=", "--alarm=", "--name="},
+     0,
+     0},
 };
 
 const SubcommandInfo* findSubcommand(const std::string& word) {
@@ -57,6 +62,37 @@ double degrees(const std::string& option, const std::string& text) {
   return value;
 }
 
+// A day "YYYY-MM-DD" of the years the Moon is computed for.
+UtcTime dayArgument(const std::string& option, const std::string& text) {
+  auto digitsAt = [&](std::size_t at, std::size_t n) {
+    return text.substr(at, n).find_first_not_of("0123456789") == std::string::npos;
+  };
+  bool form = text.size() == 10 && text[4] == '-' && text[7] == '-' && digitsAt(0, 4) &&
+              digitsAt(5, 2) && digitsAt(8, 2);
+  if (form) {
+    UtcTime t{std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
+              std::stoi(text.substr(8, 2)), 0, 0};
+    if (t.year >= 1901 && t.year <= 2099 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+        t.day <= daysInMonth(t.year, t.month)) {
+      return t;
+    }
+  }
+  throw usageError(option + " needs a date YYYY-MM-DD from 1901 to 2099, not \"" + text + "\"");
+}
+
+// A calendar name: printable text of up to kCalendarNameMax bytes.
+std::string nameArgument(const std::string& option, const std::string& text) {
+  bool printable = !text.empty() && text.size() <= kCalendarNameMax;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) printable = false;
+  }
+  if (!printable) {
+    throw usageError(option + " needs a name of 1 to " + std::to_string(kCalendarNameMax) +
+                     " printable characters");
+  }
+  return text;
+}
+
 }  // namespace
 
 bool isSubcommand(const std::string& word) {
@@ -75,7 +111,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   if (!sub) throw usageError("unknown subcommand \"" + args[0] + "\"");
   CommandLine cl;
   cl.command = sub->command;
-  cl.days = sub->command == Subcommand::kWindows ? kWindowsDefaultDays : kNextDefaultDays;
+  cl.name = sub->name;
+  cl.days = sub->command == Subcommand::kWindows    ? kWindowsDefaultDays
+            : sub->command == Subcommand::kCalendar ? 0
+                                                    : kNextDefaultDays;
   std::set<std::string> given;
   bool optionsEnded = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -116,7 +155,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       throw usageError(name + " takes no value");
     }
     if (name == "--days") {
-      int max = sub->command == Subcommand::kWindows ? kWindowsMaxDays : kNextMaxDays;
+      int max = sub->command == Subcommand::kWindows    ? kWindowsMaxDays
+                : sub->command == Subcommand::kCalendar ? kCalendarMaxDays
+                                                        : kNextMaxDays;
       cl.days = wholeNumber(name, value, 1, max);
     } else if (name == "--min") {
       cl.minElevation = degrees(name, value);
@@ -127,9 +168,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "-o") {
       if (value.empty()) throw usageError("-o needs a file name");
       cl.output = value;
+    } else if (name == "--from") {
+      cl.from = dayArgument(name, value);
+    } else if (name == "--alarm") {
+      cl.alarmMinutes = wholeNumber(name, value, 0, kAlarmMaxMinutes);
+    } else if (name == "--name") {
+      cl.calendarName = nameArgument(name, value);
     }
   }
-  if (!cl.help && cl.calls.size() < sub->calls) {
+  if (!cl.help && cl.calls.size() < sub->neededCalls) {
     throw usageError(std::string(sub->name) + " needs two calls");
   }
   return cl;

@@ -12,6 +12,7 @@
 #include "commands/arguments.h"
 #include "commands/booktimes.h"
 #include "commands/errors.h"
+#include "commands/help.h"
 #include "commands/icalendar.h"
 #include "commands/next.h"
 #include "commands/outputfile.h"
@@ -48,8 +49,18 @@ std::string calendarCommand(const CommandLine& cl, const CommandEnv& env) {
   bool toFile = !cl.output.empty() && cl.output != "-";
   if (toFile) checkOutputFile(cl.output, *env.dir);
   std::vector<Schedule> book = readBook(*env.dir);
-  std::string ics =
-      bookCalendar<P>(book, fromUtcMinute(env.now), bookStamp(*env.dir, env.now), env.stations);
+  CalendarOptions options;
+  if (!cl.calendarName.empty()) options.name = cl.calendarName;
+  options.alarmMinutes = cl.alarmMinutes;
+  if (cl.from || cl.days > 0) {
+    // The period starts on the day given, or today, at 00:00 UTC.
+    UtcTime first = cl.from ? *cl.from : fromUtcMinute(env.now);
+    first.hour = first.minute = 0;
+    options.from = toUtcMinute(first);
+    if (cl.days > 0) options.until = *options.from + UtcMinute{cl.days} * kMinutesPerDay;
+  }
+  std::string ics = bookCalendar<P>(book, fromUtcMinute(env.now), bookStamp(*env.dir, env.now),
+                                    env.stations, options);
   if (!toFile) return ics;
   if (!env.writeFile) throw dataError("cannot write " + cl.output);
   try {
@@ -63,8 +74,10 @@ std::string calendarCommand(const CommandLine& cl, const CommandEnv& env) {
 template <class P>
 std::string run(const CommandLine& cl, const CommandEnv& env) {
   switch (cl.command) {
-    case Subcommand::kNext:
-      return nextListing<P>(readBook(*env.dir), env.now, cl.days, env.stations, cl.tsv);
+    case Subcommand::kNext: {
+      std::string call = cl.calls.empty() ? "" : callArgument(cl.calls[0]);
+      return nextListing<P>(readBook(*env.dir), env.now, cl.days, env.stations, cl.tsv, call);
+    }
     case Subcommand::kWindows: {
       WindowSearch search{env.now, cl.days, cl.minElevation, cl.stepMinutes};
       return windowsListing<P>(callArgument(cl.calls[0]), callArgument(cl.calls[1]), search,
@@ -81,9 +94,10 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
 std::string usageText(const char* program) {
   std::string p = program;
   return "Usage: " + p + "              the schedule book, full screen\n" +  //
-         "       " + p + " next [--days N] [--tsv]\n" +                      //
+         "       " + p + " next [CALL] [--days N] [--tsv]\n" +               //
          "       " + p + " windows CALL1 CALL2 [--days N] [--min EL] [--step MIN] [--tsv]\n" +
-         "       " + p + " calendar [-o FILE]\n" +  //
+         "       " + p + " calendar [-o FILE] [--from YYYY-MM-DD] [--days N] [--alarm MIN]\n" +
+         "       " + p + "          [--name TEXT]\n" +  //
          "       " + p + " --help | --version\n" +
          "\n"
          "A schedule book for earth-moon-earth contacts. Run it in the directory that holds\n"
@@ -101,6 +115,10 @@ std::string usageText(const char* program) {
          "  calendar  the book as an iCalendar file on standard output or into FILE: one\n"
          "            30-minute event per dated schedule at its UTC time\n"
          "\n"
+         "\"" +
+         p +
+         " SUBCOMMAND --help\" says what a subcommand prints and takes.\n"
+         "\n"
          "Schedules carry no year: a date is taken in the year that puts it nearest to today.\n"
          "Without SCHED.LPD, next and calendar stop with an error. Exit codes: 0 done, 1 a file\n"
          "could not be read or written or a call is unknown, 2 a wrong command line.\n";
@@ -111,7 +129,12 @@ CommandResult runSubcommand(const std::vector<std::string>& args, const CommandE
   CommandResult result;
   try {
     CommandLine cl = parseCommandLine(args);
-    result.out = cl.help ? usageText(env.program) : run<P>(cl, env);
+    if (cl.help) {
+      result.out = subcommandHelp(cl.name, env.program);
+      if (result.out.empty()) result.out = usageText(env.program);
+    } else {
+      result.out = run<P>(cl, env);
+    }
   } catch (const CommandError& e) {
     result.code = e.code;
     result.out.clear();
