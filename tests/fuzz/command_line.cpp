@@ -36,11 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CommandLine cl = parseCommandLine(args);
     FUZZ_CHECK(isSubcommand(args[0]));
     bool windows = cl.command == Subcommand::kWindows;
-    FUZZ_CHECK(cl.days >= 1 && cl.days <= (windows ? kWindowsMaxDays : kNextMaxDays));
+    bool calendar = cl.command == Subcommand::kCalendar;
+    FUZZ_CHECK(cl.days >= (calendar ? 0 : 1) && cl.days <= (windows    ? kWindowsMaxDays
+                                                            : calendar ? kCalendarMaxDays
+                                                                       : kNextMaxDays));
     FUZZ_CHECK(cl.stepMinutes >= 1 && cl.stepMinutes <= 60);
     FUZZ_CHECK(cl.minElevation >= -90 && cl.minElevation <= 90);
     FUZZ_CHECK(cl.calls.size() == (windows && !cl.help ? 2u : cl.calls.size()));
-    FUZZ_CHECK(cl.calls.size() <= (windows ? 2u : 0u));
+    FUZZ_CHECK(cl.calls.size() <= (windows ? 2u : calendar ? 0u : 1u));
+    if (cl.from) FUZZ_CHECK(realTime(*cl.from) && cl.from->year >= 1901 && cl.from->year <= 2099);
+    if (cl.alarmMinutes) FUZZ_CHECK(*cl.alarmMinutes >= 0 && *cl.alarmMinutes <= kAlarmMaxMinutes);
+    FUZZ_CHECK(cl.calendarName.size() <= kCalendarNameMax);
+    for (unsigned char c : cl.calendarName) FUZZ_CHECK(c >= 0x20 && c != 0x7F);
   } catch (const CommandError& e) {
     FUZZ_CHECK(e.code == kUsageExit);
     std::string shown = plainLine(e.what());
