@@ -254,6 +254,9 @@ void runEditMode(Program& p) {
       case keys::kF3:
         togglePersonals(p, p.line(kStatA), p.line(kStatB));
         break;
+      case keys::kF4:
+        showLineMoonData(p);
+        break;
       case keys::kF7:
         scrollLower(p, -1);
         break;

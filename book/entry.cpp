@@ -10,6 +10,7 @@
 #include "console/boxes.h"
 #include "console/layout.h"
 #include "stations/elevations.h"
+#include "stations/moondatabox.h"
 #include "stations/personals.h"
 #include "utilities/menu.h"
 
@@ -160,7 +161,15 @@ Key readLineKey(Program& p) {
   Key key = p.con.readKey();
   if (!key.extended) key.code = static_cast<std::uint8_t>(upcase(static_cast<char>(key.code)));
   if (p.personalsShown) togglePersonals(p, "", "");
+  removeMoonData(p.scr(), p.moonDataScreen);
   return key;
+}
+
+void showLineMoonData(Program& p) {
+  MoonDataLine line{p.line(kStatA), p.line(kStatB), p.line(kMo),
+                    p.line(kDay),   p.line(kTime),  p.line(kFreq)};
+  std::time_t now = p.utcClock ? p.utcClock() : std::time(nullptr);
+  showMoonData(p.scr(), p.dir, line, now, p.moonDataScreen);
 }
 
 void drawIdleEntryLine(Program& p) {
@@ -347,6 +356,9 @@ void runEntryMode(Program& p) {
         break;
       case keys::kF3:
         togglePersonals(p, p.currentCall, "");
+        break;
+      case keys::kF4:
+        showLineMoonData(p);
         break;
       case keys::kF5:
         scrollUpper(p, -1);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,10 +76,12 @@ struct Program {
   // The book.
   ScheduleTable table;
   int firstFree = 1;
-  // Lines of SCHED.LPD that did not fit into the table, as they stand in the file; every
-  // rewrite of the file writes them back after the table's lines (book/schedfile.h).
-  std::vector<std::string> keptLines;
-  // More lines than could be kept followed them; those are not written back.
+  // Lines of SCHED.LPD that did not fit into the table: not held, but copied from the file by
+  // every rewrite, after the table's lines (book/schedfile.h). keptFrom is the number of the
+  // file's lines before them; keptLineCount how many there are, counted at most up to
+  // kMaxKeptLines (keptLinesCut: more follow).
+  std::size_t keptFrom = 0;
+  std::size_t keptLineCount = 0;
   bool keptLinesCut = false;
 
   // Main loop.
@@ -139,6 +143,11 @@ struct Program {
   // Personals display: shown from F3 to the next key, with the screen as it was before.
   bool personalsShown = false;
   Screen::Buffer personalsScreen{};
+
+  // Moon data display: shown from F4 to the next key; holds the screen as it was before.
+  std::optional<Screen::Buffer> moonDataScreen;
+  // The clock that says which year a schedule's date is in; the system's when not set.
+  std::time_t (*utcClock)() = nullptr;
 
   // Set by the utilities menu when a purge from ENTRY or EDIT mode loaded the book again: the
   // lines being entered or edited belonged to the book before it, so both modes end.

@@ -63,18 +63,19 @@ void loadScheduleFile(Program& p) {
 
 void readScheduleLines(Program& p, TextReader& in) {
   int slot = 1;
-  p.keptLines.clear();
+  p.keptFrom = 0;
+  p.keptLineCount = 0;
   p.keptLinesCut = false;
   while (!in.eof()) {
     std::string line = in.readLine();
-    Schedule s = parseScheduleLine(line);
-    if (s.statA().empty()) continue;
+    if (parseScheduleLine(line).statA().empty()) continue;
     if (slot <= ScheduleTable::kSlots) {
-      p.table[slot++] = s;
-    } else if (p.keptLines.size() < kMaxKeptLines) {
-      p.keptLines.push_back(std::move(line));
+      p.table[slot++] = parseScheduleLine(line);
+      p.keptFrom = in.linesRead();
+    } else if (p.keptLineCount < kMaxKeptLines) {
+      ++p.keptLineCount;
     } else {
-      // Reading stops here, so that no file can fill the memory.
+      // Counting stops here; the rewrites copy every line all the same.
       p.keptLinesCut = true;
       break;
     }
@@ -82,11 +83,10 @@ void readScheduleLines(Program& p, TextReader& in) {
 }
 
 std::string keptLinesNotice(const Program& p) {
-  if (p.keptLines.empty()) return std::string();
-  std::string n = std::to_string(p.keptLines.size());
-  n += p.keptLines.size() == 1 ? " line" : " lines";
-  // Beyond what can be kept, the lines are not read, so the next rewrite cannot keep them.
-  if (p.keptLinesCut) return n + " beyond 630 kept in SCHED.LPD, more dropped at the next rewrite";
+  if (p.keptLineCount == 0) return std::string();
+  std::string n = std::to_string(p.keptLineCount);
+  if (p.keptLinesCut) n = "over " + n;
+  n += p.keptLineCount == 1 && !p.keptLinesCut ? " line" : " lines";
   return n + " beyond 630 kept in SCHED.LPD: delete to load them";
 }
 
@@ -94,18 +94,22 @@ void rewriteScheduleFile(Program& p) {
   TextWriter out;
   int code = p.dir.create(kScheduleFile, out);
   if (code != iocode::kOk) throw IoError(code, "creating", kScheduleFile, p.dir.lastError());
+  std::size_t written = 0;
   for (int slot = 1; slot <= ScheduleTable::kSlots && !p.table[slot].statA().empty(); ++slot) {
     writeScheduleLine(p, out, slot);
+    ++written;
   }
   writeKeptLines(p, out);
   out.close();
+  // In the new file the kept lines follow the table's.
+  p.keptFrom = written;
 }
 
 void appendSchedule(Program& p) {
   // With lines kept beyond the table an appended line would land after them, outside the
   // table at the next start: the file is written whole instead, the new line among the
   // table's.
-  if (!p.keptLines.empty()) return rewriteScheduleFile(p);
+  if (p.keptLineCount > 0) return rewriteScheduleFile(p);
   p.dir.append(kScheduleFile, {scheduleLine(p.table[p.firstFree])});
 }
 
@@ -128,8 +132,18 @@ void showKeptLinesNotice(Program& p) {
   restorePlace(s, place);
 }
 
-void writeKeptLines(Program& p, TextWriter& out) {
-  for (const auto& line : p.keptLines) out.writeLine(line);
+void writeKeptLines(Program& p, TextWriter& out, const std::function<bool(const Schedule&)>& keep) {
+  if (p.keptLineCount == 0) return;
+  TextReader in;
+  int code = p.dir.openRead(kScheduleFile, in);
+  if (code != iocode::kOk) throw IoError(code, "reading", kScheduleFile, p.dir.lastError());
+  while (!in.eof() && in.linesRead() < p.keptFrom) in.readLine();
+  while (!in.eof()) {
+    std::string line = in.readLine();
+    Schedule s = parseScheduleLine(line);
+    if (s.statA().empty() || (keep && !keep(s))) continue;
+    out.writeLine(line);
+  }
 }
 
 }  // namespace lunaplan

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "book/program.h"
@@ -16,15 +17,17 @@ std::string scheduleLine(const Schedule& s);
 // comma are empty and the text after the last comma is dropped.
 Schedule parseScheduleLine(const std::string& line);
 
-// Lines beyond the table's 630 slots are not lost. The loader keeps them in p.keptLines, as
-// they stand in the file (at most kMaxKeptLines; p.keptLinesCut tells that more followed),
-// start-up tells the user, and every writer of the whole file puts them back unchanged after
-// the table's lines:
+// Lines beyond the table's 630 slots are not lost, whatever their number. The loader counts
+// them (p.keptLineCount; it stops counting at kMaxKeptLines, so that a file without end
+// cannot hold up the start, and sets p.keptLinesCut) and notes where they begin (p.keptFrom);
+// start-up tells the user, and every writer of the whole file copies them unchanged from the
+// file as it stands (which the file layer makes sure is the file that was loaded, or written
+// last) after the table's lines, without holding them in memory:
 //     for each used slot k: writeScheduleLine(p, out, k);
 //     writeKeptLines(p, out);
-// A rewriter that filters the book (the purge) may filter them as it filters the table; each
-// parses with parseScheduleLine. After a reload through loadScheduleFile, as many as fit are
-// in the table again and the rest are kept as before.
+// A rewriter that filters the book (the purge) may filter them as it filters the table. After
+// a reload through loadScheduleFile, as many as fit are in the table again and the rest are
+// kept as before.
 inline constexpr std::size_t kMaxKeptLines = 100000;
 
 // Loads the book into the cleared table: creates an empty file when there is none; on a drive
@@ -40,8 +43,10 @@ void rewriteScheduleFile(Program& p);
 void appendSchedule(Program& p);
 // Writes the line of slot k to a file opened for writing.
 void writeScheduleLine(Program& p, TextWriter& out, int slot);
-// Writes the kept lines to a file opened for writing, after the table's lines.
-void writeKeptLines(Program& p, TextWriter& out);
+// Copies the kept lines from SCHED.LPD to a file opened for writing, after the table's lines;
+// with keep, only those it accepts. A failure to read them is fatal (IoError).
+void writeKeptLines(Program& p, TextWriter& out,
+                    const std::function<bool(const Schedule&)>& keep = nullptr);
 // The start-up notice of kept lines ("" when there are none).
 std::string keptLinesNotice(const Program& p);
 // Shows the notice on row 23, above the capacity warning, where start-up leaves it.

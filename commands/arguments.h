@@ -10,14 +10,18 @@
 
 namespace lunaplan {
 
-enum class Subcommand { kNext, kWindows, kCalendar };
+enum class Subcommand { kNext, kWindows, kCalendar, kMoon, kForecast, kPropose };
 
 struct CommandLine {
   Subcommand command = Subcommand::kNext;
-  std::string name;   // the subcommand as it was given
-  bool help = false;  // --help after the subcommand
-  int days = 0;       // the subcommand's default when not given
-  double minElevation = 0;
+  std::string name;         // the subcommand as it was given
+  bool help = false;        // --help after the subcommand
+  int days = 0;             // the subcommand's default when not given
+  double minElevation = 0;  // --min: both stations' minimum
+  // windows and propose: each station's own limits; a minimum given for a station overrides
+  // --min.
+  std::optional<double> minElevationA, minElevationB;
+  double maxElevationA = 90, maxElevationB = 90;
   int stepMinutes = 5;
   bool tsv = false;
   std::string output;  // calendar -o FILE; empty for standard output
@@ -28,6 +32,16 @@ struct CommandLine {
   std::optional<UtcTime> from;
   std::optional<int> alarmMinutes;
   std::string calendarName;
+  bool json = false;
+  std::string at;  // moon --at, as given; empty for now
+  std::optional<double> freqMhz;
+  // propose: the slots' length, grid and number, the frequency as given (for the book's
+  // field), and the proposal to add (0: none).
+  int lengthMinutes = 60;
+  int everyMinutes = 30;
+  int count = 10;
+  std::string freqText;
+  int addNumber = 0;
 };
 
 // True when the word names a subcommand.
@@ -44,5 +58,12 @@ inline constexpr int kWindowsMaxDays = 366;
 inline constexpr int kCalendarMaxDays = 366;
 inline constexpr int kAlarmMaxMinutes = 10080;  // a week
 inline constexpr std::size_t kCalendarNameMax = 100;
+inline constexpr int kForecastDefaultDays = 30;
+inline constexpr int kForecastMaxDays = 366;
+inline constexpr double kMaxFreqMhz = 300000;
+// Proposals stay within half a year, so that an added schedule's date reads back in the year
+// it was proposed for.
+inline constexpr int kProposeMaxDays = 182;
+inline constexpr int kProposeMaxCount = 1000;
 
 }  // namespace lunaplan

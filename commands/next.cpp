@@ -16,9 +16,8 @@ std::string trimmed(const std::string& s) {
 
 }  // namespace
 
-template <class P>
-std::string nextListing(const std::vector<Schedule>& book, UtcMinute now, int days,
-                        const StationLookup& stations, bool tsv, const std::string& call) {
+std::vector<DatedSchedule> dueSchedules(const std::vector<Schedule>& book, UtcMinute now, int days,
+                                        const std::string& call) {
   const UtcMinute until = now + static_cast<UtcMinute>(days) * kMinutesPerDay;
   std::vector<DatedSchedule> due;
   for (DatedSchedule& s : datedSchedules(book, fromUtcMinute(now))) {
@@ -28,6 +27,13 @@ std::string nextListing(const std::vector<Schedule>& book, UtcMinute now, int da
     }
     due.push_back(std::move(s));
   }
+  return due;
+}
+
+template <class P>
+std::string nextListing(const std::vector<Schedule>& book, UtcMinute now, int days,
+                        const StationLookup& stations, bool tsv, const std::string& call) {
+  std::vector<DatedSchedule> due = dueSchedules(book, now, days, call);
   std::vector<std::pair<std::string, std::string>> elevations =
       scheduleElevations<P>(due, stations);
 

@@ -80,9 +80,7 @@ void purgeFile(Program& p, int month, int day) {
   }
   // The lines beyond the table's 630 are schedules of the book too: the same date rule
   // removes the old ones, and the reload then takes as many of the rest as fit.
-  for (const std::string& line : p.keptLines) {
-    if (keptByPurge(parseScheduleLine(line), cutOff)) out.writeLine(line);
-  }
+  writeKeptLines(p, out, [cutOff](const Schedule& s) { return keptByPurge(s, cutOff); });
   out.close();
 }
 

@@ -2,6 +2,7 @@
 // prepared files, with no terminal, "now" fixed through LUNAPLAN_NOW.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +32,7 @@ std::string slurp(const std::string& path) {
 // outside dir, stdin is /dev/null.
 Result run(const std::string& exe, const std::filesystem::path& dir,
            const std::vector<std::string>& args, const char* now = "2026-12-20T03:00",
-           const char* stdoutPath = nullptr) {
+           const char* stdoutPath = nullptr, long fileSizeLimit = -1) {
   static test::TempDir capture;
   std::string outPath = stdoutPath ? stdoutPath : (capture.path() / "out").string();
   std::string errPath = (capture.path() / "err").string();
@@ -44,6 +45,11 @@ Result run(const std::string& exe, const std::filesystem::path& dir,
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (fileSizeLimit >= 0) {
+      struct rlimit limit {};
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(fileSizeLimit);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
     if (now)
       setenv("LUNAPLAN_NOW", now, 1);
     else
@@ -100,19 +106,19 @@ void prepare(const test::TempDir& dir) {
 }
 
 TEST(Subcommands, NextListsTheComingDaysInOrder) {
-  // The two builds agree on these elevations; lunaplan87 may differ by one degree close to a
-  // rounding boundary, which none of them is.
+  // Both builds take these from the same precise Moon (libnova's ELP 2000-82B gives -2.69
+  // and -36.92 degrees for the first line).
   const std::string week =
-      "Date        UTC    Stat A  Stat B  Freq  Pa  Pb  El A  El B  Notes\n"
-      "2026-12-20  03:00  QX2BBB  QX4DDD  1296            -3   -37  due now\n"
-      "2026-12-22  10:00  QX9ZZZ  QX1AAA  432       P      -     7  no location\n";
+      "Date        UTC    Stat A  Stat B  Freq  Pa  Pb  El A   El B  Notes\n"
+      "2026-12-20  03:00  QX2BBB  QX4DDD  1296          -2.7  -36.9  due now\n"
+      "2026-12-22  10:00  QX9ZZZ  QX1AAA  432       P      -    6.8  no location\n";
   const std::string month =
       "start\trunning\tstat_a\tstat_b\tfreq\tpa\tpb\tel_a\tel_b\tnotes\n"
-      "2026-12-20T03:00Z\t0\tQX2BBB\tQX4DDD\t1296\t\t\t-3\t-37\tdue now\n"
-      "2026-12-22T10:00Z\t0\tQX9ZZZ\tQX1AAA\t432\t\tP\t-\t7\tno location\n"
-      "2026-12-27T21:30Z\t0\tQX1AAA\tQX2BBB\t144\t\t\t-36\t14\tCW 2.5 min A first\n"
-      "2027-01-03T06:15Z\t0\tQX4DDD\tQX1AAA\t144\t\t\t74\t-27\t\n"
-      "2027-01-04T10:30Z\t0\tQX5EEE\tQX1AAA\t1296\tP\t\t-\t4\tbeyond a week\n";
+      "2026-12-20T03:00Z\t0\tQX2BBB\tQX4DDD\t1296\t\t\t-2.7\t-36.9\tdue now\n"
+      "2026-12-22T10:00Z\t0\tQX9ZZZ\tQX1AAA\t432\t\tP\t-\t6.8\tno location\n"
+      "2026-12-27T21:30Z\t0\tQX1AAA\tQX2BBB\t144\t\t\t-36.4\t14.3\tCW 2.5 min A first\n"
+      "2027-01-03T06:15Z\t0\tQX4DDD\tQX1AAA\t144\t\t\t73.7\t-27.1\t\n"
+      "2027-01-04T10:30Z\t0\tQX5EEE\tQX1AAA\t1296\tP\t\t-\t3.9\tbeyond a week\n";
   for (const char* exe : kExecutables) {
     SCOPED_TRACE(exe);
     test::TempDir dir;
@@ -128,8 +134,8 @@ TEST(Subcommands, NextListsTheComingDaysInOrder) {
     // The schedule of 03:00 runs until 03:30, and is listed as running until then.
     r = run(exe, dir.path(), {"next", "--days=1"}, "2026-12-20T03:29Z");
     EXPECT_EQ(r.out,
-              "Date        UTC            Stat A  Stat B  Freq  Pa  Pb  El A  El B  Notes\n"
-              "2026-12-20  03:00 running  QX2BBB  QX4DDD  1296            -3   -37  due now\n");
+              "Date        UTC            Stat A  Stat B  Freq  Pa  Pb  El A   El B  Notes\n"
+              "2026-12-20  03:00 running  QX2BBB  QX4DDD  1296          -2.7  -36.9  due now\n");
     r = run(exe, dir.path(), {"next", "--days=1", "--tsv"}, "2026-12-20T03:29Z");
     EXPECT_EQ(r.out.substr(r.out.find('\n') + 1, 20), "2026-12-20T03:00Z\t1\t");
     r = run(exe, dir.path(), {"next", "--days=1"}, "2026-12-20T03:30Z");
@@ -138,11 +144,11 @@ TEST(Subcommands, NextListsTheComingDaysInOrder) {
     r = run(exe, dir.path(), {"next", "qx1aaa", "--days", "30"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out,
-              "Date        UTC    Stat A  Stat B  Freq  Pa  Pb  El A  El B  Notes\n"
-              "2026-12-22  10:00  QX9ZZZ  QX1AAA  432       P      -     7  no location\n"
-              "2026-12-27  21:30  QX1AAA  QX2BBB  144            -36    14  CW 2.5 min A first\n"
-              "2027-01-03  06:15  QX4DDD  QX1AAA  144             74   -27\n"
-              "2027-01-04  10:30  QX5EEE  QX1AAA  1296  P          -     4  beyond a week\n");
+              "Date        UTC    Stat A  Stat B  Freq  Pa  Pb   El A   El B  Notes\n"
+              "2026-12-22  10:00  QX9ZZZ  QX1AAA  432       P       -    6.8  no location\n"
+              "2026-12-27  21:30  QX1AAA  QX2BBB  144           -36.4   14.3  CW 2.5 min A first\n"
+              "2027-01-03  06:15  QX4DDD  QX1AAA  144            73.7  -27.1\n"
+              "2027-01-04  10:30  QX5EEE  QX1AAA  1296  P           -    3.9  beyond a week\n");
     r = run(exe, dir.path(), {"next", "QX3CCC"});
     EXPECT_EQ(r.out, "No schedules of QX3CCC in the next 7 days.\n");
     EXPECT_EQ(snapshot(dir.path()), before);
@@ -157,14 +163,32 @@ TEST(Subcommands, WindowsOfTwoStations) {
     Result r = run(exe, dir.path(), {"windows", "qx1aaa", "QX2BBB"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
+    // libnova's ELP 2000-82B has the Moon 0.05 degree up at QX1AAA at 18:17 (and 0.11 down a
+    // minute earlier), 0.04 degree down at QX2BBB at 04:08.
     EXPECT_EQ(r.out,
               "Start (UTC)       End               Length  Highest\n"
-              "2026-12-20 18:20  2026-12-21 04:05    9:45       46\n"
-              "2026-12-21 19:00  2026-12-22 05:34   10:34       49\n"
-              "2026-12-22 19:52  2026-12-23 03:00    7:08       50\n");
+              "2026-12-20 18:17  2026-12-21 04:08    9:51     45.6\n"
+              "2026-12-21 18:57  2026-12-22 05:38   10:41     48.5\n"
+              "2026-12-22 19:49  2026-12-23 03:00    7:11     50.0\n");
     r = run(exe, dir.path(), {"windows", "QX1AAA", "QX4DDD", "--min", "60", "--tsv"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, "start\tend\tminutes\thighest\n");
+    EXPECT_EQ(r.out, "start\tend\tminutes\thighest\taz_a_start\taz_b_start\taz_a_end\taz_b_end\n");
+    // Each station's own limits: a dish at QX1AAA that must look 10 degrees up, one at QX2BBB
+    // that cannot look above 40.
+    r = run(exe, dir.path(),
+            {"windows", "QX1AAA", "QX2BBB", "--min-a", "10", "--max-b=40", "--tsv"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out,
+              "start\tend\tminutes\thighest\taz_a_start\taz_b_start\taz_a_end\taz_b_end\n"
+              "2026-12-20T23:16Z\t2026-12-21T04:08Z\t292\t40.0\t112.7\t250.7\t246.6\t307.0\n"
+              "2026-12-22T00:38Z\t2026-12-22T05:38Z\t300\t40.0\t113.1\t258.9\t258.1\t314.3\n"
+              "2026-12-23T01:54Z\t2026-12-23T03:00Z\t66\t40.0\t112.8\t262.9\t140.5\t275.5\n");
+    r = run(exe, dir.path(), {"windows", "QX1AAA", "QX4DDD", "--min-a", "70", "--max-b", "20"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(
+        r.out,
+        "The Moon is not at 70 degrees or above at QX1AAA and at 0 to 20 degrees at QX4DDD at "
+        "the same time in the next 3 days.\n");
   }
 }
 
@@ -185,8 +209,9 @@ TEST(Subcommands, CalendarOnStandardOutputAndIntoAFile) {
     EXPECT_EQ(events, 6u);
     EXPECT_NE(first.out.find("DTSTART:20270103T061500Z\r\n"), std::string::npos);
     EXPECT_NE(first.out.find("SUMMARY:EME QX4DDD - QX1AAA 144 MHz\r\n"), std::string::npos);
+    // The description is longer than a line may be: it is folded after 75 octets.
     EXPECT_NE(first.out.find("DESCRIPTION:Pass marks: Pa -\\, Pb -\\nMoon elevation: QX4DDD "
-                             "74\\, QX1AAA -27\r\n"),
+                             "73.7\\, QX1AAA -\r\n 27.1\r\n"),
               std::string::npos);
     EXPECT_NE(first.out.find("X-WR-CALNAME:EME schedules\r\n"), std::string::npos);
     // A period, a reminder and a name.
@@ -227,6 +252,12 @@ TEST(Subcommands, ErrorsExitWithTheirCodeAndChangeNothing) {
       {{"windows", "QX1AAA", "QX 2"}, 2, ": \"QX 2\" is not a call sign"},
       {{"windows", "QX1AAA", "QX9ZZZ"}, 1, ": unknown call QX9ZZZ: no location in EME.PCH"},
       {{"windows", "QX5EEE", "QX1AAA"}, 1, ": unknown call QX5EEE: no location in EME.PCH"},
+      {{"windows", "QX1AAA", "QX2BBB", "--max-b", "95"},
+       2,
+       ": --max-b needs a number of degrees from -90 to 90, not \"95\""},
+      {{"windows", "QX1AAA", "QX2BBB", "--min", "20", "--max-a", "10"},
+       2,
+       ": --max-a 10 is below the minimum elevation 20 of the first call"},
       {{"calendar", "-o", "sched.lpd"}, 2, ": will not write the calendar into sched.lpd"},
       {{"calendar", "-o", "Eme.Pch"}, 2, ": will not write the calendar into Eme.Pch"},
       {{"calendar", "-o", "QX1AAA.LPD"}, 2, ": will not write the calendar into QX1AAA.LPD"},
@@ -315,12 +346,22 @@ TEST(Subcommands, EachHasItsOwnHelp) {
   const Case cases[] = {
       {{"next", "--help"},
        {"Usage: lunaplan next [CALL] [--days N] [--tsv]\n", "1 to 182", "running", "Example:"}},
+      {{"next", "--json", "-h"}, {"       lunaplan next [CALL] [--days N] --json\n", "running"}},
       {{"windows", "-h"},
        {"Usage: lunaplan windows CALL1 CALL2", "the first minute at which it no longer is",
-        "-90 to 90", "1 to 60", "Example:\n  lunaplan windows QX1AAA QX2BBB"}},
+        "-90 to 90", "1 to 60", "Example:\n  lunaplan windows QX1AAA QX2BBB", "--max-b EL",
+        "az_a_start, az_b_start, az_a_end, az_b_end", "--json"}},
       {{"calendar", "--help", "-o", "x.ics"},
        {"Usage: lunaplan calendar [-o FILE]", "SCHED.LPD, INDEX.LPD, CHRON.LPD", "--alarm MIN",
         "0 to 10080", "Example:"}},
+      {{"moon", "--help"},
+       {"Usage: lunaplan moon CALL1 [CALL2]", "Range rate", "galactic_centre_separation_deg",
+        "Example:"}},
+      {{"forecast", "--help"}, {"Usage: lunaplan forecast", "1 to 366", "Sun noise", "Example:"}},
+      {{"propose", "--help"},
+       {"Usage: lunaplan propose CALL1 CALL2", "Lowest", "--add K", "Example:"}},
+      {{"track", "--help"},
+       {"Usage: lunaplan track CALL [CALL2]", "rotctld", "--duration MIN  1 to 10080", "Example:"}},
   };
   test::TempDir dir;
   for (const Case& c : cases) {
@@ -334,6 +375,23 @@ TEST(Subcommands, EachHasItsOwnHelp) {
     }
   }
   EXPECT_TRUE(dir.names().empty());
+}
+
+// Under a file-size limit (ulimit -f) a write past it is an ordinary write failure: one line,
+// exit code 1, no file and no temporary file left, instead of the end by SIGXFSZ.
+TEST(Subcommands, AFileSizeLimitIsAWriteFailure) {
+  for (const char* exe : kExecutables) {
+    SCOPED_TRACE(exe);
+    test::TempDir dir;
+    prepare(dir);
+    const auto before = snapshot(dir.path());
+    Result r =
+        run(exe, dir.path(), {"calendar", "-o", "book.ics"}, "2026-12-20T03:00", nullptr, 200);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, std::string(exe == kExecutables[0] ? "lunaplan" : "lunaplan87") +
+                         ": cannot write book.ics: File too large\n");
+    EXPECT_EQ(snapshot(dir.path()), before);
+  }
 }
 
 }  // namespace

@@ -28,12 +28,8 @@ void checkTable(const Program& p) {
       FUZZ_CHECK(s.get(k).find('\n') == std::string::npos);
     }
   }
-  FUZZ_CHECK(p.keptLines.empty() || used == ScheduleTable::kSlots);
-  FUZZ_CHECK(p.keptLines.size() <= kMaxKeptLines);
-  for (const auto& line : p.keptLines) {
-    FUZZ_CHECK(line.size() <= TextReader::kMaxLine);
-    FUZZ_CHECK(!parseScheduleLine(line).statA().empty());
-  }
+  FUZZ_CHECK(p.keptLineCount == 0 || used == ScheduleTable::kSlots);
+  FUZZ_CHECK(p.keptLineCount <= kMaxKeptLines);
 }
 
 }  // namespace
@@ -51,7 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int slot = 1; slot <= ScheduleTable::kSlots; ++slot) {
     FUZZ_CHECK(first.p.table[slot] == second.p.table[slot]);
   }
-  FUZZ_CHECK(first.p.keptLines == second.p.keptLines);
+  FUZZ_CHECK(first.p.keptLineCount == second.p.keptLineCount);
+  // Every kept line was copied: the written file holds the table's lines and all of them.
+  std::size_t lines = splitDosText(written).size();
+  FUZZ_CHECK(lines ==
+                 static_cast<std::size_t>(first.p.table.firstEmpty() - 1) + first.p.keptLineCount ||
+             first.p.keptLinesCut);
   // A second rewrite gives the same bytes: what is written is what is read.
   rewriteScheduleFile(second.p);
   FUZZ_CHECK(fuzz::MemoryFiles::written() == written);

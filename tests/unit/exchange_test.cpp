@@ -180,8 +180,9 @@ TEST(DirSearch, OrdinaryVisibleFilesBySuffixInAStableOrder) {
   fs::create_symlink("NOWHERE.LPD", t.path() / "M.LPD");
   fs::create_symlink("D.LPD", t.path() / "N.LPD");
   DataDir dir(t.path());
-  const std::vector<std::string> expected = {"A.LPD", "a.lpd", "B.LPD",
-                                             "C.Lpd", "L.LPD", "SCHED.LPD"};
+  // A link is not offered, even one to a file of the directory: a received file is never read
+  // through one.
+  const std::vector<std::string> expected = {"A.LPD", "a.lpd", "B.LPD", "C.Lpd", "SCHED.LPD"};
   EXPECT_EQ(searchFiles(dir, ".LPD"), expected);
   EXPECT_EQ(searchFiles(dir, ".lpd"), expected);
   EXPECT_EQ(searchFiles(DataDir(t.path() / "missing"), ".LPD"), std::vector<std::string>{});

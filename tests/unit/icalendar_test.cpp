@@ -139,9 +139,9 @@ TEST(Calendar, OneEventPerDatedScheduleInTheRightYear) {
   EXPECT_EQ(cal.events[2]["SUMMARY"], "EME QX1AAA - QX3CCC 10G");
   EXPECT_EQ(cal.events[0]["DESCRIPTION"],
             "CW; 2.5 min \\ A first\nPass marks: Pa -, Pb -\n"
-            "Moon elevation: QX1AAA -36, QX2BBB -");
+            "Moon elevation: QX1AAA -36.4, QX2BBB -");
   EXPECT_EQ(cal.events[1]["DESCRIPTION"],
-            "Pass marks: Pa P, Pb -\nMoon elevation: QX4DDD -, QX1AAA -27");
+            "Pass marks: Pa P, Pb -\nMoon elevation: QX4DDD -, QX1AAA -27.1");
   EXPECT_EQ(cal.properties["X-WR-CALNAME"], "EME schedules");
   EXPECT_EQ(cal.events[0].count("VALARM.TRIGGER"), 0u) << "no reminder unless asked for";
   for (auto& e : cal.events) {
