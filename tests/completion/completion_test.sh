@@ -2,9 +2,13 @@
 # The bash completion as bash runs it: the script registers itself for both executables, and
 # the completion function, given COMP_WORDS and COMP_CWORD as bash sets them, offers the
 # subcommands, a subcommand's options, an option's values and the calls of EME.PCH in the
-# current directory. Usage: completion_test.sh COMPLETION-SCRIPT
+# current directory. With the program, the table is held against it: every option of a
+# subcommand's usage lines (SUBCOMMAND --help) is in the table, and the subcommand takes every
+# option of the table. Usage: completion_test.sh COMPLETION-SCRIPT [LUNAPLAN]
 set -u
 script=$1
+exe=${2:-}
+[[ -z $exe ]] || exe=$(realpath "$exe")
 failures=0
 
 # shellcheck source=/dev/null
@@ -64,6 +68,31 @@ expect_eq "next takes no call from EME.PCH" "$(complete_words lunaplan next '')"
 expect_eq "an unknown subcommand" "$(complete_words lunaplan frobnicate '')" ""
 rm eme.pch
 expect_eq "no station file" "$(complete_words lunaplan windows '')" ""
+
+if [[ -n $exe ]]; then
+  for line in "${_lunaplan_subcommands[@]}"; do
+    words=($line)
+    sub=${words[0]}
+    table=" ${words[*]:2} "
+    table=${table//=/}
+    # The options of the usage lines: from "Usage:" to the first empty line.
+    usage=$("$exe" "$sub" --help | sed '/^$/q' | grep -o -e '--[a-z][a-z-]*' -e '\[-o ' | tr -d '[ ')
+    [[ -n $usage ]] || { echo "FAIL $sub: no usage lines"; failures=$((failures + 1)); }
+    for option in $usage; do
+      [[ $table == *" $option "* ]] || {
+        echo "FAIL $sub: $option of the usage is not in the completion table"
+        failures=$((failures + 1))
+      }
+    done
+    for option in $table; do
+      err=$("$exe" "$sub" "$option" 2>&1 >/dev/null)
+      [[ $err != *"unknown option"* ]] || {
+        echo "FAIL $sub: the completion table offers $option, which it does not take"
+        failures=$((failures + 1))
+      }
+    done
+  done
+fi
 
 if ((failures)); then
   echo "$failures failed"
