@@ -18,11 +18,6 @@ std::optional<sky::Station> stationOf(const std::optional<StationPosition>& p) {
   return skyStation(*p);
 }
 
-std::string isoMinute(UtcMinute m) {
-  UtcTime t = fromUtcMinute(m);
-  return isoDate(t) + "T" + clockTime(t) + "Z";
-}
-
 }  // namespace
 
 std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,

@@ -50,9 +50,8 @@ std::string nextListing(const std::vector<Schedule>& book, UtcMinute now, int da
     const UtcTime& t = due[i].when;
     const bool running = due[i].minute < now;
     if (tsv) {
-      table.rows.push_back({isoDate(t) + "T" + clockTime(t) + "Z", running ? "1" : "0", r.statA(),
-                            r.statB(), r.freq(), r.pa(), r.pb(), elevations[i].first,
-                            elevations[i].second, r.notes()});
+      table.rows.push_back({isoMinute(t), running ? "1" : "0", r.statA(), r.statB(), r.freq(),
+                            r.pa(), r.pb(), elevations[i].first, elevations[i].second, r.notes()});
     } else {
       table.rows.push_back({isoDate(t), clockTime(t) + (running ? " running" : ""), r.statA(),
                             r.statB(), r.freq(), r.pa(), r.pb(), elevations[i].first,

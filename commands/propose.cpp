@@ -24,11 +24,6 @@ std::string fixed(double value, int decimals) {
   return text;
 }
 
-std::string isoMinute(UtcMinute m) {
-  UtcTime t = fromUtcMinute(m);
-  return isoDate(t) + "T" + clockTime(t) + ":00Z";
-}
-
 std::string shownMinute(UtcMinute m) {
   UtcTime t = fromUtcMinute(m);
   return isoDate(t) + " " + clockTime(t);

@@ -190,12 +190,12 @@ TEST(Calendar, ADoubleBookingKeepsItsUidWhenTheOtherGoes) {
   const std::string other = "QX1AAA,QX3CCC,12,28,0100,144,,,,";
   std::map<std::string, std::string> both = uidsOf({on144, on432, other});
   ASSERT_EQ(both.size(), 3u);
-  EXPECT_NE(both["EME QX1AAA - QX2BBB 144"], both["EME QX2BBB - QX1AAA 432"]);
+  EXPECT_NE(both.at("EME QX1AAA - QX2BBB 144 MHz"), both.at("EME QX2BBB - QX1AAA 432 MHz"));
   // Either one deleted, or the book in another order: the other keeps its UID.
   std::map<std::string, std::string> without144 = uidsOf({on432, other});
-  EXPECT_EQ(without144["EME QX2BBB - QX1AAA 432"], both["EME QX2BBB - QX1AAA 432"]);
+  EXPECT_EQ(without144.at("EME QX2BBB - QX1AAA 432 MHz"), both.at("EME QX2BBB - QX1AAA 432 MHz"));
   std::map<std::string, std::string> without432 = uidsOf({other, on144});
-  EXPECT_EQ(without432["EME QX1AAA - QX2BBB 144"], both["EME QX1AAA - QX2BBB 144"]);
+  EXPECT_EQ(without432.at("EME QX1AAA - QX2BBB 144 MHz"), both.at("EME QX1AAA - QX2BBB 144 MHz"));
   EXPECT_EQ(uidsOf({other, on432, on144}), both);
 }
 
