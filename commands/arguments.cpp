@@ -274,4 +274,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   return cl;
 }
 
+std::string callArgument(const std::string& arg) {
+  bool printable = !arg.empty() && arg.size() <= 10;
+  std::string call;
+  for (char c : arg) {
+    if (c <= ' ' || c > '~' || c == ',') printable = false;
+    call += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  if (!printable) throw usageError("\"" + arg + "\" is not a call sign");
+  return call;
+}
+
 }  // namespace lunaplan

@@ -51,6 +51,10 @@ bool isSubcommand(const std::string& word);
 // command line throws a usage error naming the problem.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
+// A call from the command line: letters in capitals, and only what a call field can hold (at
+// most 10 printable characters, no comma); a usage error otherwise.
+std::string callArgument(const std::string& arg);
+
 inline constexpr int kNextDefaultDays = 7;
 inline constexpr int kNextMaxDays = 182;
 inline constexpr int kWindowsDefaultDays = 3;

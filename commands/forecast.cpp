@@ -9,6 +9,7 @@
 #include "commands/errors.h"
 #include "commands/json.h"
 #include "commands/moonwindows.h"
+#include "commands/numbertext.h"
 #include "sky/moondata.h"
 #include "sky/windows.h"
 
@@ -22,16 +23,6 @@ struct Day {
   int windowMinutes = 0;
   std::optional<double> highest;  // the highest common elevation of the day's windows
 };
-
-std::string fixed(double value, int decimals, bool sign = false) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, sign ? "%+.*f" : "%.*f", decimals, value);
-  std::string out = buf;
-  if ((out[0] == '-' || out[0] == '+') && out.find_first_of("123456789") == std::string::npos) {
-    out.erase(0, 1);
-  }
-  return out;
-}
 
 // 0 for Monday ... 6 for Sunday; 1970-01-01 was a Thursday.
 int weekday(UtcMinute dayStart) {
@@ -125,12 +116,12 @@ std::string forecastReport(const ForecastRequest& r, const StationLookup& statio
   for (const Day& d : days) {
     const int wd = weekday(d.start);
     std::vector<std::string> row = {
-        isoDate(fromUtcMinute(d.start)), kWeekdays[wd],
-        fixed(d.moon.decDeg, 1, true),   fixed(d.moon.distanceKm, 0),
-        fixed(d.moon.pathLossDb, 2),     fixed(d.moon.sunSeparationDeg, 1)};
+        isoDate(fromUtcMinute(d.start)),   kWeekdays[wd],
+        fixedText(d.moon.decDeg, 1, true), fixedText(d.moon.distanceKm, 0),
+        fixedText(d.moon.pathLossDb, 2),   fixedText(d.moon.sunSeparationDeg, 1)};
     if (pair) {
       row.push_back(minutesText(d.windowMinutes));
-      row.push_back(d.highest ? fixed(*d.highest, 1) : "-");
+      row.push_back(d.highest ? fixedText(*d.highest, 1) : "-");
     }
     std::string marks;
     if (wd >= 5) marks = "weekend";

@@ -7,21 +7,12 @@
 #include "commands/errors.h"
 #include "commands/json.h"
 #include "commands/moonwindows.h"
+#include "commands/numbertext.h"
 #include "sky/moondata.h"
 
 namespace lunaplan {
 
 namespace {
-
-std::string fixed(double value, int decimals, bool sign = false) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, sign ? "%+.*f" : "%.*f", decimals, value);
-  std::string out = buf;
-  if ((out[0] == '-' || out[0] == '+') && out.find_first_of("123456789") == std::string::npos) {
-    out.erase(0, 1);
-  }
-  return out;
-}
 
 // The stations of the calls in order; an unknown one is an error.
 std::vector<StationPosition> stationsOf(const std::vector<std::string>& calls,
@@ -95,7 +86,7 @@ std::string jsonReport(const MoonRequest& r, const std::vector<StationPosition>&
 }
 
 std::string hemisphere(double value, char positive, char negative) {
-  return fixed(std::fabs(value), 2) + " " + (value < 0 ? negative : positive);
+  return fixedText(std::fabs(value), 2) + " " + (value < 0 ? negative : positive);
 }
 
 // A row of the report: its label padded to one width, then the cells.
@@ -117,7 +108,7 @@ struct Report {
 std::string textReport(const MoonRequest& r, const std::vector<StationPosition>& where,
                        const sky::MoonData& d) {
   Report out;
-  std::string freq = r.freqMhz ? fixed(*r.freqMhz, 3) : "";
+  std::string freq = r.freqMhz ? fixedText(*r.freqMhz, 3) : "";
   if (r.freqMhz) {
     freq.erase(freq.find_last_not_of('0') + 1);
     if (freq.back() == '.') freq.pop_back();
@@ -139,44 +130,45 @@ std::string textReport(const MoonRequest& r, const std::vector<StationPosition>&
             return hemisphere(where[i].westLongitude, 'W', 'E');
           }));
   out.row("Azimuth", each([](std::size_t, const sky::StationMoonData& m) {
-            return fixed(m.moon.azimuthDeg, 1);
+            return fixedText(m.moon.azimuthDeg, 1);
           }));
   out.row("Elevation", each([](std::size_t, const sky::StationMoonData& m) {
-            return fixed(m.moon.elevationDeg, 1);
+            return fixedText(m.moon.elevationDeg, 1);
           }));
   out.row("Distance", each([](std::size_t, const sky::StationMoonData& m) {
-            return fixed(m.moon.distanceKm, 0) + " km";
+            return fixedText(m.moon.distanceKm, 0) + " km";
           }));
   out.row("Range rate", each([](std::size_t, const sky::StationMoonData& m) {
-            return fixed(m.moon.rangeRateMs, 1, true) + " m/s";
+            return fixedText(m.moon.rangeRateMs, 1, true) + " m/s";
           }));
   if (r.freqMhz) {
     out.row("Self echo", each([](std::size_t, const sky::StationMoonData& m) {
-              return fixed(*m.selfEchoDopplerHz, 0, true) + " Hz";
+              return fixedText(*m.selfEchoDopplerHz, 0, true) + " Hz";
             }));
   }
   out.row("Polarisation", each([](std::size_t, const sky::StationMoonData& m) {
-            return fixed(m.polarisationDeg, 1, true);
+            return fixedText(m.polarisationDeg, 1, true);
           }));
   if (d.pair) {
     out.text += "\n";
     if (d.pair->dopplerAToBHz) {
-      out.row("Doppler A to B", {fixed(*d.pair->dopplerAToBHz, 0, true) + " Hz"});
-      out.row("Doppler B to A", {fixed(*d.pair->dopplerBToAHz, 0, true) + " Hz"});
+      out.row("Doppler A to B", {fixedText(*d.pair->dopplerAToBHz, 0, true) + " Hz"});
+      out.row("Doppler B to A", {fixedText(*d.pair->dopplerBToAHz, 0, true) + " Hz"});
     }
-    out.row("Pol. offset", {fixed(d.pair->polarisationOffsetDeg, 1, true) + " degrees"});
-    out.row("Mismatch loss", {fixed(d.pair->mismatchLossDb, 1) + " dB"});
+    out.row("Pol. offset", {fixedText(d.pair->polarisationOffsetDeg, 1, true) + " degrees"});
+    out.row("Mismatch loss", {fixedText(d.pair->mismatchLossDb, 1) + " dB"});
   }
   const sky::MoonSky& m = d.moon;
   out.text += "\n";
-  out.row("Moon RA", {fixed(m.raDeg, 2) + " degrees"});
-  out.row("Moon Dec", {fixed(m.decDeg, 2, true) + " degrees"});
-  out.row("Moon distance", {fixed(m.distanceKm, 0) + " km (from the Earth's centre)"});
-  out.row("Path loss", {fixed(m.pathLossDb, 2) + " dB over perigee"});
-  out.row("Sun", {fixed(m.sunSeparationDeg, 1) + " degrees from the Moon" +
+  out.row("Moon RA", {fixedText(m.raDeg, 2) + " degrees"});
+  out.row("Moon Dec", {fixedText(m.decDeg, 2, true) + " degrees"});
+  out.row("Moon distance", {fixedText(m.distanceKm, 0) + " km (from the Earth's centre)"});
+  out.row("Path loss", {fixedText(m.pathLossDb, 2) + " dB over perigee"});
+  out.row("Sun", {fixedText(m.sunSeparationDeg, 1) + " degrees from the Moon" +
                   (m.sunClose() ? ", under 10: Sun noise" : "")});
-  out.row("Galactic centre", {fixed(m.galacticCentreSeparationDeg, 1) + " degrees from the Moon" +
-                              (m.galacticCentreClose() ? ", under 10: sky noise" : "")});
+  out.row("Galactic centre",
+          {fixedText(m.galacticCentreSeparationDeg, 1) + " degrees from the Moon" +
+           (m.galacticCentreClose() ? ", under 10: sky noise" : "")});
   return out.text;
 }
 

@@ -7,6 +7,7 @@
 #include "commands/columns.h"
 #include "commands/errors.h"
 #include "commands/json.h"
+#include "commands/numbertext.h"
 #include "commands/proposeadd.h"
 #include "commands/subcommands.h"
 #include "sky/radiopath.h"
@@ -14,15 +15,6 @@
 namespace lunaplan {
 
 namespace {
-
-// A number with the given decimals; never "-0".
-std::string fixed(double value, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  std::string text = buf;
-  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  return text;
-}
 
 std::string shownMinute(UtcMinute m) {
   UtcTime t = fromUtcMinute(m);
@@ -33,18 +25,6 @@ const StationPosition& positionOf(const std::optional<StationPosition>& at,
                                   const std::string& call) {
   if (!at) throw dataError("unknown call " + call + ": no location in EME.PCH");
   return *at;
-}
-
-// A call from the command line: letters in capitals, and only what a call field can hold.
-std::string callArgument(const std::string& arg) {
-  bool printable = !arg.empty() && arg.size() <= 10;
-  std::string call;
-  for (char c : arg) {
-    if (c <= ' ' || c > '~' || c == ',') printable = false;
-    call += upcase(c);
-  }
-  if (!printable) throw usageError("\"" + arg + "\" is not a call sign");
-  return call;
 }
 
 }  // namespace
@@ -97,12 +77,15 @@ std::string proposalTable(const ProposeRequest& r, const std::vector<Proposal>& 
   if (r.freqMhz) table.header.push_back("Doppler");
   for (std::size_t i = 0; i < proposals.size(); ++i) {
     const Proposal& p = proposals[i];
-    std::vector<std::string> row = {
-        std::to_string(i + 1),        shownMinute(p.start),
-        shownMinute(p.end),           fixed(p.moon.lowestDeg, 1),
-        fixed(p.moon.azimuthADeg, 1), fixed(p.moon.azimuthBDeg, 1),
-        fixed(p.pathLossDb, 2),       fixed(p.moon.sunSeparationDeg, 0)};
-    if (p.dopplerHz) row.push_back(fixed(*p.dopplerHz, 0));
+    std::vector<std::string> row = {std::to_string(i + 1),
+                                    shownMinute(p.start),
+                                    shownMinute(p.end),
+                                    fixedText(p.moon.lowestDeg, 1),
+                                    fixedText(p.moon.azimuthADeg, 1),
+                                    fixedText(p.moon.azimuthBDeg, 1),
+                                    fixedText(p.pathLossDb, 2),
+                                    fixedText(p.moon.sunSeparationDeg, 0)};
+    if (p.dopplerHz) row.push_back(fixedText(*p.dopplerHz, 0));
     table.rows.push_back(row);
   }
   return table.aligned();

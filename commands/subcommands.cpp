@@ -30,18 +30,6 @@ namespace lunaplan {
 
 namespace {
 
-// A call from the command line: letters in capitals, and only what a call line can hold.
-std::string callArgument(const std::string& arg) {
-  bool printable = !arg.empty() && arg.size() <= 10;
-  std::string call;
-  for (char c : arg) {
-    if (c <= ' ' || c > '~' || c == ',') printable = false;
-    call += upcase(c);
-  }
-  if (!printable) throw usageError("\"" + arg + "\" is not a call sign");
-  return call;
-}
-
 // The time the book was last changed, the DTSTAMP of its events: the same book gives the
 // same calendar.
 UtcTime bookStamp(const DataDir& dir, UtcMinute now) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "commands/arguments.h"
 #include "commands/errors.h"
 
 namespace lunaplan {
@@ -12,18 +13,6 @@ namespace {
 
 const std::set<std::string> kValued = {"--rotator", "--rig",  "--freq",    "--doppler", "--step",
                                        "--min-el",  "--park", "--move-at", "--duration"};
-
-// A call from the command line: letters in capitals, and only what a call line can hold.
-std::string callArgument(const std::string& arg) {
-  bool printable = !arg.empty() && arg.size() <= 10;
-  std::string call;
-  for (char c : arg) {
-    if (c <= ' ' || c > '~' || c == ',') printable = false;
-    call += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  if (!printable) throw usageError("\"" + arg + "\" is not a call sign");
-  return call;
-}
 
 // A decimal number: an optional minus sign, up to `whole` digits, optionally a point and up
 // to six digits. Nothing when the text is not that.
