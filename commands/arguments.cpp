@@ -202,18 +202,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     if (name == "--output") name = "-o";
     if (!given.insert(name).second) throw usageError(name + " given twice");
-    std::string value;
-    if (takesValue) {
-      if (eq != std::string::npos) {
-        value = arg.substr(eq + 1);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        throw usageError(name + " needs a value");
-      }
-    } else if (eq != std::string::npos) {
-      throw usageError(name + " takes no value");
-    }
+    std::string value = optionValue(args, i, takesValue);
     if (name == "--days") {
       cl.days = wholeNumber(name, value, 1, maxDays);
     } else if (name == "--min") {
@@ -272,6 +261,19 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   if (cl.json && cl.tsv) throw usageError("--json and --tsv cannot be given together");
   if (!cl.help && cl.command == Subcommand::kPropose) checkPropose(cl);
   return cl;
+}
+
+std::string optionValue(const std::vector<std::string>& args, std::size_t& i, bool takesValue) {
+  const std::string& arg = args[i];
+  std::size_t eq = arg.find('=');
+  std::string name = arg.substr(0, eq);
+  if (!takesValue) {
+    if (eq != std::string::npos) throw usageError(name + " takes no value");
+    return "";
+  }
+  if (eq != std::string::npos) return arg.substr(eq + 1);
+  if (i + 1 < args.size()) return args[++i];
+  throw usageError(name + " needs a value");
 }
 
 std::string callArgument(const std::string& arg) {

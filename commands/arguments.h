@@ -51,6 +51,10 @@ bool isSubcommand(const std::string& word);
 // command line throws a usage error naming the problem.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
+// The value of the option args[i], NAME=VALUE or NAME VALUE (i then moves past the value);
+// empty for an option that takes none. A usage error when a value is missing or not wanted.
+std::string optionValue(const std::vector<std::string>& args, std::size_t& i, bool takesValue);
+
 // A call from the command line: letters in capitals, and only what a call field can hold (at
 // most 10 printable characters, no comma); a usage error otherwise.
 std::string callArgument(const std::string& arg);

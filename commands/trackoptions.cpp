@@ -88,18 +88,7 @@ TrackOptions parseTrackOptions(const std::vector<std::string>& args) {
     bool valued = kValued.count(name) != 0;
     if (!valued && name != "--once") throw usageError("unknown option " + name + " for track");
     if (!given.insert(name).second) throw usageError(name + " given twice");
-    std::string value;
-    if (valued) {
-      if (eq != std::string::npos) {
-        value = arg.substr(eq + 1);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        throw usageError(name + " needs a value");
-      }
-    } else if (eq != std::string::npos) {
-      throw usageError(name + " takes no value");
-    }
+    std::string value = optionValue(args, i, valued);
     if (name == "--rotator") {
       o.rotator = address(name, value, tracking::kRotatorPort);
     } else if (name == "--rig") {
