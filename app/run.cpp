@@ -10,9 +10,9 @@
 #include <cpuid.h>
 #endif
 
-#include "book/mainloop.h"
 #include "commands/subcommands.h"
 #include "console/terminal.h"
+#include "screens/mainloop.h"
 
 namespace lunaplan {
 

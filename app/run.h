@@ -2,7 +2,7 @@
 // run and its exit code.
 #pragma once
 
-#include "book/program.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 

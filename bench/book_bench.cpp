@@ -2,9 +2,9 @@
 // list.
 #include <benchmark/benchmark.h>
 
-#include "book/listing.h"
-#include "book/rollcall.h"
 #include "console/scripted.h"
+#include "screens/listing.h"
+#include "screens/rollcall.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "book/schedfile.h"
 
-#include "book/table.h"
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "screens/capacity.h"
 
 namespace lunaplan {
 

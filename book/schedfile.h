@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "book/program.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 

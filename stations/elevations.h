@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "book/program.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 

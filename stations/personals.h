@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "book/program.h"
 #include "console/keys.h"
+#include "screens/program.h"
 #include "stations/stationfile.h"
 
 namespace lunaplan {

@@ -4,9 +4,9 @@
 #include <numeric>
 #include <vector>
 
-#include "book/table.h"
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "screens/capacity.h"
 
 namespace lunaplan {
 

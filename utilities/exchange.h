@@ -3,7 +3,7 @@
 // run inside the utilities menu's box, which puts the screen back afterwards.
 #pragma once
 
-#include "book/program.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 

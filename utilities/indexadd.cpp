@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "book/rollcall.h"
 #include "console/boxes.h"
+#include "screens/rollcall.h"
 
 namespace lunaplan {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "book/rollcall.h"
 #include "book/schedfile.h"
-#include "book/table.h"
 #include "console/boxes.h"
 #include "files/dirsearch.h"
+#include "screens/capacity.h"
+#include "screens/rollcall.h"
 #include "utilities/exchange.h"
 #include "utilities/exchangename.h"
 #include "utilities/mergerecord.h"

@@ -2,7 +2,7 @@
 // SCHED.LPD, and the book is then loaded again from the file.
 #pragma once
 
-#include "book/program.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 

@@ -1,8 +1,8 @@
 // The index loader on any bytes: at most 300 calls of 1 to 10 characters, the roll position
 // on the last, and the same calls as the text split in memory gives, however the reads fall.
-#include "book/rollcall.h"
 #include "console/scripted.h"
 #include "fuzz.h"
+#include "screens/rollcall.h"
 
 using namespace lunaplan;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "book/rollcall.h"
-#include "book/table.h"
 #include "harness.h"
+#include "screens/capacity.h"
+#include "screens/rollcall.h"
 
 namespace lunaplan::test {
 namespace {

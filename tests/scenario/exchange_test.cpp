@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <map>
 
-#include "book/listing.h"
 #include "book/schedfile.h"
 #include "console/boxes.h"
 #include "console/scripted.h"
 #include "harness.h"
+#include "screens/listing.h"
 #include "support/tempdir.h"
 
 namespace lunaplan::test {

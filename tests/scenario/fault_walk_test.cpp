@@ -30,13 +30,13 @@
 #include <set>
 #include <sstream>
 
-#include "book/rollcall.h"
-#include "book/table.h"
 #include "commands/icalendar.h"
 #include "commands/sources.h"
 #include "commands/subcommands.h"
 #include "harness.h"
 #include "moon/numeric.h"
+#include "screens/capacity.h"
+#include "screens/rollcall.h"
 #include "stations/location.h"
 #include "stations/stationfile.h"
 #include "support/faults.h"

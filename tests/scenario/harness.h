@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "book/listing.h"
-#include "book/mainloop.h"
 #include "book/schedfile.h"
 #include "console/cp437.h"
 #include "console/scripted.h"
 #include "files/datadir.h"
+#include "screens/listing.h"
+#include "screens/mainloop.h"
 #include "support/tempdir.h"
 
 namespace lunaplan::test {

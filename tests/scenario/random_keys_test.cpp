@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <random>
 
-#include "book/listing.h"
 #include "harness.h"
+#include "screens/listing.h"
 
 namespace lunaplan::test {
 namespace {

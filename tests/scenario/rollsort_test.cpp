@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "book/rollcall.h"
 #include "harness.h"
+#include "screens/rollcall.h"
 
 namespace lunaplan::test {
 namespace {

@@ -1,7 +1,7 @@
 // Tagging every schedule of the current call as passed, and deleting the highlighted line.
 #pragma once
 
-#include "book/program.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 

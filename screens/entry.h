@@ -2,7 +2,7 @@
 // mode shares with it.
 #pragma once
 
-#include "book/program.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 

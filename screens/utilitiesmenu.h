@@ -1,7 +1,7 @@
 // The F10 utilities menu.
 #pragma once
 
-#include "book/program.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 

@@ -1,17 +1,17 @@
-#include "book/entry.h"
+#include "screens/entry.h"
 
-#include "book/edit.h"
-#include "book/listing.h"
-#include "book/passdelete.h"
-#include "book/rollcall.h"
 #include "book/schedfile.h"
-#include "book/scroll.h"
-#include "book/table.h"
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "screens/capacity.h"
+#include "screens/edit.h"
+#include "screens/listing.h"
+#include "screens/passdelete.h"
+#include "screens/rollcall.h"
+#include "screens/scroll.h"
+#include "screens/utilitiesmenu.h"
 #include "stations/elevations.h"
 #include "stations/personals.h"
-#include "utilities/menu.h"
 
 namespace lunaplan {
 

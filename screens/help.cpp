@@ -1,4 +1,4 @@
-#include "book/help.h"
+#include "screens/help.h"
 
 #include "console/boxes.h"
 #include "console/layout.h"

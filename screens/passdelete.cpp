@@ -1,10 +1,10 @@
-#include "book/passdelete.h"
+#include "screens/passdelete.h"
 
-#include "book/edit.h"
-#include "book/listing.h"
 #include "book/schedfile.h"
-#include "book/table.h"
 #include "console/layout.h"
+#include "screens/capacity.h"
+#include "screens/edit.h"
+#include "screens/listing.h"
 
 namespace lunaplan {
 

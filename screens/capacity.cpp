@@ -1,4 +1,4 @@
-#include "book/table.h"
+#include "screens/capacity.h"
 
 #include <string>
 

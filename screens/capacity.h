@@ -1,7 +1,7 @@
 // Finding the first free slot of the book, and the record counter.
 #pragma once
 
-#include "book/program.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 

@@ -1,9 +1,9 @@
-#include "utilities/menu.h"
+#include "screens/utilitiesmenu.h"
 
-#include "book/mainloop.h"
 #include "book/schedfile.h"
-#include "book/table.h"
 #include "console/boxes.h"
+#include "screens/capacity.h"
+#include "screens/mainloop.h"
 #include "stations/location.h"
 #include "stations/personals.h"
 #include "utilities/chron.h"

@@ -1,16 +1,16 @@
-#include "book/mainloop.h"
+#include "screens/mainloop.h"
 
-#include "book/entry.h"
-#include "book/help.h"
-#include "book/listing.h"
-#include "book/passdelete.h"
-#include "book/rollcall.h"
 #include "book/schedfile.h"
-#include "book/table.h"
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "screens/capacity.h"
+#include "screens/entry.h"
+#include "screens/help.h"
+#include "screens/listing.h"
+#include "screens/passdelete.h"
+#include "screens/rollcall.h"
+#include "screens/utilitiesmenu.h"
 #include "stations/personals.h"
-#include "utilities/menu.h"
 
 namespace lunaplan {
 

@@ -1,7 +1,7 @@
 // Start-up, the main loop of ROLL/SORT mode with its keys, and the way out.
 #pragma once
 
-#include "book/program.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 

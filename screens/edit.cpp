@@ -1,15 +1,15 @@
-#include "book/edit.h"
+#include "screens/edit.h"
 
-#include "book/entry.h"
-#include "book/listing.h"
-#include "book/passdelete.h"
 #include "book/schedfile.h"
-#include "book/scroll.h"
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "screens/entry.h"
+#include "screens/listing.h"
+#include "screens/passdelete.h"
+#include "screens/scroll.h"
+#include "screens/utilitiesmenu.h"
 #include "stations/elevations.h"
 #include "stations/personals.h"
-#include "utilities/menu.h"
 
 namespace lunaplan {
 

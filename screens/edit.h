@@ -1,7 +1,7 @@
 // EDIT mode: the lines of the upper window highlighted one at a time and changed in place.
 #pragma once
 
-#include "book/program.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 

@@ -1,4 +1,4 @@
-#include "book/listing.h"
+#include "screens/listing.h"
 
 #include <algorithm>
 

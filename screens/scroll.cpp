@@ -1,11 +1,11 @@
-#include "book/scroll.h"
+#include "screens/scroll.h"
 
 #include <algorithm>
 
-#include "book/entry.h"
-#include "book/listing.h"
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "screens/entry.h"
+#include "screens/listing.h"
 
 namespace lunaplan {
 

@@ -1,11 +1,11 @@
-#include "book/rollcall.h"
+#include "screens/rollcall.h"
 
 #include <algorithm>
 
-#include "book/listing.h"
-#include "book/table.h"
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "screens/capacity.h"
+#include "screens/listing.h"
 
 namespace lunaplan {
 
