@@ -17,7 +17,7 @@ struct FullBook {
   Program p{con, dir};
   FullBook() {
     for (int slot = 1; slot <= ScheduleTable::kSlots; ++slot) {
-      Schedule& s = p.table[slot];
+      Schedule& s = p.book.table[slot];
       bool busy = slot % 6 == 0;
       s.set(kStatA, busy ? "BUSY" : "C" + std::to_string(slot));
       s.set(kStatB, slot % 12 == 0 ? "OTHER" : "B" + std::to_string(slot % 97));

@@ -1,9 +1,5 @@
 #include "book/schedfile.h"
 
-#include "console/boxes.h"
-#include "console/layout.h"
-#include "screens/capacity.h"
-
 namespace lunaplan {
 
 std::string scheduleLine(const Schedule& s) {
@@ -27,109 +23,74 @@ Schedule parseScheduleLine(const std::string& line) {
   return s;
 }
 
-namespace {
-
-void showFileErrorScreen(Program& p) {
-  Screen& s = p.scr();
-  s.window(1, 22, 80, 25);
-  s.clrScr();
-  s.write("                             ******** ERROR ********");
-  s.newLine();
-  s.write("            Something wrong with this file!, maybe the A: drive door!");
-  s.newLine();
-  s.write("              You will have to start over from DOS prompt - sorry!");
-  p.con.beep(Beep::kError);
-}
-
-}  // namespace
-
-void loadScheduleFile(Program& p) {
+ScheduleLoad loadScheduleFile(Book& book, DataDir& dir) {
   TextReader in;
-  const char* action = "opening";
-  int code = p.dir.openRead(kScheduleFile, in);
-  if (code == iocode::kFileNotFound) {
-    action = "creating";
-    code = p.dir.createEmpty(kScheduleFile);
-    if (code == iocode::kOk) return;
-  } else if (code == iocode::kOk) {
-    readScheduleLines(p, in);
-    return;
+  ScheduleLoad load;
+  load.code = dir.openRead(kScheduleFile, in);
+  if (load.code == iocode::kFileNotFound) {
+    load.action = "creating";
+    load.code = dir.createEmpty(kScheduleFile);
+  } else if (load.code == iocode::kOk) {
+    readScheduleLines(book, in);
   }
-  showFileErrorScreen(p);
-  if (code == iocode::kDriveNotReady) throw ProgramExit{0};
-  // Any other failure is reported as the I/O error it is, after the same screen.
-  throw IoError(code, action, kScheduleFile, p.dir.lastError());
+  return load;
 }
 
-void readScheduleLines(Program& p, TextReader& in) {
+void readScheduleLines(Book& book, TextReader& in) {
   int slot = 1;
-  p.keptLines.clear();
-  p.keptLinesCut = false;
+  book.keptLines.clear();
+  book.keptLinesCut = false;
   while (!in.eof()) {
     std::string line = in.readLine();
     Schedule s = parseScheduleLine(line);
     if (s.statA().empty()) continue;
     if (slot <= ScheduleTable::kSlots) {
-      p.table[slot++] = s;
-    } else if (p.keptLines.size() < kMaxKeptLines) {
-      p.keptLines.push_back(std::move(line));
+      book.table[slot++] = s;
+    } else if (book.keptLines.size() < kMaxKeptLines) {
+      book.keptLines.push_back(std::move(line));
     } else {
       // Reading stops here, so that no file can fill the memory.
-      p.keptLinesCut = true;
+      book.keptLinesCut = true;
       break;
     }
   }
 }
 
-std::string keptLinesNotice(const Program& p) {
-  if (p.keptLines.empty()) return std::string();
-  std::string n = std::to_string(p.keptLines.size());
-  n += p.keptLines.size() == 1 ? " line" : " lines";
+std::string keptLinesNotice(const Book& book) {
+  if (book.keptLines.empty()) return std::string();
+  std::string n = std::to_string(book.keptLines.size());
+  n += book.keptLines.size() == 1 ? " line" : " lines";
   // Beyond what can be kept, the lines are not read, so the next rewrite cannot keep them.
-  if (p.keptLinesCut) return n + " beyond 630 kept in SCHED.LPD, more dropped at the next rewrite";
+  if (book.keptLinesCut)
+    return n + " beyond 630 kept in SCHED.LPD, more dropped at the next rewrite";
   return n + " beyond 630 kept in SCHED.LPD: delete to load them";
 }
 
-void rewriteScheduleFile(Program& p) {
+void rewriteScheduleFile(const Book& book, DataDir& dir) {
   TextWriter out;
-  int code = p.dir.create(kScheduleFile, out);
-  if (code != iocode::kOk) throw IoError(code, "creating", kScheduleFile, p.dir.lastError());
-  for (int slot = 1; slot <= ScheduleTable::kSlots && !p.table[slot].statA().empty(); ++slot) {
-    writeScheduleLine(p, out, slot);
+  int code = dir.create(kScheduleFile, out);
+  if (code != iocode::kOk) throw IoError(code, "creating", kScheduleFile, dir.lastError());
+  for (int slot = 1; slot <= ScheduleTable::kSlots && !book.table[slot].statA().empty(); ++slot) {
+    writeScheduleLine(book, out, slot);
   }
-  writeKeptLines(p, out);
+  writeKeptLines(book, out);
   out.close();
 }
 
-void appendSchedule(Program& p) {
+void appendSchedule(const Book& book, DataDir& dir) {
   // With lines kept beyond the table an appended line would land after them, outside the
   // table at the next start: the file is written whole instead, the new line among the
   // table's.
-  if (!p.keptLines.empty()) return rewriteScheduleFile(p);
-  p.dir.append(kScheduleFile, {scheduleLine(p.table[p.firstFree])});
+  if (!book.keptLines.empty()) return rewriteScheduleFile(book, dir);
+  dir.append(kScheduleFile, {scheduleLine(book.table[book.firstFree])});
 }
 
-void writeScheduleLine(Program& p, TextWriter& out, int slot) {
-  out.writeLine(scheduleLine(p.table[slot]));
+void writeScheduleLine(const Book& book, TextWriter& out, int slot) {
+  out.writeLine(scheduleLine(book.table[slot]));
 }
 
-}  // namespace lunaplan
-
-namespace lunaplan {
-
-void showKeptLinesNotice(Program& p) {
-  std::string notice = keptLinesNotice(p);
-  if (notice.empty()) return;
-  Screen& s = p.scr();
-  SavedPlace place = savePlace(s);
-  s.window(area::kFullScreen);
-  s.gotoXY(1, 23);
-  s.write(notice);
-  restorePlace(s, place);
-}
-
-void writeKeptLines(Program& p, TextWriter& out) {
-  for (const auto& line : p.keptLines) out.writeLine(line);
+void writeKeptLines(const Book& book, TextWriter& out) {
+  for (const auto& line : book.keptLines) out.writeLine(line);
 }
 
 }  // namespace lunaplan

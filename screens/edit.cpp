@@ -30,7 +30,7 @@ void cursorToField(Program& p, int field) {
 // Writes the changed line into its record (Stat A stays) and its list entry.
 void storeInPlace(Program& p) {
   Screen& s = p.scr();
-  Schedule& rec = p.table[p.upperList[p.editLine].slot];
+  Schedule& rec = p.book.table[p.upperList[p.editLine].slot];
   for (int k = kStatB; k <= kFieldCount; ++k) rec.set(k, p.line(k));
   s.textColor(0);
   drawLineBuffer(p);
@@ -125,7 +125,7 @@ void leaveEditMode(Program& p) {
   showEntryPrompt(s);
   // A line stored in place is saved even when a BackSpace that emptied a Stat B afterwards
   // cleared editTyped: the table and the file must not part.
-  if ((p.editTyped || p.lineStoredInPlace) && !p.lineDeleted) rewriteScheduleFile(p);
+  if ((p.editTyped || p.lineStoredInPlace) && !p.lineDeleted) rewriteScheduleFile(p.book, p.dir);
   p.editTyped = false;
   s.window(area::kFullScreen);
   s.gotoXY(9, 14);

@@ -278,8 +278,8 @@ void commitLine(Program& p) {
     if (!tableFull(p)) {
       Schedule rec;
       for (int k = 1; k <= kFieldCount; ++k) rec.set(k, p.line(k));
-      p.table[p.firstFree] = rec;
-      appendSchedule(p);
+      p.book.table[p.book.firstFree] = rec;
+      appendSchedule(p.book, p.dir);
       stored = true;
       findFirstFree(p);
       showRecordCounter(p);
@@ -291,9 +291,9 @@ void commitLine(Program& p) {
     clearArea(s, area::kClearLower);
     listUpper(p, p.currentCall);
     drawIdleEntryLine(p);
-    if (p.firstFree >= ScheduleTable::kSlots) showCapacityWarning(p, !stored);
+    if (p.book.firstFree >= ScheduleTable::kSlots) showCapacityWarning(p, !stored);
   } else {
-    Schedule& rec = p.table[p.upperList[p.editLine].slot];
+    Schedule& rec = p.book.table[p.upperList[p.editLine].slot];
     for (int k = kStatB; k <= kFieldCount; ++k) rec.set(k, p.line(k));
     if (p.sortMode) buildSortCallList(p);
     clearLineBuffer(p);

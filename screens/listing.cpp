@@ -26,7 +26,7 @@ void gather(Program& p, const std::string& call, bool keepTurned) {
   p.lowerCount = 0;
   if (call.empty()) return;
   for (int slot = 1; slot <= kGatherLimit; ++slot) {
-    Schedule& rec = p.table[slot];
+    Schedule& rec = p.book.table[slot];
     if (rec.statA().empty()) break;
     if (p.lowerCount < WindowList::kEntries && rec.statA() == call) addEntry(p, rec, slot);
     if (p.lowerCount < WindowList::kEntries && rec.statB() == call) {

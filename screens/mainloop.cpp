@@ -16,6 +16,31 @@ namespace lunaplan {
 
 namespace {
 
+void showFileErrorScreen(Program& p) {
+  Screen& s = p.scr();
+  s.window(1, 22, 80, 25);
+  s.clrScr();
+  s.write("                             ******** ERROR ********");
+  s.newLine();
+  s.write("            Something wrong with this file!, maybe the A: drive door!");
+  s.newLine();
+  s.write("              You will have to start over from DOS prompt - sorry!");
+  p.con.beep(Beep::kError);
+}
+
+// Shows the notice of lines kept beyond the table on row 23, above the capacity warning,
+// where start-up leaves it.
+void showKeptLinesNotice(Program& p) {
+  std::string notice = keptLinesNotice(p.book);
+  if (notice.empty()) return;
+  Screen& s = p.scr();
+  SavedPlace place = savePlace(s);
+  s.window(area::kFullScreen);
+  s.gotoXY(1, 23);
+  s.write(notice);
+  restorePlace(s, place);
+}
+
 // The call to be listed, in capitals. A comma, the field separator of the schedule file,
 // would break the lines stored for the call; it becomes a semicolon as in the other fields.
 void normalizeCall(std::string& call) {
@@ -161,6 +186,15 @@ void serveKey(Program& p, const Key& key) {
 
 }  // namespace
 
+void loadBook(Program& p) {
+  ScheduleLoad load = loadScheduleFile(p.book, p.dir);
+  if (load.code == iocode::kOk) return;
+  showFileErrorScreen(p);
+  if (load.code == iocode::kDriveNotReady) throw ProgramExit{0};
+  // Any other failure is reported as the I/O error it is, after the same screen.
+  throw IoError(load.code, load.action, kScheduleFile, p.dir.lastError());
+}
+
 void resetBook(Program& p) {
   p.currentCall.clear();
   p.sortMode = false;
@@ -189,8 +223,8 @@ void resetBook(Program& p) {
   p.upperList.clear();
   p.lowerList.clear();
   clearLineBuffer(p);
-  p.table.clear();
-  loadScheduleFile(p);
+  p.book.table.clear();
+  loadBook(p);
   findFirstFree(p);
 }
 

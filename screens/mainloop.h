@@ -5,6 +5,9 @@
 
 namespace lunaplan {
 
+// Loads SCHED.LPD into the cleared table; when it cannot be read, shows the error screen and
+// ends the run (on a drive that is not ready with exit code 0, else with the I/O error).
+void loadBook(Program& p);
 // Resets every flag and list, empties the table and loads SCHED.LPD into it.
 void resetBook(Program& p);
 void startUp(Program& p);

@@ -35,8 +35,8 @@ void confirmPassAll(Program& p) {
 void passAll(Program& p) {
   gatherUpper(p, p.currentCall);
   sortWorkList(p);
-  for (int k = 1; k <= p.lowerCount; ++k) p.table[p.lowerList[k].slot].set(kPa, "P");
-  rewriteScheduleFile(p);
+  for (int k = 1; k <= p.lowerCount; ++k) p.book.table[p.lowerList[k].slot].set(kPa, "P");
+  rewriteScheduleFile(p.book, p.dir);
   regatherUpper(p);
   if (!p.editMode) {
     p.upperCount = p.lowerCount;
@@ -74,17 +74,17 @@ void deleteHighlighted(Program& p) {
   s.clrScr();
   findFirstFree(p);
   // Every later schedule moves one slot down; the last used slot becomes free.
-  int last = p.firstFree - 1;
+  int last = p.book.firstFree - 1;
   for (int slot = p.upperList[p.editLine].slot; slot < last; ++slot) {
-    p.table[slot] = p.table[slot + 1];
+    p.book.table[slot] = p.book.table[slot + 1];
   }
-  if (last >= 1) p.table[last].clear();
+  if (last >= 1) p.book.table[last].clear();
   regatherUpper(p);
   p.editMode = false;
   p.upperCount = p.lowerCount;
   findFirstFree(p);
   showRecordCounter(p);
-  rewriteScheduleFile(p);
+  rewriteScheduleFile(p.book, p.dir);
   p.lineDeleted = true;
 }
 

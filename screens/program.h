@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "book/schedule.h"
+#include "book/book.h"
 #include "console/console.h"
 #include "files/datadir.h"
 
@@ -71,14 +71,7 @@ struct Program {
   Screen& scr() { return con.screen; }
   ElevationTextFn elevationText = nullptr;
 
-  // The book.
-  ScheduleTable table;
-  int firstFree = 1;
-  // Lines of SCHED.LPD that did not fit into the table, as they stand in the file; every
-  // rewrite of the file writes them back after the table's lines (book/schedfile.h).
-  std::vector<std::string> keptLines;
-  // More lines than could be kept followed them; those are not written back.
-  bool keptLinesCut = false;
+  Book book;
 
   // Main loop.
   std::string currentCall;

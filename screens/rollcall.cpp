@@ -104,9 +104,9 @@ void toggleMode(Program& p) {
 void buildSortCallList(Program& p) {
   p.sortCalls = SortCallList{};
   findFirstFree(p);
-  for (int slot = 1; slot < p.firstFree; ++slot) {
-    insertSortCall(p, p.table[slot].statA());
-    if (!p.table[slot].statB().empty()) insertSortCall(p, p.table[slot].statB());
+  for (int slot = 1; slot < p.book.firstFree; ++slot) {
+    insertSortCall(p, p.book.table[slot].statA());
+    if (!p.book.table[slot].statB().empty()) insertSortCall(p, p.book.table[slot].statB());
   }
 }
 

@@ -6,7 +6,6 @@
 
 #include "console/boxes.h"
 #include "console/layout.h"
-#include "screens/capacity.h"
 
 namespace lunaplan {
 
@@ -57,9 +56,9 @@ std::string chronLine(const Schedule& s) {
   return line;
 }
 
-SlotMoves chronSort(Program& p) {
+SlotMoves chronSort(Book& book) {
   SlotMoves moved{};
-  int n = findFirstFree(p) - 1;
+  int n = book.updateFirstFree() - 1;
   for (int slot = 1; slot <= n; ++slot) moved[slot] = slot;
   if (n <= 1) return moved;
   // A stable sort on the key alone gives the order of repeated exchanges of neighbours whose
@@ -68,26 +67,26 @@ SlotMoves chronSort(Program& p) {
   std::iota(order.begin(), order.end(), 1);
   std::vector<std::int32_t> key(static_cast<std::size_t>(n) + 1);
   for (int slot = 1; slot <= n; ++slot)
-    key[static_cast<std::size_t>(slot)] = chronKey(p.table[slot]);
+    key[static_cast<std::size_t>(slot)] = chronKey(book.table[slot]);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     return key[static_cast<std::size_t>(a)] < key[static_cast<std::size_t>(b)];
   });
   std::vector<Schedule> records;
   records.reserve(static_cast<std::size_t>(n));
-  for (int slot : order) records.push_back(p.table[slot]);
+  for (int slot : order) records.push_back(book.table[slot]);
   for (int i = 0; i < n; ++i) {
-    p.table[i + 1] = records[static_cast<std::size_t>(i)];
+    book.table[i + 1] = records[static_cast<std::size_t>(i)];
     moved[order[static_cast<std::size_t>(i)]] = i + 1;
   }
   return moved;
 }
 
-void writeChronFile(Program& p) {
+void writeChronFile(Book& book, DataDir& dir) {
   TextWriter out;
-  int code = p.dir.create(kChronFile, out);
-  if (code != iocode::kOk) throw IoError(code, "creating", kChronFile, p.dir.lastError());
-  int n = findFirstFree(p) - 1;
-  for (int slot = 1; slot <= n; ++slot) out.writeLine(chronLine(p.table[slot]));
+  int code = dir.create(kChronFile, out);
+  if (code != iocode::kOk) throw IoError(code, "creating", kChronFile, dir.lastError());
+  int n = book.updateFirstFree() - 1;
+  for (int slot = 1; slot <= n; ++slot) out.writeLine(chronLine(book.table[slot]));
   out.close();
 }
 
@@ -115,10 +114,10 @@ void chronMode(Program& p) {
   s.gotoXY(35, 16);
   writeHigh(s, "Please wait...");
   p.con.show();
-  SlotMoves moved = chronSort(p);
+  SlotMoves moved = chronSort(p.book);
   followMoves(p.upperList, moved);
   followMoves(p.lowerList, moved);
-  writeChronFile(p);
+  writeChronFile(p.book, p.dir);
   leave(p);
 }
 

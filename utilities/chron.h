@@ -17,10 +17,10 @@ void chronMode(Program& p);
 // Where each record went: moved[old slot] is its new slot (slots 1..firstFree - 1).
 using SlotMoves = std::array<int, ScheduleTable::kSlots + 1>;
 
-// Puts slots 1..firstFree - 1 in order of chronKey; records with equal keys keep their order.
-SlotMoves chronSort(Program& p);
+// Puts the used slots in order of chronKey; records with equal keys keep their order.
+SlotMoves chronSort(Book& book);
 // Writes CHRON.LPD from the table, one line per used slot.
-void writeChronFile(Program& p);
+void writeChronFile(Book& book, DataDir& dir);
 
 // The CHRON.LPD line of a schedule: each field padded to its column, the notes last.
 std::string chronLine(const Schedule& s);

@@ -15,8 +15,8 @@
 
 #include "book/schedfile.h"
 #include "console/boxes.h"
+#include "console/layout.h"
 #include "files/dirsearch.h"
-#include "screens/capacity.h"
 #include "screens/rollcall.h"
 #include "utilities/exchange.h"
 #include "utilities/exchangename.h"
@@ -146,14 +146,14 @@ void mergeFile(Program& p, TextReader& in) {
   Screen& s = p.scr();
   while (!in.eof()) {
     int slot = 0;
-    switch (mergeLine(p.table, in.readLine(), slot)) {
+    switch (mergeLine(p.book.table, in.readLine(), slot)) {
       case MergeOutcome::kSkipped:
         break;
       case MergeOutcome::kStored: {
-        const Schedule& rec = p.table[slot];
+        const Schedule& rec = p.book.table[slot];
         showMerged(s, rec);
-        p.firstFree = slot;
-        appendSchedule(p);
+        p.book.firstFree = slot;
+        appendSchedule(p.book, p.dir);
         if (p.sortMode) {
           insertSortCall(p, rec.statA());
           if (!rec.statB().empty()) insertSortCall(p, rec.statB());
@@ -164,11 +164,11 @@ void mergeFile(Program& p, TextReader& in) {
         s.write(kCapacityWarning);
         s.newLine();
         p.con.beep(Beep::kError);
-        p.firstFree = p.table.firstEmpty();
+        p.book.updateFirstFree();
         return;
     }
   }
-  p.firstFree = p.table.firstEmpty();
+  p.book.updateFirstFree();
 }
 
 }  // namespace

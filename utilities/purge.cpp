@@ -70,17 +70,17 @@ bool keptByPurge(const Schedule& s, int cutOff) {
   return s.mo().empty() || s.day().empty() || dayOfYear(s.mo(), s.day()) > cutOff;
 }
 
-void purgeFile(Program& p, int month, int day) {
+void purgeFile(const Book& book, DataDir& dir, int month, int day) {
   TextWriter out;
-  int code = p.dir.create(kScheduleFile, out);
-  if (code != iocode::kOk) throw IoError(code, "creating", kScheduleFile, p.dir.lastError());
+  int code = dir.create(kScheduleFile, out);
+  if (code != iocode::kOk) throw IoError(code, "creating", kScheduleFile, dir.lastError());
   const int cutOff = purgeCutOff(month, day);
-  for (int slot = 1; slot < p.firstFree; ++slot) {
-    if (keptByPurge(p.table[slot], cutOff)) writeScheduleLine(p, out, slot);
+  for (int slot = 1; slot < book.firstFree; ++slot) {
+    if (keptByPurge(book.table[slot], cutOff)) writeScheduleLine(book, out, slot);
   }
   // The lines beyond the table's 630 are schedules of the book too: the same date rule
   // removes the old ones, and the reload then takes as many of the rest as fit.
-  for (const std::string& line : p.keptLines) {
+  for (const std::string& line : book.keptLines) {
     if (keptByPurge(parseScheduleLine(line), cutOff)) out.writeLine(line);
   }
   out.close();
@@ -129,7 +129,7 @@ void purgeMode(Program& p) {
   s.gotoXY(33, 12);
   writeHigh(s, "Please wait...");
   p.con.show();
-  if (given) purgeFile(p, month, day);
+  if (given) purgeFile(p.book, p.dir, month, day);
   leave(p);
 }
 

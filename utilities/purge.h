@@ -11,7 +11,7 @@ void purgeMode(Program& p);
 
 // Rewrites SCHED.LPD with the schedules dated after month/day and those without a month or
 // a day, the lines kept beyond the table's 630 filtered alike. The table is left as it is.
-void purgeFile(Program& p, int month, int day);
+void purgeFile(const Book& book, DataDir& dir, int month, int day);
 
 // True when a schedule survives a purge up to the cut-off day number.
 bool keptByPurge(const Schedule& s, int cutOff);

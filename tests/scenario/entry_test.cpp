@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "console/layout.h"
 #include "harness.h"
 #include "screens/capacity.h"
 #include "screens/rollcall.h"
@@ -208,7 +209,7 @@ TEST(Entry, TheWarningAt629RecordsAtStartUp) {
   ProgramRun r;
   entryRun(r, fullBook(629), "");
   EXPECT_EQ(r.cells(1, 70, 78), "[629/630]");
-  EXPECT_EQ(r.program.firstFree, 630);
+  EXPECT_EQ(r.program.book.firstFree, 630);
 }
 
 }  // namespace

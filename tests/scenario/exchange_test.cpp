@@ -46,7 +46,7 @@ struct Station {
   // Loads SCHED.LPD and lists the call in the upper window, as choosing it does.
   Station& open(const std::vector<std::string>& book, const std::string& call = "") {
     write("SCHED.LPD", book);
-    loadScheduleFile(p);
+    loadBook(p);
     p.currentCall = call;
     if (!call.empty()) listUpper(p, call);
     return *this;
@@ -76,8 +76,9 @@ struct Station {
 
   std::vector<std::string> tableLines() const {
     std::vector<std::string> out;
-    for (int slot = 1; slot <= ScheduleTable::kSlots && !p.table[slot].statA().empty(); ++slot) {
-      out.push_back(scheduleLine(p.table[slot]));
+    for (int slot = 1; slot <= ScheduleTable::kSlots && !p.book.table[slot].statA().empty();
+         ++slot) {
+      out.push_back(scheduleLine(p.book.table[slot]));
     }
     return out;
   }
@@ -518,7 +519,7 @@ TEST(Exchange, ConfirmMergeAsksFirst) {
   EXPECT_FALSE(s.run(confirmMerge, "Y"));
   EXPECT_EQ(s.row(3), "  1) QX1AAA");
   EXPECT_FALSE(s.merge("1<Enter>"));
-  EXPECT_EQ(s.p.firstFree, 2);
+  EXPECT_EQ(s.p.book.firstFree, 2);
   EXPECT_EQ(s.p.sortCalls.calls, (std::vector<std::string>{"QX0AAA", "QX1AAA", "QX2BBB", "QX3CCC"}))
       << "in SORT mode the merged calls can be stepped to";
   EXPECT_EQ(s.p.sortCalls.position, 4) << "still on the call it was on";

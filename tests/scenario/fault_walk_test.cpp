@@ -160,7 +160,7 @@ bool runUtility(DataDir& dir, const std::string& script,
   Program program{con, dir};
   bool fatal = reportedBy([&] {
     try {
-      loadScheduleFile(program);
+      loadBook(program);
       findFirstFree(program);
       utility(program);
     } catch (const ScriptEnd&) {

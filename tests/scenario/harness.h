@@ -55,8 +55,8 @@ struct ProgramRun {
   std::vector<std::string> tableLines() const {
     std::vector<std::string> out;
     for (int slot = 1; slot <= ScheduleTable::kSlots; ++slot) {
-      if (program.table[slot].statA().empty()) break;
-      out.push_back(scheduleLine(program.table[slot]));
+      if (program.book.table[slot].statA().empty()) break;
+      out.push_back(scheduleLine(program.book.table[slot]));
     }
     return out;
   }
@@ -69,7 +69,7 @@ struct ProgramRun {
   ::testing::AssertionResult fileMatchesTable() const {
     std::vector<std::string> file = fileLines();
     std::vector<std::string> table = tableLines();
-    const std::vector<std::string>& kept = program.keptLines;
+    const std::vector<std::string>& kept = program.book.keptLines;
     if (file.size() != table.size() + kept.size()) {
       return ::testing::AssertionFailure()
              << "SCHED.LPD has " << file.size() << " lines, the table " << table.size() << " and "

@@ -207,7 +207,7 @@ TEST(Purge, LinesBeyondTheBookArePurgedByTheSameDate) {
   r.start("<Enter><F10>2y6<Enter>15<Enter>");
   EXPECT_EQ(r.fileLines(), (std::vector<std::string>{beyond[0], beyond[2], beyond[3]}));
   EXPECT_EQ(r.tableLines(), r.fileLines()) << "the reload takes them into the table";
-  EXPECT_TRUE(r.program.keptLines.empty());
+  EXPECT_TRUE(r.program.book.keptLines.empty());
 }
 
 TEST(Purge, AFailedRewriteLeavesTheOldFileWhole) {

@@ -50,7 +50,7 @@ std::string canonical(const Schedule& s) {
 // table and leaves the file to the next rewrite) and then the kept lines, unchanged.
 ::testing::AssertionResult fileHoldsTheBook(const ProgramRun& r) {
   std::vector<std::string> file = r.fileLines();
-  const std::vector<std::string>& kept = r.program.keptLines;
+  const std::vector<std::string>& kept = r.program.book.keptLines;
   std::vector<std::string> table = r.tableLines();
   if (file.size() != table.size() + kept.size()) {
     return ::testing::AssertionFailure() << "SCHED.LPD has " << file.size() << " lines, the table "
@@ -93,9 +93,9 @@ int runSeed(unsigned seed, const std::vector<std::string>& book) {
     ASSERT_TRUE(fileHoldsTheBook(r)) << "after key " << r.io.screensAtKeys().size() - 1;
   });
   r.start("");
-  int used = r.program.table.firstEmpty() - 1;
+  int used = r.program.book.table.firstEmpty() - 1;
   for (int slot = used + 2; slot <= ScheduleTable::kSlots; ++slot) {
-    EXPECT_TRUE(r.program.table[slot].statA().empty()) << "a gap before slot " << slot;
+    EXPECT_TRUE(r.program.book.table[slot].statA().empty()) << "a gap before slot " << slot;
   }
   // EDIT mode writes the file when it is left; until then the table is ahead of it.
   if (!r.program.editMode) {

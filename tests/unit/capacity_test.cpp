@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/layout.h"
 #include "console/scripted.h"
 
 namespace lunaplan {
@@ -13,7 +14,7 @@ struct Book {
   DataDir dir{"/nonexistent"};
   Program p{con, dir};
   void fill(int records) {
-    for (int slot = 1; slot <= records; ++slot) p.table[slot].set(kStatA, "X");
+    for (int slot = 1; slot <= records; ++slot) p.book.table[slot].set(kStatA, "X");
   }
 };
 
