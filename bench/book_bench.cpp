@@ -41,7 +41,7 @@ void buildSortCalls(benchmark::State& state) {
   FullBook book;
   for (auto _ : state) {
     buildSortCallList(book.p);
-    benchmark::DoNotOptimize(book.p.sortCalls.calls.size());
+    benchmark::DoNotOptimize(book.p.calls.sortCalls.calls.size());
   }
 }
 BENCHMARK(buildSortCalls);

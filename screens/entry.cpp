@@ -283,7 +283,8 @@ void commitLine(Program& p) {
       stored = true;
       findFirstFree(p);
       showRecordCounter(p);
-      if (p.sortMode && findSortCall(p, rec.statA()) == 0) insertSortCall(p, rec.statA());
+      if (p.calls.sortMode && findSortCall(p, rec.statA()) == 0)
+        insertSortCall(p.calls.sortCalls, rec.statA());
     }
     clearLineBuffer(p);
     p.upperList.clear();
@@ -295,7 +296,7 @@ void commitLine(Program& p) {
   } else {
     Schedule& rec = p.book.table[p.upperList[p.editLine].slot];
     for (int k = kStatB; k <= kFieldCount; ++k) rec.set(k, p.line(k));
-    if (p.sortMode) buildSortCallList(p);
+    if (p.calls.sortMode) buildSortCallList(p);
     clearLineBuffer(p);
     p.upperList.clear();
     p.lowerList.clear();

@@ -69,7 +69,7 @@ void typeIntoCall(Program& p, const Key& key) {
 
 void stepCall(Program& p, bool next) {
   p.typingStarted = false;
-  if (p.sortMode) {
+  if (p.calls.sortMode) {
     next ? sortNext(p) : sortPrev(p);
     p.currentCall = p.workCall;
   } else {
@@ -84,7 +84,7 @@ void stepCall(Program& p, bool next) {
 
 void enterKey(Program& p) {
   showEntryPrompt(p.scr());
-  if (!p.sortMode) {
+  if (!p.calls.sortMode) {
     p.callChosen = true;
     return;
   }
@@ -136,7 +136,7 @@ void exitPrompt(Program& p) {
   s.clrScr();
   drawKeyLegend(s);
   drawBrowseScreen(s);
-  if (p.sortMode) drawSortLabel(s);
+  if (p.calls.sortMode) drawSortLabel(s);
 }
 
 void serveKey(Program& p, const Key& key) {
@@ -159,13 +159,13 @@ void serveKey(Program& p, const Key& key) {
       togglePersonals(p, p.currentCall, "");
       break;
     case keys::kPgUp:
-      if (p.sortMode) searchNext(p, -1);
+      if (p.calls.sortMode) searchNext(p, -1);
       break;
     case keys::kPgDn:
-      if (p.sortMode) searchNext(p, +1);
+      if (p.calls.sortMode) searchNext(p, +1);
       break;
     case keys::kF9:
-      if (p.indexAvailable) toggleMode(p);
+      if (p.calls.indexAvailable) toggleMode(p);
       break;
     case keys::kF10:
       utilitiesMenu(p);
@@ -197,8 +197,8 @@ void loadBook(Program& p) {
 
 void resetBook(Program& p) {
   p.currentCall.clear();
-  p.sortMode = false;
-  p.sortCalls = SortCallList{};
+  p.calls.sortMode = false;
+  p.calls.sortCalls = SortCallList{};
   p.exitRequested = false;
   p.typingStarted = false;
   p.sortEnter = false;
@@ -235,7 +235,7 @@ void startUp(Program& p) {
   s.window(area::kFullScreen);
   s.clrScr();
   loadIndexList(p);
-  if (!p.indexAvailable) toggleMode(p);
+  if (!p.calls.indexAvailable) toggleMode(p);
   p.callChosen = false;
   findFirstFree(p);
   showRecordCounter(p);
@@ -250,7 +250,7 @@ void mainLoop(Program& p) {
     showRecordCounter(p);
     if (!p.callChosen) {
       drawBrowseScreen(s);
-      if (p.sortMode) drawSortLabel(s);
+      if (p.calls.sortMode) drawSortLabel(s);
     } else {
       s.window(area::kCallEntry);
       s.gotoXY(static_cast<int>(p.currentCall.size()) + 1, 1);
@@ -286,7 +286,7 @@ void mainLoop(Program& p) {
     if (entry) runEntryMode(p);
     clearArea(s, area::kClearLower);
   }
-  if (p.sortMode) p.sortCalls = SortCallList{};
+  if (p.calls.sortMode) p.calls.sortCalls = SortCallList{};
 }
 
 void showFarewell(Program& p) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "book/book.h"
+#include "book/calllists.h"
 #include "console/console.h"
 #include "files/datadir.h"
 
@@ -44,13 +45,6 @@ struct DisplayState {
   int last = 0;
 };
 
-// The calls of the book in ascending order, with a position that is before the first call (0)
-// or on call k (1..size).
-struct SortCallList {
-  std::vector<std::string> calls;
-  int position = 0;
-};
-
 // The entries redrawn by the last move of the edit highlight.
 struct DrawRange {
   int first = 0;
@@ -72,11 +66,10 @@ struct Program {
   ElevationTextFn elevationText = nullptr;
 
   Book book;
+  CallLists calls;
 
   // Main loop.
   std::string currentCall;
-  bool sortMode = false;
-  bool indexAvailable = false;
   bool exitRequested = false;
   bool callChosen = false;
   bool listOnly = false;
@@ -84,15 +77,6 @@ struct Program {
   bool sortEnter = false;
   Key lastKey;
   std::string workCall;
-
-  // Roll call and sort call.
-  std::array<std::string, 300> indexList;
-  int indexCount = 0;
-  int rollPosition = 0;
-  bool indexWritten = false;  // INDEX.LPD was written from the list during this run
-  SortCallList sortCalls;
-  std::string searchPattern;
-  bool matchAnywhere = false;
 
   // Window listings.
   WindowList upperList;

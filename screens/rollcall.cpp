@@ -1,7 +1,5 @@
 #include "screens/rollcall.h"
 
-#include <algorithm>
-
 #include "console/boxes.h"
 #include "console/layout.h"
 #include "screens/capacity.h"
@@ -46,49 +44,37 @@ void writeNone(Screen& s) {
 }
 
 const std::string& sortCallAt(const Program& p, int position) {
-  return p.sortCalls.calls.at(static_cast<std::size_t>(position - 1));
+  return p.calls.sortCalls.calls.at(static_cast<std::size_t>(position - 1));
 }
 
 }  // namespace
 
 void loadIndexList(Program& p) {
-  p.indexAvailable = true;
-  p.indexList = {};
-  TextReader in;
-  if (p.dir.openRead(kIndexFile, in) != iocode::kOk) {
-    showMissingIndex(p);
-    p.indexAvailable = false;
-    return;
-  }
-  int n = 0;
-  while (!in.eof() && n < static_cast<int>(p.indexList.size())) {
-    std::string entry = in.readLine().substr(0, 10);
-    if (!entry.empty()) p.indexList[static_cast<std::size_t>(n++)] = entry;
-  }
-  p.indexCount = n;
-  p.rollPosition = n;
+  if (!readIndexList(p.calls, p.dir)) showMissingIndex(p);
 }
 
 void rollNext(Program& p) {
-  if (p.rollPosition == 0) return;
-  p.rollPosition = p.rollPosition >= p.indexCount ? 1 : p.rollPosition + 1;
-  p.currentCall = p.indexList[static_cast<std::size_t>(p.rollPosition - 1)];
+  CallLists& c = p.calls;
+  if (c.rollPosition == 0) return;
+  c.rollPosition = c.rollPosition >= c.indexCount ? 1 : c.rollPosition + 1;
+  p.currentCall = c.indexList[static_cast<std::size_t>(c.rollPosition - 1)];
 }
 
 void rollPrev(Program& p) {
-  if (p.rollPosition == 0) return;
-  p.rollPosition = p.rollPosition <= 1 ? p.indexCount : p.rollPosition - 1;
-  p.currentCall = p.indexList[static_cast<std::size_t>(p.rollPosition - 1)];
+  CallLists& c = p.calls;
+  if (c.rollPosition == 0) return;
+  c.rollPosition = c.rollPosition <= 1 ? c.indexCount : c.rollPosition - 1;
+  p.currentCall = c.indexList[static_cast<std::size_t>(c.rollPosition - 1)];
 }
 
 void toggleMode(Program& p) {
   p.upperCount = 0;
-  if (p.sortMode) {
-    p.sortCalls = SortCallList{};
-    p.sortMode = false;
+  if (p.calls.sortMode) {
+    p.calls.sortCalls = SortCallList{};
+    p.calls.sortMode = false;
   } else {
     buildSortCallList(p);
-    p.sortMode = true;
+    p.calls.sortMode = true;
   }
   Screen& s = p.scr();
   s.window(area::kFullScreen);
@@ -97,39 +83,23 @@ void toggleMode(Program& p) {
   clearArea(s, area::kClearUpper);
   s.window(area::kUpperWindow);
   clearArea(s, area::kRows10To11);
-  drawModeLabel(s, p.sortMode);
-  if (p.sortMode) p.sortCalls.position = 0;
+  drawModeLabel(s, p.calls.sortMode);
+  if (p.calls.sortMode) p.calls.sortCalls.position = 0;
 }
 
 void buildSortCallList(Program& p) {
-  p.sortCalls = SortCallList{};
   findFirstFree(p);
-  for (int slot = 1; slot < p.book.firstFree; ++slot) {
-    insertSortCall(p, p.book.table[slot].statA());
-    if (!p.book.table[slot].statB().empty()) insertSortCall(p, p.book.table[slot].statB());
-  }
+  p.calls.sortCalls = sortCallsOf(p.book);
 }
 
 int findSortCall(Program& p, const std::string& call, bool showMissing) {
-  const auto& calls = p.sortCalls.calls;
-  auto it = std::lower_bound(calls.begin(), calls.end(), call);
-  if (it != calls.end() && *it == call) return static_cast<int>(it - calls.begin()) + 1;
-  if (showMissing) writeNone(p.scr());
-  return 0;
-}
-
-void insertSortCall(Program& p, const std::string& call) {
-  auto& calls = p.sortCalls.calls;
-  auto it = std::lower_bound(calls.begin(), calls.end(), call);
-  if (it != calls.end() && *it == call) return;
-  int at = static_cast<int>(it - calls.begin()) + 1;
-  calls.insert(it, call);
-  // The position stays on the call it was on.
-  if (p.sortCalls.position >= at) ++p.sortCalls.position;
+  int at = sortCallPosition(p.calls.sortCalls, call);
+  if (at == 0 && showMissing) writeNone(p.scr());
+  return at;
 }
 
 void sortNext(Program& p) {
-  SortCallList& l = p.sortCalls;
+  SortCallList& l = p.calls.sortCalls;
   int n = static_cast<int>(l.calls.size());
   if (n == 0) {
     l.position = 0;
@@ -141,7 +111,7 @@ void sortNext(Program& p) {
 }
 
 void sortPrev(Program& p) {
-  SortCallList& l = p.sortCalls;
+  SortCallList& l = p.calls.sortCalls;
   int n = static_cast<int>(l.calls.size());
   if (n == 0) {
     l.position = 0;
@@ -155,27 +125,22 @@ void sortPrev(Program& p) {
 void findExactCall(Program& p) {
   int at = findSortCall(p, p.workCall, true);
   if (at == 0) return;
-  p.sortCalls.position = at;
+  p.calls.sortCalls.position = at;
   showCall(p.scr(), p.workCall, 26, 12);
-}
-
-bool matchesPattern(const std::string& call, const std::string& pattern, bool anywhere) {
-  if (anywhere) return call.find(pattern) != std::string::npos;
-  return call.compare(0, pattern.size(), pattern) == 0;
 }
 
 void patternMatch(Program& p) {
   std::string typed = p.workCall;
-  p.matchAnywhere = !typed.empty() && typed[0] == '*';
+  p.calls.matchAnywhere = !typed.empty() && typed[0] == '*';
   std::size_t star = typed.find('*');
   if (star != std::string::npos) typed.erase(star, 1);
-  p.searchPattern = typed.substr(0, 10);
-  p.workCall = p.searchPattern;
+  p.calls.searchPattern = typed.substr(0, 10);
+  p.workCall = p.calls.searchPattern;
   p.scr().clrScr();
-  const auto& calls = p.sortCalls.calls;
+  const auto& calls = p.calls.sortCalls.calls;
   for (std::size_t i = 0; i < calls.size(); ++i) {
-    if (!matchesPattern(calls[i], p.searchPattern, p.matchAnywhere)) continue;
-    p.sortCalls.position = static_cast<int>(i) + 1;
+    if (!matchesPattern(calls[i], p.calls.searchPattern, p.calls.matchAnywhere)) continue;
+    p.calls.sortCalls.position = static_cast<int>(i) + 1;
     p.workCall = calls[i];
     listUpper(p, p.workCall);
     showCall(p.scr(), p.workCall, 25, 12);
@@ -186,7 +151,7 @@ void patternMatch(Program& p) {
 
 void searchNext(Program& p, int direction) {
   p.typingStarted = false;
-  SortCallList& l = p.sortCalls;
+  SortCallList& l = p.calls.sortCalls;
   int n = static_cast<int>(l.calls.size());
   std::string result = kNoneMark;
   bool found = false;
@@ -194,7 +159,7 @@ void searchNext(Program& p, int direction) {
     bool none = direction > 0 ? (n == 0 || l.position >= n) : (l.position <= 1);
     if (none) break;
     l.position += direction;
-    if (matchesPattern(sortCallAt(p, l.position), p.searchPattern, p.matchAnywhere)) {
+    if (matchesPattern(sortCallAt(p, l.position), p.calls.searchPattern, p.calls.matchAnywhere)) {
       result = sortCallAt(p, l.position);
       found = true;
       break;

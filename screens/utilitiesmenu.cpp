@@ -90,7 +90,7 @@ void utilitiesMenu(Program& p) {
       addCallToIndex(p);
       break;
     case '6':
-      if (!p.sortMode) enterLocation(p);
+      if (!p.calls.sortMode) enterLocation(p);
       break;
     case '7':
       if (!p.currentCall.empty()) addPersonals(p, p.currentCall);

@@ -63,10 +63,10 @@ void addCallToIndex(Program& p) {
   std::string call;
   if (!readIndexCall(p, call)) return;
   // No entry may go past the 300th: a full list is refused before anything is written.
-  if (p.indexCount >= kIndexEntries) return showSorry(p, "     full with 300 calls.");
+  if (p.calls.indexCount >= kIndexEntries) return showSorry(p, "     full with 300 calls.");
   // A file that is there but could not be read at start-up holds calls the list does not:
   // writing the list would replace them.
-  if (!p.indexAvailable && !p.indexWritten && p.dir.exists(kIndexFile)) {
+  if (!p.calls.indexAvailable && !p.calls.indexWritten && p.dir.exists(kIndexFile)) {
     return showSorry(p, "     unreadable: unchanged.");
   }
   TextWriter out;
@@ -74,17 +74,20 @@ void addCallToIndex(Program& p) {
     return showSorry(p, "     not in your directory.");
   }
   // The list changes only once the file holds it.
-  std::vector<std::string> list(p.indexList.begin(), p.indexList.begin() + p.indexCount);
-  int at = p.rollPosition < 0 ? 0 : p.rollPosition > p.indexCount ? p.indexCount : p.rollPosition;
+  std::vector<std::string> list(p.calls.indexList.begin(),
+                                p.calls.indexList.begin() + p.calls.indexCount);
+  int at = p.calls.rollPosition < 0                    ? 0
+           : p.calls.rollPosition > p.calls.indexCount ? p.calls.indexCount
+                                                       : p.calls.rollPosition;
   list.insert(list.begin() + at, call);
   for (const std::string& entry : list) out.writeLine(entry);
   out.close();
-  for (std::size_t k = 0; k < list.size(); ++k) p.indexList[k] = list[k];
-  ++p.indexCount;
-  p.indexWritten = true;
+  for (std::size_t k = 0; k < list.size(); ++k) p.calls.indexList[k] = list[k];
+  ++p.calls.indexCount;
+  p.calls.indexWritten = true;
   // The position 0 stands for an empty list, where Up and Down find nothing: once the list
   // holds the call, the next Up shows it, as after any other addition.
-  if (p.rollPosition == 0) p.rollPosition = p.indexCount;
+  if (p.calls.rollPosition == 0) p.calls.rollPosition = p.calls.indexCount;
 }
 
 }  // namespace lunaplan

@@ -154,9 +154,9 @@ void mergeFile(Program& p, TextReader& in) {
         showMerged(s, rec);
         p.book.firstFree = slot;
         appendSchedule(p.book, p.dir);
-        if (p.sortMode) {
-          insertSortCall(p, rec.statA());
-          if (!rec.statB().empty()) insertSortCall(p, rec.statB());
+        if (p.calls.sortMode) {
+          insertSortCall(p.calls.sortCalls, rec.statA());
+          if (!rec.statB().empty()) insertSortCall(p.calls.sortCalls, rec.statB());
         }
         break;
       }

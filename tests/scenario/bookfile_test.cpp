@@ -100,7 +100,7 @@ TEST(BookFile, AFifoIsRefusedAtOnce) {
   ASSERT_EQ(mkfifo((index.dir.path() / "pipe").c_str(), 0644), 0);
   std::filesystem::create_symlink("pipe", index.dir.path() / "INDEX.LPD");
   index.start("<Esc>");
-  EXPECT_FALSE(index.program.indexAvailable);
+  EXPECT_FALSE(index.program.calls.indexAvailable);
   std::string shown = index.io.screensAtKeys().at(0).rowText(13);
   EXPECT_NE(shown.find("Sorry! INDEX.LPD is"), std::string::npos) << shown;
   alarm(0);

@@ -170,7 +170,7 @@ TEST(Entry, AHalfTypedLineComesBackAfterEditMode) {
 TEST(Entry, InSortModeANewCallJoinsTheSortCallList) {
   ProgramRun r;
   entryRun(r, {"W1AW,K2XYZ,1,1,0100,,,,,"}, "<F9>g4new<Enter>dl1aa<Tab>1<Enter>");
-  EXPECT_EQ(r.program.sortCalls.calls, (std::vector<std::string>{"G4NEW", "K2XYZ", "W1AW"}));
+  EXPECT_EQ(r.program.calls.sortCalls.calls, (std::vector<std::string>{"G4NEW", "K2XYZ", "W1AW"}));
   EXPECT_EQ(r.cells(12, 15, 22), "--none--") << "the lookup of a missing call says so";
   EXPECT_EQ(r.fileLines().back(), "G4NEW,DL1AA,1,,,,,,,");
   EXPECT_TRUE(r.fileMatchesTable());

@@ -513,16 +513,16 @@ TEST(Exchange, ConfirmMergeAsksFirst) {
   EXPECT_EQ(s.boxRow(6), std::string("    New Sched Files ? [Y/N] ") + kFill);
   EXPECT_EQ(s.con.screen.cursorCol(), 47 + 28);
   EXPECT_TRUE(s.tableLines().empty());
-  s.p.sortMode = true;
-  s.p.sortCalls.calls = {"QX0AAA", "QX3CCC"};
-  s.p.sortCalls.position = 2;
+  s.p.calls.sortMode = true;
+  s.p.calls.sortCalls.calls = {"QX0AAA", "QX3CCC"};
+  s.p.calls.sortCalls.position = 2;
   EXPECT_FALSE(s.run(confirmMerge, "Y"));
   EXPECT_EQ(s.row(3), "  1) QX1AAA");
   EXPECT_FALSE(s.merge("1<Enter>"));
   EXPECT_EQ(s.p.book.firstFree, 2);
-  EXPECT_EQ(s.p.sortCalls.calls, (std::vector<std::string>{"QX0AAA", "QX1AAA", "QX2BBB", "QX3CCC"}))
+  EXPECT_EQ(s.p.calls.sortCalls.calls, (std::vector<std::string>{"QX0AAA", "QX1AAA", "QX2BBB", "QX3CCC"}))
       << "in SORT mode the merged calls can be stepped to";
-  EXPECT_EQ(s.p.sortCalls.position, 4) << "still on the call it was on";
+  EXPECT_EQ(s.p.calls.sortCalls.position, 4) << "still on the call it was on";
 }
 
 TEST(Exchange, SaveAndMergeThroughTheMenu) {

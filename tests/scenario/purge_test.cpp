@@ -129,7 +129,7 @@ TEST(Purge, RefusedOrAbortedLeavesTheFileAndReloads) {
     r.start(std::string("<F9><Up><F10>2") + keys);
     EXPECT_EQ(r.dir.read("SCHED.LPD"), text) << keys;
     EXPECT_EQ(r.tableLines(), kBook) << keys;
-    EXPECT_FALSE(r.program.sortMode) << keys << ": reloaded in ROLL mode";
+    EXPECT_FALSE(r.program.calls.sortMode) << keys << ": reloaded in ROLL mode";
     EXPECT_EQ(r.program.currentCall, "") << keys;
   }
 }
@@ -137,8 +137,8 @@ TEST(Purge, RefusedOrAbortedLeavesTheFileAndReloads) {
 TEST(Purge, FromSortModeTheBookComesBackInRollMode) {
   ProgramRun r;
   run(r, "<F9><Up><F10>2y6<Enter>15<Enter>");
-  EXPECT_FALSE(r.program.sortMode);
-  EXPECT_TRUE(r.program.sortCalls.calls.empty()) << "the Sort Call list is gone";
+  EXPECT_FALSE(r.program.calls.sortMode);
+  EXPECT_TRUE(r.program.calls.sortCalls.calls.empty()) << "the Sort Call list is gone";
   EXPECT_EQ(r.trimmed(12).substr(0, 13), "   Sort Call:") << "the label restored with the screen";
   ProgramRun up;
   run(up, "<F9><Up><F10>2y6<Enter>15<Enter><Up>");
@@ -149,7 +149,7 @@ TEST(Purge, WithoutAnIndexRollModeHasNoCalls) {
   ProgramRun r;
   r.dir.writeLines("SCHED.LPD", kBook);
   r.start("<Enter><F10>2y6<Enter>15<Enter><Up><Down><F9>");
-  EXPECT_FALSE(r.program.sortMode);
+  EXPECT_FALSE(r.program.calls.sortMode);
   EXPECT_EQ(r.program.currentCall, "");
   EXPECT_EQ(r.tableLines(), without({0, 2, 5}));
 }

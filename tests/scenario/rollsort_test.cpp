@@ -21,8 +21,8 @@ TEST(RollCall, AnIndexWithAnEmptyLineAndALongLine) {
   ProgramRun r;
   r.dir.write("INDEX.LPD", index);
   r.start("");
-  EXPECT_EQ(r.program.indexCount, 3);
-  EXPECT_EQ(r.program.rollPosition, 3);
+  EXPECT_EQ(r.program.calls.indexCount, 3);
+  EXPECT_EQ(r.program.calls.rollPosition, 3);
   struct Step {
     const char* key;
     const char* shown;
@@ -53,8 +53,8 @@ TEST(RollCall, AnEmptyIndexKeepsRollModeButStepsNowhere) {
   ProgramRun r;
   r.dir.write("INDEX.LPD", "");
   r.start("abc<Up><Down>");
-  EXPECT_TRUE(r.program.indexAvailable);
-  EXPECT_FALSE(r.program.sortMode);
+  EXPECT_TRUE(r.program.calls.indexAvailable);
+  EXPECT_FALSE(r.program.calls.sortMode);
   EXPECT_EQ(r.program.currentCall, "ABC");
   EXPECT_EQ(r.io.count(Beep::kAlarm), 0) << "no message for an empty index";
 }
@@ -78,10 +78,10 @@ TEST(SortCall, TheListIsOrderedAndDistinct) {
   r.dir.writeLines("INDEX.LPD", {"W1AW"});
   r.dir.writeLines("SCHED.LPD", kBook);
   r.start("<F9>");
-  EXPECT_TRUE(r.program.sortMode);
-  EXPECT_EQ(r.program.sortCalls.calls,
+  EXPECT_TRUE(r.program.calls.sortMode);
+  EXPECT_EQ(r.program.calls.sortCalls.calls,
             (std::vector<std::string>{"AB1", "AB2", "CAB3", "K2XYZ", "W1AW", "XY9AB"}));
-  EXPECT_EQ(r.program.sortCalls.position, 0);
+  EXPECT_EQ(r.program.calls.sortCalls.position, 0);
   EXPECT_EQ(r.trimmed(12), "   Sort Call:            (Type ALT-X to exit.)")
       << "the label covers columns 1-24 only";
   EXPECT_EQ(r.screen().foreground(4, 12), 1);
@@ -89,8 +89,8 @@ TEST(SortCall, TheListIsOrderedAndDistinct) {
   back.dir.writeLines("INDEX.LPD", {"W1AW"});
   back.dir.writeLines("SCHED.LPD", kBook);
   back.start("<F9><F9>");
-  EXPECT_FALSE(back.program.sortMode);
-  EXPECT_TRUE(back.program.sortCalls.calls.empty());
+  EXPECT_FALSE(back.program.calls.sortMode);
+  EXPECT_TRUE(back.program.calls.sortCalls.calls.empty());
   EXPECT_EQ(back.trimmed(12), "   Roll Call:            (Type ALT-X to exit.)");
 }
 
@@ -170,7 +170,7 @@ TEST(SortCall, ExactEnter) {
   r.dir.writeLines("SCHED.LPD", kBook);
   r.start("<F9>k2xyz<Enter>");
   EXPECT_TRUE(r.program.entryMode);
-  EXPECT_EQ(r.program.sortCalls.position, 4);
+  EXPECT_EQ(r.program.calls.sortCalls.position, 4);
   EXPECT_EQ(r.program.upperCount, 3) << "K2XYZ twice from one schedule, once from another";
   ProgramRun n;
   n.dir.writeLines("INDEX.LPD", {"W1AW"});

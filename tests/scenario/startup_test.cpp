@@ -142,8 +142,8 @@ TEST(Startup, WithoutIndexTheProgramStaysInSortMode) {
   ProgramRun r;
   r.dir.writeLines("SCHED.LPD", {"W1AW,K2XYZ,1,2,0100,,,,,", "G4ABC,W1AW,1,3,0100,,,,,"});
   r.start(" <F9>");
-  EXPECT_TRUE(r.program.sortMode);
-  EXPECT_FALSE(r.program.indexAvailable);
+  EXPECT_TRUE(r.program.calls.sortMode);
+  EXPECT_FALSE(r.program.calls.indexAvailable);
   EXPECT_EQ(r.trimmed(12), "   Sort Call:            (Type ALT-X to exit.)");
   EXPECT_EQ(r.trimmed(20), "") << "the message box is gone";
   ProgramRun up;
