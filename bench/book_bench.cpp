@@ -32,7 +32,7 @@ void listBusyCall(benchmark::State& state) {
   FullBook book;
   for (auto _ : state) {
     listUpper(book.p, "BUSY");
-    benchmark::DoNotOptimize(book.p.upperCount);
+    benchmark::DoNotOptimize(book.p.lists.upperCount);
   }
 }
 BENCHMARK(listBusyCall);

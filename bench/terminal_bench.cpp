@@ -24,6 +24,7 @@
 #include "console/terminal.h"
 #include "files/datadir.h"
 #include "screens/mainloop.h"
+#include "screens/program.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/layout.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 
@@ -15,21 +16,21 @@ constexpr std::uint8_t kMoreMarker = 30;
 constexpr std::uint8_t kNoMoreMarker = 31;
 
 void addEntry(Program& p, const Schedule& s, int slot) {
-  ++p.lowerCount;
-  p.lowerList[p.lowerCount] = ListEntry{s, slot};
+  ++p.lists.lowerCount;
+  p.lists.lowerList[p.lists.lowerCount] = ListEntry{s, slot};
 }
 
 // A list holds 100 entries: once it is full, later schedules of the call are neither listed
 // nor turned.
 void gather(Program& p, const std::string& call, bool keepTurned) {
-  p.listCall = call;
-  p.lowerCount = 0;
+  p.lists.listCall = call;
+  p.lists.lowerCount = 0;
   if (call.empty()) return;
   for (int slot = 1; slot <= kGatherLimit; ++slot) {
     Schedule& rec = p.book.table[slot];
     if (rec.statA().empty()) break;
-    if (p.lowerCount < WindowList::kEntries && rec.statA() == call) addEntry(p, rec, slot);
-    if (p.lowerCount < WindowList::kEntries && rec.statB() == call) {
+    if (p.lists.lowerCount < WindowList::kEntries && rec.statA() == call) addEntry(p, rec, slot);
+    if (p.lists.lowerCount < WindowList::kEntries && rec.statB() == call) {
       Schedule turned = turnedRecord(rec);
       if (keepTurned) rec = turned;
       addEntry(p, turned, slot);
@@ -64,19 +65,19 @@ Schedule turnedRecord(const Schedule& s) {
 }
 
 void regatherUpper(Program& p) {
-  gatherUpper(p, p.currentCall);
+  gatherUpper(p, p.choice.currentCall);
   sortWorkList(p);
   copyWorkToUpper(p);
 }
 
 void nextFieldColumn(Program& p) {
-  p.fieldNo = p.fieldNo >= kFieldCount ? 1 : p.fieldNo + 1;
+  p.line.fieldNo = p.line.fieldNo >= kFieldCount ? 1 : p.line.fieldNo + 1;
   Screen& s = p.scr();
-  s.gotoXY(fieldColumn(p.fieldNo), s.whereY());
+  s.gotoXY(fieldColumn(p.line.fieldNo), s.whereY());
 }
 
 void drawListLine(Program& p, const Schedule& rec) {
-  p.fieldNo = 0;
+  p.line.fieldNo = 0;
   for (int k = 1; k <= kFieldCount; ++k) {
     nextFieldColumn(p);
     p.scr().write(rec.get(k));
@@ -89,14 +90,14 @@ void gatherUpper(Program& p, const std::string& call) {
 
 void gatherLower(Program& p, const std::string& call) {
   clearArea(p.scr(), area::kClearLower);
-  p.lowerList.clear();
+  p.lists.lowerList.clear();
   gather(p, call, false);
 }
 
 void sortWorkList(Program& p) {
-  if (p.lowerCount <= 1) return;
-  ListEntry* first = &p.lowerList[1];
-  std::stable_sort(first, first + p.lowerCount, [](const ListEntry& a, const ListEntry& b) {
+  if (p.lists.lowerCount <= 1) return;
+  ListEntry* first = &p.lists.lowerList[1];
+  std::stable_sort(first, first + p.lists.lowerCount, [](const ListEntry& a, const ListEntry& b) {
     return chronKey(a.rec) < chronKey(b.rec);
   });
 }
@@ -104,7 +105,7 @@ void sortWorkList(Program& p) {
 void copyWorkToUpper(Program& p) {
   // Entries past the gathered ones are emptied, so no earlier listing shows through them.
   for (int k = 1; k <= WindowList::kEntries; ++k) {
-    p.upperList[k] = k <= p.lowerCount ? p.lowerList[k] : ListEntry{};
+    p.lists.upperList[k] = k <= p.lists.lowerCount ? p.lists.lowerList[k] : ListEntry{};
   }
 }
 
@@ -113,16 +114,16 @@ void drawUpperWindow(Program& p) {
   clearArea(s, area::kClearUpper);
   s.window(area::kUpperWindow);
   s.gotoXY(1, 8);
-  for (int k = 1; k <= p.upperCount; ++k) {
-    if (p.editMode && k == p.upperCount) s.textColor(9);
+  for (int k = 1; k <= p.lists.upperCount; ++k) {
+    if (p.edit.editMode && k == p.lists.upperCount) s.textColor(9);
     s.newLine();
-    drawListLine(p, p.upperList[k].rec);
+    drawListLine(p, p.lists.upperList[k].rec);
   }
   s.textColor(0);
-  p.upperView.shown = p.upperCount;
-  p.upperView.last = p.upperCount;
-  writeCountBox(s, 11, p.upperCount);
-  writeMarker(s, 1, p.upperCount > 8);
+  p.lists.upperView.shown = p.lists.upperCount;
+  p.lists.upperView.last = p.lists.upperCount;
+  writeCountBox(s, 11, p.lists.upperCount);
+  writeMarker(s, 1, p.lists.upperCount > 8);
   s.window(area::kUpperWindow);
 }
 
@@ -131,23 +132,23 @@ void drawLowerWindow(Program& p) {
   clearArea(s, area::kClearLower);
   s.window(area::kLowerWindow);
   int k = 0;
-  while (!p.lowerList.endsAt(k + 1)) {
+  while (!p.lists.lowerList.endsAt(k + 1)) {
     ++k;
-    drawListLine(p, p.lowerList[k].rec);
-    if (!p.lowerList.endsAt(k + 1)) s.newLine();
+    drawListLine(p, p.lists.lowerList[k].rec);
+    if (!p.lists.lowerList.endsAt(k + 1)) s.newLine();
   }
-  p.lowerView.shown = k;
-  p.lowerView.last = k;
+  p.lists.lowerView.shown = k;
+  p.lists.lowerView.last = k;
   writeCountBox(s, 24, k);
   writeMarker(s, 14, k > 9);
   s.window(area::kUpperWindow);
 }
 
 void listUpper(Program& p, const std::string& call) {
-  p.upperList.clear();
-  p.lowerList.clear();
+  p.lists.upperList.clear();
+  p.lists.lowerList.clear();
   gatherUpper(p, call);
-  p.upperCount = p.lowerCount;
+  p.lists.upperCount = p.lists.lowerCount;
   sortWorkList(p);
   copyWorkToUpper(p);
   drawUpperWindow(p);

@@ -3,11 +3,52 @@
 // their count boxes and more markers.
 #pragma once
 
+#include <array>
 #include <string>
 
-#include "screens/program.h"
+#include "book/schedule.h"
 
 namespace lunaplan {
+
+struct Program;
+
+// A copy of a schedule in a window list, with the slot of the table it came from.
+struct ListEntry {
+  Schedule rec;
+  int slot = 0;
+};
+
+class WindowList {
+ public:
+  static constexpr int kEntries = 100;
+  ListEntry& operator[](int k) { return entries_.at(static_cast<std::size_t>(k - 1)); }
+  const ListEntry& operator[](int k) const { return entries_.at(static_cast<std::size_t>(k - 1)); }
+  // Entry k's Stat A, empty for k outside the list: an empty Stat A ends a list.
+  bool endsAt(int k) const { return k < 1 || k > kEntries || (*this)[k].rec.statA().empty(); }
+  void clear() { entries_ = {}; }
+
+ private:
+  std::array<ListEntry, kEntries> entries_;
+};
+
+// What a window showed when it was last drawn, for scrolling it.
+struct DisplayState {
+  int shown = 0;
+  int first = 0;
+  int last = 0;
+};
+
+// The schedules of the two windows. The lower list is also the work list in which a call's
+// schedules are gathered and ordered before they are copied into the upper one.
+struct Listings {
+  WindowList upperList;
+  WindowList lowerList;
+  int upperCount = 0;
+  int lowerCount = 0;
+  std::string listCall;  // the call gathered last
+  DisplayState upperView;
+  DisplayState lowerView;
+};
 
 // The record seen from its Stat B: the two stations and their pass marks change places.
 Schedule turnedRecord(const Schedule& s);

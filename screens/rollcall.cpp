@@ -4,6 +4,7 @@
 #include "console/layout.h"
 #include "screens/capacity.h"
 #include "screens/listing.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 
@@ -57,18 +58,18 @@ void rollNext(Program& p) {
   CallLists& c = p.calls;
   if (c.rollPosition == 0) return;
   c.rollPosition = c.rollPosition >= c.indexCount ? 1 : c.rollPosition + 1;
-  p.currentCall = c.indexList[static_cast<std::size_t>(c.rollPosition - 1)];
+  p.choice.currentCall = c.indexList[static_cast<std::size_t>(c.rollPosition - 1)];
 }
 
 void rollPrev(Program& p) {
   CallLists& c = p.calls;
   if (c.rollPosition == 0) return;
   c.rollPosition = c.rollPosition <= 1 ? c.indexCount : c.rollPosition - 1;
-  p.currentCall = c.indexList[static_cast<std::size_t>(c.rollPosition - 1)];
+  p.choice.currentCall = c.indexList[static_cast<std::size_t>(c.rollPosition - 1)];
 }
 
 void toggleMode(Program& p) {
-  p.upperCount = 0;
+  p.lists.upperCount = 0;
   if (p.calls.sortMode) {
     p.calls.sortCalls = SortCallList{};
     p.calls.sortMode = false;
@@ -103,11 +104,11 @@ void sortNext(Program& p) {
   int n = static_cast<int>(l.calls.size());
   if (n == 0) {
     l.position = 0;
-    p.workCall.clear();
+    p.choice.workCall.clear();
     return;
   }
   l.position = l.position >= n ? 1 : l.position + 1;
-  p.workCall = sortCallAt(p, l.position);
+  p.choice.workCall = sortCallAt(p, l.position);
 }
 
 void sortPrev(Program& p) {
@@ -115,42 +116,42 @@ void sortPrev(Program& p) {
   int n = static_cast<int>(l.calls.size());
   if (n == 0) {
     l.position = 0;
-    p.workCall.clear();
+    p.choice.workCall.clear();
     return;
   }
   l.position = l.position <= 1 ? n : l.position - 1;
-  p.workCall = sortCallAt(p, l.position);
+  p.choice.workCall = sortCallAt(p, l.position);
 }
 
 void findExactCall(Program& p) {
-  int at = findSortCall(p, p.workCall, true);
+  int at = findSortCall(p, p.choice.workCall, true);
   if (at == 0) return;
   p.calls.sortCalls.position = at;
-  showCall(p.scr(), p.workCall, 26, 12);
+  showCall(p.scr(), p.choice.workCall, 26, 12);
 }
 
 void patternMatch(Program& p) {
-  std::string typed = p.workCall;
+  std::string typed = p.choice.workCall;
   p.calls.matchAnywhere = !typed.empty() && typed[0] == '*';
   std::size_t star = typed.find('*');
   if (star != std::string::npos) typed.erase(star, 1);
   p.calls.searchPattern = typed.substr(0, 10);
-  p.workCall = p.calls.searchPattern;
+  p.choice.workCall = p.calls.searchPattern;
   p.scr().clrScr();
   const auto& calls = p.calls.sortCalls.calls;
   for (std::size_t i = 0; i < calls.size(); ++i) {
     if (!matchesPattern(calls[i], p.calls.searchPattern, p.calls.matchAnywhere)) continue;
     p.calls.sortCalls.position = static_cast<int>(i) + 1;
-    p.workCall = calls[i];
-    listUpper(p, p.workCall);
-    showCall(p.scr(), p.workCall, 25, 12);
+    p.choice.workCall = calls[i];
+    listUpper(p, p.choice.workCall);
+    showCall(p.scr(), p.choice.workCall, 25, 12);
     return;
   }
   writeNone(p.scr());
 }
 
 void searchNext(Program& p, int direction) {
-  p.typingStarted = false;
+  p.choice.typingStarted = false;
   SortCallList& l = p.calls.sortCalls;
   int n = static_cast<int>(l.calls.size());
   std::string result = kNoneMark;
@@ -165,10 +166,10 @@ void searchNext(Program& p, int direction) {
       break;
     }
   }
-  p.workCall = result;
+  p.choice.workCall = result;
   if (found) listUpper(p, result);
   showCall(p.scr(), result, 26, 13);
-  p.currentCall = result;
+  p.choice.currentCall = result;
 }
 
 }  // namespace lunaplan

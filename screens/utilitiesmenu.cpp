@@ -4,6 +4,7 @@
 #include "console/boxes.h"
 #include "screens/capacity.h"
 #include "screens/mainloop.h"
+#include "screens/program.h"
 #include "stations/location.h"
 #include "stations/personals.h"
 #include "utilities/chron.h"
@@ -59,8 +60,8 @@ void utilitiesMenu(Program& p) {
   Screen& s = p.scr();
   Screen::Buffer saved = s.save();
   SavedPlace place = savePlace(s);
-  const bool inEntryMode = p.entryMode;
-  p.bookReloaded = false;
+  const bool inEntryMode = p.edit.entryMode;
+  p.edit.bookReloaded = false;
   drawMenu(s);
   const char choice = readChoice(p);
   switch (choice) {
@@ -70,15 +71,16 @@ void utilitiesMenu(Program& p) {
     case '2':
       // Lines changed in EDIT mode are saved first: the reload would otherwise drop them
       // when the purge is not carried out.
-      if (p.editMode && (p.editTyped || p.lineStoredInPlace)) rewriteScheduleFile(p.book, p.dir);
+      if (p.edit.editMode && (p.line.editTyped || p.edit.lineStoredInPlace))
+        rewriteScheduleFile(p.book, p.dir);
       // The rewrite writes the used slots, so the end of the book is found first; the book
       // is then loaded again from the file whether anything was purged or not.
       findFirstFree(p);
       purgeMode(p);
       resetBook(p);
-      p.lineStoredInPlace = false;
-      p.lineDeleted = false;
-      p.bookReloaded = inEntryMode;
+      p.edit.lineStoredInPlace = false;
+      p.edit.lineDeleted = false;
+      p.edit.bookReloaded = inEntryMode;
       break;
     case '3':
       saveUpperWindow(p);
@@ -90,18 +92,18 @@ void utilitiesMenu(Program& p) {
       addCallToIndex(p);
       break;
     case '6':
-      if (!p.calls.sortMode) enterLocation(p);
+      if (!p.calls.sortMode) enterLocation(p.con, p.dir, p.choice.currentCall);
       break;
     case '7':
-      if (!p.currentCall.empty()) addPersonals(p, p.currentCall);
+      if (!p.choice.currentCall.empty()) addPersonals(p.con, p.dir, p.choice.currentCall);
       break;
     default:
       break;
   }
   if (choice == '1' || choice == '2') {
     findFirstFree(p);
-    p.currentCall.clear();
-    p.listOnly = true;
+    p.choice.currentCall.clear();
+    p.choice.listOnly = true;
   }
   s.restore(saved);
   restorePlace(s, place);

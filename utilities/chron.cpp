@@ -115,8 +115,8 @@ void chronMode(Program& p) {
   writeHigh(s, "Please wait...");
   p.con.show();
   SlotMoves moved = chronSort(p.book);
-  followMoves(p.upperList, moved);
-  followMoves(p.lowerList, moved);
+  followMoves(p.lists.upperList, moved);
+  followMoves(p.lists.lowerList, moved);
   writeChronFile(p.book, p.dir);
   leave(p);
 }

@@ -30,7 +30,7 @@ bool isLink(const DataDir& dir, const std::string& name) {
 void saveUpperWindow(Program& p) {
   Screen& s = p.scr();
   s.clrScr();
-  if (p.upperCount == 0) {
+  if (p.lists.upperCount == 0) {
     writeAt(s, 6, "    Sorry - No data to file!");
     p.con.delay(kMessageMs);
     return;
@@ -52,8 +52,8 @@ void saveUpperWindow(Program& p) {
     return;
   }
 
-  const std::optional<std::string> name = exchangeFileName(p.currentCall);
-  writeAt(s, 8, "  Writing file " + (name ? *name : p.currentCall + kExchangeSuffix));
+  const std::optional<std::string> name = exchangeFileName(p.choice.currentCall);
+  writeAt(s, 8, "  Writing file " + (name ? *name : p.choice.currentCall + kExchangeSuffix));
   TextWriter out;
   // A call that gives no safe name is refused as a file that cannot be created.
   if (!name || isLink(p.dir, *name) || p.dir.create(*name, out) != iocode::kOk) {
@@ -62,8 +62,8 @@ void saveUpperWindow(Program& p) {
     return;
   }
   writeAt(s, 10, "         PLEASE wait...");
-  for (int k = 1; k <= p.upperCount && k <= WindowList::kEntries; ++k) {
-    out.writeLine(scheduleLine(p.upperList[k].rec));
+  for (int k = 1; k <= p.lists.upperCount && k <= WindowList::kEntries; ++k) {
+    out.writeLine(scheduleLine(p.lists.upperList[k].rec));
   }
   // The file takes the place of an older one only now, complete, and before the message's
   // wait, so that a run ended during the wait leaves no temporary file behind.

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "console/scripted.h"
 #include "moon/numeric.h"
 #include "moon/year.h"
 #include "precise.h"
@@ -70,18 +69,14 @@ TYPED_TEST(F2Ephemeris, BothSidesAgreeWithThePreciseAltitude) {
   test::TempDir t;
   t.write("EME.PCH", stationFile());
   DataDir dir(t.path());
-  ScriptedFrontend io;
-  Console con(io);
-  Program p(con, dir);
-  p.elevationText = &onFixedDay<TypeParam>;
   int compared = 0;
   for (const Schedule& s : kSchedules) {
     for (std::size_t a = 0; a + 1 < std::size(kStations); a += 2) {
       const StationCase& sa = kStations[a];
       const StationCase& sb = kStations[a + 1];
-      std::string pair =
-          findStations(p, sa.call, sb.call, static_cast<std::int16_t>(s.month),
-                       static_cast<std::int16_t>(s.day), static_cast<std::int16_t>(s.time));
+      std::string pair = findStations(
+          dir, &onFixedDay<TypeParam>, sa.call, sb.call, static_cast<std::int16_t>(s.month),
+          static_cast<std::int16_t>(s.day), static_cast<std::int16_t>(s.time));
       std::size_t colon = pair.find(':');
       ASSERT_NE(colon, std::string::npos) << pair;
       const std::pair<const StationCase*, std::string> sides[] = {{&sa, pair.substr(0, colon)},

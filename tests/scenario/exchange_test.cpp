@@ -47,7 +47,7 @@ struct Station {
   Station& open(const std::vector<std::string>& book, const std::string& call = "") {
     write("SCHED.LPD", book);
     loadBook(p);
-    p.currentCall = call;
+    p.choice.currentCall = call;
     if (!call.empty()) listUpper(p, call);
     return *this;
   }
@@ -202,10 +202,10 @@ TEST(Exchange, NoCallWritesOutsideTheFolderOrOverTheProgramsFiles) {
     s.write("QX1AAA.LPD", {"QX1AAA,QX2BBB,1,2,0300,,,,,"});
     fs::create_directory(s.folder / "SUB");
     s.root.write("OUT.LPD", "outside\r\n");
-    s.p.currentCall = call;
-    s.p.upperList[1].rec = parseScheduleLine("QX1AAA,QX2BBB,1,2,0300,,,,,");
-    s.p.upperList[1].slot = 1;
-    s.p.upperCount = 1;
+    s.p.choice.currentCall = call;
+    s.p.lists.upperList[1].rec = parseScheduleLine("QX1AAA,QX2BBB,1,2,0300,,,,,");
+    s.p.lists.upperList[1].slot = 1;
+    s.p.lists.upperCount = 1;
     const auto before = s.snapshot();
     EXPECT_TRUE(s.save("y"));
     EXPECT_EQ(s.snapshot(), before) << "call \"" << call << "\"";
@@ -520,7 +520,8 @@ TEST(Exchange, ConfirmMergeAsksFirst) {
   EXPECT_EQ(s.row(3), "  1) QX1AAA");
   EXPECT_FALSE(s.merge("1<Enter>"));
   EXPECT_EQ(s.p.book.firstFree, 2);
-  EXPECT_EQ(s.p.calls.sortCalls.calls, (std::vector<std::string>{"QX0AAA", "QX1AAA", "QX2BBB", "QX3CCC"}))
+  EXPECT_EQ(s.p.calls.sortCalls.calls,
+            (std::vector<std::string>{"QX0AAA", "QX1AAA", "QX2BBB", "QX3CCC"}))
       << "in SORT mode the merged calls can be stepped to";
   EXPECT_EQ(s.p.calls.sortCalls.position, 4) << "still on the call it was on";
 }
@@ -553,7 +554,7 @@ TEST(Exchange, SaveAndMergeThroughTheMenu) {
   EXPECT_EQ(shown.back().dumpText(), shown[atF10].dumpText());
   EXPECT_EQ(shown.back().cursorRow(), shown[atF10].cursorRow());
   EXPECT_EQ(shown.back().cursorCol(), shown[atF10].cursorCol());
-  EXPECT_TRUE(r.program.entryMode);
+  EXPECT_TRUE(r.program.edit.entryMode);
   EXPECT_EQ(shown[atSecondF10 + 2].rowBytes(16, 47, 75), "    Certain you want to Merge")
       << "choice 4 asks first";
 }

@@ -352,7 +352,11 @@ std::vector<WriterCase> writerCases() {
                  {{"INDEX.LPD", "W1AW\r\nK1AA\r\nK2AA\r\n"}}},
       WriterCase{"location entry stores a station",
                  {{"SCHED.LPD", kOld}, {"EME.PCH", "h1\r\nh2\r\nh3\r\n\x1a"}},
-                 [](DataDir& d) { return runUtility(d, "k1aa<Enter>fn42<Enter>", enterLocation); },
+                 [](DataDir& d) {
+                   return runUtility(d, "k1aa<Enter>fn42<Enter>", [](Program& p) {
+                     enterLocation(p.con, p.dir, p.choice.currentCall);
+                   });
+                 },
                  {{"EME.PCH", "h1\r\nh2\r\nh3\r\nK1AA\r\n42.17 N\r\n71.67 W\r\n\x1a"}}},
       WriterCase{"calendar -o FILE outside the data directory",
                  {{"SCHED.LPD", kOld}, {"phone/book.ics", "old\r\n"}},

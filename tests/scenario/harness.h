@@ -12,6 +12,7 @@
 #include "files/datadir.h"
 #include "screens/listing.h"
 #include "screens/mainloop.h"
+#include "screens/program.h"
 #include "support/tempdir.h"
 
 namespace lunaplan::test {

@@ -34,7 +34,7 @@ TEST(AddToIndex, InsertedAfterTheCallShownLast) {
     r.start(std::string(c.keys) + "<F10>5" + c.typed + "<Enter><Up>");
     EXPECT_EQ(r.dir.read("INDEX.LPD"), lines(c.index)) << c.keys << " " << c.typed;
     EXPECT_EQ(r.program.calls.indexCount, 4) << c.typed;
-    EXPECT_EQ(r.program.currentCall, c.nextUp) << c.keys << " " << c.typed;
+    EXPECT_EQ(r.program.choice.currentCall, c.nextUp) << c.keys << " " << c.typed;
   }
 }
 
@@ -57,7 +57,7 @@ TEST(AddToIndex, EscChangesNothing) {
   r.start("<F10>5xyz<Esc><Up>");
   EXPECT_EQ(r.dir.read("INDEX.LPD"), "A\nB\n");
   EXPECT_EQ(r.program.calls.indexCount, 2);
-  EXPECT_EQ(r.program.currentCall, "A");
+  EXPECT_EQ(r.program.choice.currentCall, "A");
 }
 
 TEST(AddToIndex, AnEmptyListAndAMissingFile) {
@@ -65,11 +65,12 @@ TEST(AddToIndex, AnEmptyListAndAMissingFile) {
   empty.dir.write("INDEX.LPD", "");
   empty.start("<F10>5k1abc<Enter><Up>");
   EXPECT_EQ(empty.dir.read("INDEX.LPD"), "K1ABC\r\n");
-  EXPECT_EQ(empty.program.currentCall, "K1ABC") << "the roll position stands on the new call";
+  EXPECT_EQ(empty.program.choice.currentCall, "K1ABC")
+      << "the roll position stands on the new call";
   ProgramRun down;
   down.dir.write("INDEX.LPD", "");
   down.start("<F10>5k1abc<Enter><Down>");
-  EXPECT_EQ(down.program.currentCall, "K1ABC");
+  EXPECT_EQ(down.program.choice.currentCall, "K1ABC");
   // Without INDEX.LPD at start-up the call becomes the only entry of a new file; the program
   // stays in SORT mode for this run, and the next start has ROLL mode with the call.
   ProgramRun missing;
@@ -77,12 +78,12 @@ TEST(AddToIndex, AnEmptyListAndAMissingFile) {
   missing.start("<Enter><F10>5k1abc<Enter><F9><Up>");
   EXPECT_EQ(missing.dir.read("INDEX.LPD"), "K1ABC\r\n");
   EXPECT_TRUE(missing.program.calls.sortMode);
-  EXPECT_EQ(missing.program.currentCall, "K2XYZ") << "Up steps through the Sort Call list";
+  EXPECT_EQ(missing.program.choice.currentCall, "K2XYZ") << "Up steps through the Sort Call list";
   ProgramRun next;
   next.dir.write("INDEX.LPD", missing.dir.read("INDEX.LPD"));
   next.start("<Up>");
   EXPECT_FALSE(next.program.calls.sortMode);
-  EXPECT_EQ(next.program.currentCall, "K1ABC");
+  EXPECT_EQ(next.program.choice.currentCall, "K1ABC");
 }
 
 TEST(AddToIndex, AFullListIsRefused) {
@@ -100,7 +101,7 @@ TEST(AddToIndex, AFullListIsRefused) {
   ProgramRun after;
   after.dir.writeLines("INDEX.LPD", calls);
   after.start("<F10>5new<Enter><Up>");
-  EXPECT_EQ(after.program.currentCall, "C1") << "the message ends the utility";
+  EXPECT_EQ(after.program.choice.currentCall, "C1") << "the message ends the utility";
 }
 
 TEST(AddToIndex, AFileThatCannotBeCreated) {

@@ -140,7 +140,7 @@ TEST(LocationEntry, EscAtAnyFieldEndsWithoutAWord) {
     EXPECT_EQ(r.dir.read("EME.PCH"), stored("")) << keys;
     EXPECT_TRUE(r.io.beeps().empty()) << keys;
     EXPECT_TRUE(r.io.delays().empty()) << keys;
-    EXPECT_EQ(r.program.currentCall, "X") << keys << ": back in ROLL mode";
+    EXPECT_EQ(r.program.choice.currentCall, "X") << keys << ": back in ROLL mode";
   }
 }
 

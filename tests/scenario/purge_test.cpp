@@ -51,13 +51,13 @@ TEST(Purge, KeepsTheLaterSchedulesAndReloads) {
     run(r, std::string("<F10>2y") + c.date);
     EXPECT_EQ(r.fileLines(), c.kept) << c.date;
     EXPECT_EQ(r.tableLines(), c.kept) << c.date << ": the book is loaded again";
-    EXPECT_EQ(r.program.currentCall, "") << c.date;
-    EXPECT_TRUE(r.program.listOnly) << c.date;
+    EXPECT_EQ(r.program.choice.currentCall, "") << c.date;
+    EXPECT_TRUE(r.program.choice.listOnly) << c.date;
   }
   ProgramRun listed;
   run(listed, "<Up><F10>2y6<Enter>15<Enter>");
   EXPECT_EQ(listed.cells(12, 15, 18), "W1AW") << "the screen is the one before F10";
-  EXPECT_EQ(listed.program.currentCall, "");
+  EXPECT_EQ(listed.program.choice.currentCall, "");
   EXPECT_EQ(listed.tableLines().size(), 5u);
 }
 
@@ -130,7 +130,7 @@ TEST(Purge, RefusedOrAbortedLeavesTheFileAndReloads) {
     EXPECT_EQ(r.dir.read("SCHED.LPD"), text) << keys;
     EXPECT_EQ(r.tableLines(), kBook) << keys;
     EXPECT_FALSE(r.program.calls.sortMode) << keys << ": reloaded in ROLL mode";
-    EXPECT_EQ(r.program.currentCall, "") << keys;
+    EXPECT_EQ(r.program.choice.currentCall, "") << keys;
   }
 }
 
@@ -142,7 +142,7 @@ TEST(Purge, FromSortModeTheBookComesBackInRollMode) {
   EXPECT_EQ(r.trimmed(12).substr(0, 13), "   Sort Call:") << "the label restored with the screen";
   ProgramRun up;
   run(up, "<F9><Up><F10>2y6<Enter>15<Enter><Up>");
-  EXPECT_EQ(up.program.currentCall, "W1AW") << "Up steps through the Index list again";
+  EXPECT_EQ(up.program.choice.currentCall, "W1AW") << "Up steps through the Index list again";
 }
 
 TEST(Purge, WithoutAnIndexRollModeHasNoCalls) {
@@ -150,7 +150,7 @@ TEST(Purge, WithoutAnIndexRollModeHasNoCalls) {
   r.dir.writeLines("SCHED.LPD", kBook);
   r.start("<Enter><F10>2y6<Enter>15<Enter><Up><Down><F9>");
   EXPECT_FALSE(r.program.calls.sortMode);
-  EXPECT_EQ(r.program.currentCall, "");
+  EXPECT_EQ(r.program.choice.currentCall, "");
   EXPECT_EQ(r.tableLines(), without({0, 2, 5}));
 }
 
@@ -167,17 +167,17 @@ std::vector<std::string> turnedForW1aw(const std::vector<std::string>& lines) {
 TEST(Purge, FromEntryAndEditModeEndsThem) {
   ProgramRun entry;
   run(entry, "<Up><Enter>k2<F10>2y6<Enter>15<Enter>");
-  EXPECT_FALSE(entry.program.entryMode);
+  EXPECT_FALSE(entry.program.edit.entryMode);
   EXPECT_EQ(entry.fileLines(), turnedForW1aw(without({0, 2, 5})));
   EXPECT_EQ(entry.trimmed(10), "") << "the entry line is cleared";
   ProgramRun typed;
   run(typed, "<Up><Enter>k2<F10>2y6<Enter>15<Enter>k3<Tab>1<Tab>1");
-  EXPECT_EQ(typed.program.currentCall, "K311") << "the keys after it go to ROLL mode";
+  EXPECT_EQ(typed.program.choice.currentCall, "K311") << "the keys after it go to ROLL mode";
   EXPECT_EQ(typed.fileLines(), turnedForW1aw(without({0, 2, 5})));
   ProgramRun edit;
   run(edit, "<Up><Enter><Up><Up>x<F10>2y6<Enter>15<Enter>");
-  EXPECT_FALSE(edit.program.entryMode);
-  EXPECT_FALSE(edit.program.editMode);
+  EXPECT_FALSE(edit.program.edit.entryMode);
+  EXPECT_FALSE(edit.program.edit.editMode);
   EXPECT_EQ(edit.fileLines(), turnedForW1aw(without({0, 2, 5})));
   EXPECT_TRUE(edit.fileMatchesTable());
 }

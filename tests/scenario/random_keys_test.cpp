@@ -98,7 +98,7 @@ int runSeed(unsigned seed, const std::vector<std::string>& book) {
     EXPECT_TRUE(r.program.book.table[slot].statA().empty()) << "a gap before slot " << slot;
   }
   // EDIT mode writes the file when it is left; until then the table is ahead of it.
-  if (!r.program.editMode) {
+  if (!r.program.edit.editMode) {
     EXPECT_TRUE(fileHoldsTheBook(r));
   }
   return checks;
