@@ -13,6 +13,7 @@
 #include "commands/subcommands.h"
 #include "console/terminal.h"
 #include "screens/mainloop.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 

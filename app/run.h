@@ -2,7 +2,7 @@
 // run and its exit code.
 #pragma once
 
-#include "screens/program.h"
+#include "stations/elevations.h"
 
 namespace lunaplan {
 

@@ -160,4 +160,12 @@ void listLower(Program& p, const std::string& call) {
   drawLowerWindow(p);
 }
 
+std::vector<Schedule> upperSchedules(const Listings& lists) {
+  std::vector<Schedule> out;
+  for (int k = 1; k <= lists.upperCount && k <= WindowList::kEntries; ++k) {
+    out.push_back(lists.upperList[k].rec);
+  }
+  return out;
+}
+
 }  // namespace lunaplan

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "book/schedule.h"
 
@@ -72,5 +73,8 @@ void listUpper(Program& p, const std::string& call);
 // drawing (after Pass All and a deletion).
 void regatherUpper(Program& p);
 void listLower(Program& p, const std::string& call);
+
+// The schedules the upper window lists, in its order.
+std::vector<Schedule> upperSchedules(const Listings& lists);
 
 }  // namespace lunaplan

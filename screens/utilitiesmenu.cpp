@@ -1,8 +1,11 @@
 #include "screens/utilitiesmenu.h"
 
+#include <optional>
+
 #include "book/schedfile.h"
 #include "console/boxes.h"
 #include "screens/capacity.h"
+#include "screens/listing.h"
 #include "screens/mainloop.h"
 #include "screens/program.h"
 #include "stations/location.h"
@@ -54,6 +57,17 @@ char readChoice(Program& p) {
   }
 }
 
+// Keeps the lists of the windows pointing at their records after the records moved, so that
+// a change made in EDIT mode after the sort lands in the record it was made to.
+void followMoves(WindowList& list, const SlotMoves& moved) {
+  for (int k = 1; !list.endsAt(k); ++k) {
+    int slot = list[k].slot;
+    if (slot >= 1 && slot <= ScheduleTable::kSlots && moved[slot] != 0) {
+      list[k].slot = moved[slot];
+    }
+  }
+}
+
 }  // namespace
 
 void utilitiesMenu(Program& p) {
@@ -66,7 +80,10 @@ void utilitiesMenu(Program& p) {
   const char choice = readChoice(p);
   switch (choice) {
     case '1':
-      chronMode(p);
+      if (std::optional<SlotMoves> moved = chronMode(p.con, p.dir, p.book)) {
+        followMoves(p.lists.upperList, *moved);
+        followMoves(p.lists.lowerList, *moved);
+      }
       break;
     case '2':
       // Lines changed in EDIT mode are saved first: the reload would otherwise drop them
@@ -76,20 +93,20 @@ void utilitiesMenu(Program& p) {
       // The rewrite writes the used slots, so the end of the book is found first; the book
       // is then loaded again from the file whether anything was purged or not.
       findFirstFree(p);
-      purgeMode(p);
+      purgeMode(p.con, p.dir, p.book);
       resetBook(p);
       p.edit.lineStoredInPlace = false;
       p.edit.lineDeleted = false;
       p.edit.bookReloaded = inEntryMode;
       break;
     case '3':
-      saveUpperWindow(p);
+      saveUpperWindow(p.con, p.dir, p.choice.currentCall, upperSchedules(p.lists));
       break;
     case '4':
-      confirmMerge(p);
+      confirmMerge(p.con, p.dir, p.book, p.calls);
       break;
     case '5':
-      addCallToIndex(p);
+      addCallToIndex(p.con, p.dir, p.calls);
       break;
     case '6':
       if (!p.calls.sortMode) enterLocation(p.con, p.dir, p.choice.currentCall);

@@ -14,32 +14,19 @@ namespace {
 // Column widths of fields 1..8 in CHRON.LPD; the notes come last, unpadded.
 constexpr int kChronWidths[kFieldCount - 1] = {12, 12, 4, 4, 6, 5, 3, 3};
 
-char readUpperKey(Program& p) {
-  Key key = p.con.readKey();
+char readUpperKey(Console& con) {
+  Key key = con.readKey();
   return key.extended ? '\0' : upcase(static_cast<char>(key.code));
 }
 
-void newFrame(Program& p) {
-  Screen& s = p.scr();
+void newFrame(Screen& s) {
   s.window(area::kFullScreen);
   drawBox(s, Box::kFullScreen);
 }
 
-void leave(Program& p) {
-  Screen& s = p.scr();
+void leave(Screen& s) {
   s.window(area::kFullScreen);
   s.clrScr();
-}
-
-// Keeps the lists of the windows pointing at their records after the records moved, so that
-// a change made in EDIT mode after the sort lands in the record it was made to.
-void followMoves(WindowList& list, const SlotMoves& moved) {
-  for (int k = 1; !list.endsAt(k); ++k) {
-    int slot = list[k].slot;
-    if (slot >= 1 && slot <= ScheduleTable::kSlots && moved[slot] != 0) {
-      list[k].slot = moved[slot];
-    }
-  }
 }
 
 }  // namespace
@@ -90,35 +77,40 @@ void writeChronFile(Book& book, DataDir& dir) {
   out.close();
 }
 
-void chronMode(Program& p) {
-  Screen& s = p.scr();
-  newFrame(p);
+std::optional<SlotMoves> chronMode(Console& con, DataDir& dir, Book& book) {
+  Screen& s = con.screen;
+  newFrame(s);
   s.gotoXY(35, 1);
   writeHigh(s, " CHRON MODE ");
   s.gotoXY(4, 12);
   s.write(" Sure you want to sort data chronologically & write it to a file ? [Y/N]");
-  if (readUpperKey(p) != 'Y') return leave(p);
+  if (readUpperKey(con) != 'Y') {
+    leave(s);
+    return std::nullopt;
+  }
 
-  newFrame(p);
+  newFrame(s);
   s.gotoXY(12, 13);
   s.write("Old chronological data file will be destroyed! ");
   writeHigh(s, "OK");
   s.write(" ? [Y/N]");
-  if (readUpperKey(p) != 'Y') return leave(p);
+  if (readUpperKey(con) != 'Y') {
+    leave(s);
+    return std::nullopt;
+  }
 
-  newFrame(p);
+  newFrame(s);
   s.gotoXY(27, 13);
   s.write("S O R T i n g   &   F I L i n g");
   s.gotoXY(27, 14);
   s.write("(It may take a minute or so...)");
   s.gotoXY(35, 16);
   writeHigh(s, "Please wait...");
-  p.con.show();
-  SlotMoves moved = chronSort(p.book);
-  followMoves(p.lists.upperList, moved);
-  followMoves(p.lists.lowerList, moved);
-  writeChronFile(p.book, p.dir);
-  leave(p);
+  con.show();
+  SlotMoves moved = chronSort(book);
+  writeChronFile(book, dir);
+  leave(s);
+  return moved;
 }
 
 }  // namespace lunaplan

@@ -11,11 +11,11 @@ namespace {
 constexpr std::uint8_t kFill = 176;
 
 // A field of at most two digits at the cursor. Returns false when ESC ended it.
-bool readTwoDigits(Program& p, int& value, bool (*accepted)(int value, int month), int month) {
-  Screen& s = p.scr();
+bool readTwoDigits(Console& con, int& value, bool (*accepted)(int value, int month), int month) {
+  Screen& s = con.screen;
   std::string text;
   for (;;) {
-    Key key = p.con.readKey();
+    Key key = con.readKey();
     if (key.extended) continue;
     if (key.code == keys::kEsc) return false;
     if (key.code == keys::kEnter) {
@@ -54,8 +54,7 @@ void showField(Screen& s, int row) {
   s.gotoXY(43, row);
 }
 
-void leave(Program& p) {
-  Screen& s = p.scr();
+void leave(Screen& s) {
   s.window(area::kFullScreen);
   s.clrScr();
 }
@@ -86,16 +85,16 @@ void purgeFile(const Book& book, DataDir& dir, int month, int day) {
   out.close();
 }
 
-void purgeMode(Program& p) {
-  Screen& s = p.scr();
+void purgeMode(Console& con, DataDir& dir, const Book& book) {
+  Screen& s = con.screen;
   s.window(area::kFullScreen);
   drawBox(s, Box::kFullScreen);
   s.gotoXY(35, 1);
   writeHigh(s, " PURGE MODE ");
   s.gotoXY(23, 12);
   s.write("Sure you want to purge data ? [Y/N]");
-  Key answer = p.con.readKey();
-  if (answer.extended || upcase(static_cast<char>(answer.code)) != 'Y') return leave(p);
+  Key answer = con.readKey();
+  if (answer.extended || upcase(static_cast<char>(answer.code)) != 'Y') return leave(s);
 
   drawBox(s, Box::kFullScreen);
   s.window(2, 2, 79, 23);
@@ -121,16 +120,16 @@ void purgeMode(Program& p) {
   int month = 0;
   int day = 0;
   showField(s, 18);
-  bool given = readTwoDigits(p, month, monthAccepted, 0);
+  bool given = readTwoDigits(con, month, monthAccepted, 0);
   showField(s, 19);
-  if (given) given = readTwoDigits(p, day, dayAccepted, month);
+  if (given) given = readTwoDigits(con, day, dayAccepted, month);
 
   s.clrScr();
   s.gotoXY(33, 12);
   writeHigh(s, "Please wait...");
-  p.con.show();
-  if (given) purgeFile(p.book, p.dir, month, day);
-  leave(p);
+  con.show();
+  if (given) purgeFile(book, dir, month, day);
+  leave(s);
 }
 
 }  // namespace lunaplan

@@ -27,12 +27,13 @@ bool isLink(const DataDir& dir, const std::string& name) {
 
 }  // namespace
 
-void saveUpperWindow(Program& p) {
-  Screen& s = p.scr();
+void saveUpperWindow(Console& con, const DataDir& dir, const std::string& call,
+                     const std::vector<Schedule>& schedules) {
+  Screen& s = con.screen;
   s.clrScr();
-  if (p.lists.upperCount == 0) {
+  if (schedules.empty()) {
     writeAt(s, 6, "    Sorry - No data to file!");
-    p.con.delay(kMessageMs);
+    con.delay(kMessageMs);
     return;
   }
   writeAt(s, 4, "  Certain you want to save the");
@@ -42,33 +43,31 @@ void saveUpperWindow(Program& p) {
   s.writeChar(kFill);
   s.gotoXY(fillCol, 6);
 
-  Key key = p.con.readKey();
+  Key key = con.readKey();
   const std::uint8_t answer = key.extended || key.code < ' ' ? ' ' : upcase(key.code);
   s.writeChar(answer);
   s.gotoXY(1, 7);
   if (answer != 'Y') {
     writeAt(s, 9, "    Understand - thank you !");
-    p.con.delay(kMessageMs);
+    con.delay(kMessageMs);
     return;
   }
 
-  const std::optional<std::string> name = exchangeFileName(p.choice.currentCall);
-  writeAt(s, 8, "  Writing file " + (name ? *name : p.choice.currentCall + kExchangeSuffix));
+  const std::optional<std::string> name = exchangeFileName(call);
+  writeAt(s, 8, "  Writing file " + (name ? *name : call + kExchangeSuffix));
   TextWriter out;
   // A call that gives no safe name is refused as a file that cannot be created.
-  if (!name || isLink(p.dir, *name) || p.dir.create(*name, out) != iocode::kOk) {
+  if (!name || isLink(dir, *name) || dir.create(*name, out) != iocode::kOk) {
     writeAt(s, 6, " ** ERROR in disk access **");
-    p.con.delay(kMessageMs);
+    con.delay(kMessageMs);
     return;
   }
   writeAt(s, 10, "         PLEASE wait...");
-  for (int k = 1; k <= p.lists.upperCount && k <= WindowList::kEntries; ++k) {
-    out.writeLine(scheduleLine(p.lists.upperList[k].rec));
-  }
+  for (const Schedule& rec : schedules) out.writeLine(scheduleLine(rec));
   // The file takes the place of an older one only now, complete, and before the message's
   // wait, so that a run ended during the wait leaves no temporary file behind.
   out.close();
-  p.con.delay(kMessageMs);
+  con.delay(kMessageMs);
 }
 
 }  // namespace lunaplan

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "book/schedfile.h"
@@ -53,18 +54,26 @@ struct Station {
   }
 
   // Runs a utility inside the menu box with the keys; false when the keys ran out first.
-  bool run(void (*utility)(Program&), const std::string& keys) {
+  bool run(const std::function<void()>& utility, const std::string& keys) {
     drawBox(p.scr(), Box::kMenu);
     io.addKeys(keys);
     try {
-      utility(p);
+      utility();
     } catch (const ScriptEnd&) {
       return false;
     }
     return true;
   }
-  bool save(const std::string& keys = "y") { return run(saveUpperWindow, keys); }
-  bool merge(const std::string& keys) { return run(mergeFiles, keys); }
+  bool save(const std::string& keys = "y") {
+    return run([&] { saveUpperWindow(con, dir, p.choice.currentCall, upperSchedules(p.lists)); },
+               keys);
+  }
+  bool askMerge(const std::string& keys) {
+    return run([&] { confirmMerge(con, dir, p.book, p.calls); }, keys);
+  }
+  bool merge(const std::string& keys) {
+    return run([&] { mergeFiles(con, dir, p.book, p.calls); }, keys);
+  }
 
   // Row r of the menu box's interior, trailing blanks dropped.
   std::string boxRow(int r) const { return trim(con.screen.rowBytes(11 + r, 47, 78)); }
@@ -130,7 +139,7 @@ TEST(Exchange, SaveThenMergeIntoAnotherBookRoundTrips) {
   };
   b.open(bookB);
   b.write("QX1AAA.LPD", a.lines("QX1AAA.LPD"));
-  ASSERT_TRUE(b.run(confirmMerge, "y1<Enter><Esc>"));
+  ASSERT_TRUE(b.askMerge("y1<Enter><Esc>"));
   std::vector<std::string> expected = bookB;
   expected.push_back("QX1AAA,QX3CCC,12,20,0800,432,D,,TURNED,");
   expected.push_back("QX1AAA,QX6FFF,,,,,X,,UNDATED,");
@@ -508,7 +517,7 @@ TEST(Exchange, ConfirmMergeAsksFirst) {
   Station s;
   s.open({});
   s.write("QX1AAA.LPD", {"QX1AAA,QX2BBB,1,1,0100,,,,,"});
-  EXPECT_TRUE(s.run(confirmMerge, "n"));
+  EXPECT_TRUE(s.askMerge("n"));
   EXPECT_EQ(s.boxRow(5), "    Certain you want to Merge");
   EXPECT_EQ(s.boxRow(6), std::string("    New Sched Files ? [Y/N] ") + kFill);
   EXPECT_EQ(s.con.screen.cursorCol(), 47 + 28);
@@ -516,7 +525,7 @@ TEST(Exchange, ConfirmMergeAsksFirst) {
   s.p.calls.sortMode = true;
   s.p.calls.sortCalls.calls = {"QX0AAA", "QX3CCC"};
   s.p.calls.sortCalls.position = 2;
-  EXPECT_FALSE(s.run(confirmMerge, "Y"));
+  EXPECT_FALSE(s.askMerge("Y"));
   EXPECT_EQ(s.row(3), "  1) QX1AAA");
   EXPECT_FALSE(s.merge("1<Enter>"));
   EXPECT_EQ(s.p.book.firstFree, 2);

@@ -331,13 +331,18 @@ std::vector<WriterCase> writerCases() {
       WriterCase{"CHRON sort writes CHRON.LPD",
                  {{"SCHED.LPD", "W1AW,K2AA,2,1,0200,,,,,\r\nW1AW,K1AA,1,1,0100,,,,,\r\n"},
                   {"CHRON.LPD", "old\r\n"}},
-                 [](DataDir& d) { return runUtility(d, "yy", chronMode); },
+                 [](DataDir& d) {
+                   return runUtility(d, "yy", [](Program& p) { chronMode(p.con, p.dir, p.book); });
+                 },
                  {{"CHRON.LPD", "W1AW        K1AA        1   1   0100" + std::string(13, ' ') +
                                     "\r\n" + "W1AW        K2AA        2   1   0200" +
                                     std::string(13, ' ') + "\r\n"}}},
       WriterCase{"the purge rewrites SCHED.LPD",
                  {{"SCHED.LPD", kOld + "W1AW,K3AA,6,16,0300,,,,,\r\n"}},
-                 [](DataDir& d) { return runUtility(d, "y6<Enter>15<Enter>", purgeMode); },
+                 [](DataDir& d) {
+                   return runUtility(d, "y6<Enter>15<Enter>",
+                                     [](Program& p) { purgeMode(p.con, p.dir, p.book); });
+                 },
                  {{"SCHED.LPD", "W1AW,K3AA,6,16,0300,,,,,\r\n"}}},
       WriterCase{"a call added to INDEX.LPD",
                  {{"SCHED.LPD", kOld}, {"INDEX.LPD", "W1AW\r\nK1AA\r\n"}},
@@ -346,7 +351,7 @@ std::vector<WriterCase> writerCases() {
                  [](DataDir& d) {
                    return runUtility(d, "<F4>k2aa<Enter>", [](Program& p) {
                      loadIndexList(p);
-                     addCallToIndex(p);
+                     addCallToIndex(p.con, p.dir, p.calls);
                    });
                  },
                  {{"INDEX.LPD", "W1AW\r\nK1AA\r\nK2AA\r\n"}}},
