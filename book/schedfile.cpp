@@ -61,8 +61,9 @@ std::string keptLinesNotice(const Book& book) {
   std::string n = std::to_string(book.keptLines.size());
   n += book.keptLines.size() == 1 ? " line" : " lines";
   // Beyond what can be kept, the lines are not read, so the next rewrite cannot keep them.
-  if (book.keptLinesCut)
+  if (book.keptLinesCut) {
     return n + " beyond 630 kept in SCHED.LPD, more dropped at the next rewrite";
+  }
   return n + " beyond 630 kept in SCHED.LPD: delete to load them";
 }
 

@@ -35,8 +35,9 @@ void storeInPlace(Program& p) {
   for (int k = kStatB; k <= kFieldCount; ++k) rec.set(k, p.line.field(k));
   s.textColor(0);
   drawLineBuffer(p);
-  for (int k = 1; k <= kFieldCount; ++k)
+  for (int k = 1; k <= kFieldCount; ++k) {
     p.lists.upperList[p.edit.editLine].rec.set(k, p.line.field(k));
+  }
   p.line.modified = false;
   p.edit.lineStoredInPlace = true;
 }
@@ -129,8 +130,9 @@ void leaveEditMode(Program& p) {
   showEntryPrompt(s);
   // A line stored in place is saved even when a BackSpace that emptied a Stat B afterwards
   // cleared editTyped: the table and the file must not part.
-  if ((p.line.editTyped || p.edit.lineStoredInPlace) && !p.edit.lineDeleted)
+  if ((p.line.editTyped || p.edit.lineStoredInPlace) && !p.edit.lineDeleted) {
     rewriteScheduleFile(p.book, p.dir);
+  }
   p.line.editTyped = false;
   s.window(area::kFullScreen);
   s.gotoXY(9, 14);
@@ -142,8 +144,9 @@ void leaveEditMode(Program& p) {
 // Enter: stores a changed line and relists; true when EDIT mode is to be left.
 void editEnter(Program& p) {
   dismissElevations(p.scr());
-  if (!p.line.field(p.line.fieldNo).empty() && p.line.fieldText.empty())
+  if (!p.line.field(p.line.fieldNo).empty() && p.line.fieldText.empty()) {
     p.line.fieldText = p.line.field(p.line.fieldNo);
+  }
   if (p.line.fieldNo == kStatB && p.line.fieldText.empty()) {
     p.con.beep(Beep::kWarning);
     return;
@@ -252,8 +255,9 @@ void runEditMode(Program& p) {
         editPassAll(p);
         break;
       case keys::kF2:
-        if (dateAndTimeGiven(p))
+        if (dateAndTimeGiven(p)) {
           requestElevations(p.con, p.dir, p.elevationText, p.line.schedule());
+        }
         break;
       case keys::kF3:
         togglePersonals(p.scr(), p.dir, p.personals, p.line.field(kStatA), p.line.field(kStatB));

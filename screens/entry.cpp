@@ -100,8 +100,9 @@ void entryTab(Program& p) {
 }
 
 void entryEnter(Program& p) {
-  if (!p.line.field(p.line.fieldNo).empty() && p.line.fieldText.empty())
+  if (!p.line.field(p.line.fieldNo).empty() && p.line.fieldText.empty()) {
     p.line.fieldText = p.line.field(p.line.fieldNo);
+  }
   if (!p.line.modified) {
     leaveEntryMode(p);
     return;
@@ -228,8 +229,9 @@ void backSpace(Program& p) {
   p.line.modified = true;
   p.line.editTyped = true;
   if (!p.line.fieldText.empty()) {
-    if (p.line.cursorPos > 0)
+    if (p.line.cursorPos > 0) {
       p.line.fieldText.erase(static_cast<std::size_t>(p.line.cursorPos - 1), 1);
+    }
     redrawField(p);
     p.line.field(p.line.fieldNo) = p.line.fieldText;
     if (p.line.cursorPos > 0) --p.line.cursorPos;
@@ -290,8 +292,9 @@ void commitLine(Program& p) {
       stored = true;
       findFirstFree(p);
       showRecordCounter(p);
-      if (p.calls.sortMode && findSortCall(p, rec.statA()) == 0)
+      if (p.calls.sortMode && findSortCall(p, rec.statA()) == 0) {
         insertSortCall(p.calls.sortCalls, rec.statA());
+      }
     }
     clearLineBuffer(p);
     p.lists.upperList.clear();
@@ -351,8 +354,9 @@ void runEntryMode(Program& p) {
         entryPassAll(p);
         break;
       case keys::kF2:
-        if (dateAndTimeGiven(p))
+        if (dateAndTimeGiven(p)) {
           requestElevations(p.con, p.dir, p.elevationText, p.line.schedule());
+        }
         break;
       case keys::kF3:
         togglePersonals(p.scr(), p.dir, p.personals, p.choice.currentCall, "");

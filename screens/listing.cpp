@@ -15,25 +15,25 @@ constexpr int kGatherLimit = 600;
 constexpr std::uint8_t kMoreMarker = 30;
 constexpr std::uint8_t kNoMoreMarker = 31;
 
-void addEntry(Program& p, const Schedule& s, int slot) {
-  ++p.lists.lowerCount;
-  p.lists.lowerList[p.lists.lowerCount] = ListEntry{s, slot};
+void addEntry(Listings& l, const Schedule& s, int slot) {
+  ++l.lowerCount;
+  l.lowerList[l.lowerCount] = ListEntry{s, slot};
 }
 
 // A list holds 100 entries: once it is full, later schedules of the call are neither listed
 // nor turned.
-void gather(Program& p, const std::string& call, bool keepTurned) {
-  p.lists.listCall = call;
-  p.lists.lowerCount = 0;
+void gather(Listings& l, Book& book, const std::string& call, bool keepTurned) {
+  l.listCall = call;
+  l.lowerCount = 0;
   if (call.empty()) return;
   for (int slot = 1; slot <= kGatherLimit; ++slot) {
-    Schedule& rec = p.book.table[slot];
+    Schedule& rec = book.table[slot];
     if (rec.statA().empty()) break;
-    if (p.lists.lowerCount < WindowList::kEntries && rec.statA() == call) addEntry(p, rec, slot);
-    if (p.lists.lowerCount < WindowList::kEntries && rec.statB() == call) {
+    if (l.lowerCount < WindowList::kEntries && rec.statA() == call) addEntry(l, rec, slot);
+    if (l.lowerCount < WindowList::kEntries && rec.statB() == call) {
       Schedule turned = turnedRecord(rec);
       if (keepTurned) rec = turned;
-      addEntry(p, turned, slot);
+      addEntry(l, turned, slot);
     }
   }
 }
@@ -66,8 +66,8 @@ Schedule turnedRecord(const Schedule& s) {
 
 void regatherUpper(Program& p) {
   gatherUpper(p, p.choice.currentCall);
-  sortWorkList(p);
-  copyWorkToUpper(p);
+  sortWorkList(p.lists);
+  copyWorkToUpper(p.lists);
 }
 
 void nextFieldColumn(Program& p) {
@@ -85,27 +85,27 @@ void drawListLine(Program& p, const Schedule& rec) {
 }
 
 void gatherUpper(Program& p, const std::string& call) {
-  gather(p, call, true);
+  gather(p.lists, p.book, call, true);
 }
 
 void gatherLower(Program& p, const std::string& call) {
   clearArea(p.scr(), area::kClearLower);
   p.lists.lowerList.clear();
-  gather(p, call, false);
+  gather(p.lists, p.book, call, false);
 }
 
-void sortWorkList(Program& p) {
-  if (p.lists.lowerCount <= 1) return;
-  ListEntry* first = &p.lists.lowerList[1];
-  std::stable_sort(first, first + p.lists.lowerCount, [](const ListEntry& a, const ListEntry& b) {
+void sortWorkList(Listings& l) {
+  if (l.lowerCount <= 1) return;
+  ListEntry* first = &l.lowerList[1];
+  std::stable_sort(first, first + l.lowerCount, [](const ListEntry& a, const ListEntry& b) {
     return chronKey(a.rec) < chronKey(b.rec);
   });
 }
 
-void copyWorkToUpper(Program& p) {
+void copyWorkToUpper(Listings& l) {
   // Entries past the gathered ones are emptied, so no earlier listing shows through them.
   for (int k = 1; k <= WindowList::kEntries; ++k) {
-    p.lists.upperList[k] = k <= p.lists.lowerCount ? p.lists.lowerList[k] : ListEntry{};
+    l.upperList[k] = k <= l.lowerCount ? l.lowerList[k] : ListEntry{};
   }
 }
 
@@ -149,14 +149,14 @@ void listUpper(Program& p, const std::string& call) {
   p.lists.lowerList.clear();
   gatherUpper(p, call);
   p.lists.upperCount = p.lists.lowerCount;
-  sortWorkList(p);
-  copyWorkToUpper(p);
+  sortWorkList(p.lists);
+  copyWorkToUpper(p.lists);
   drawUpperWindow(p);
 }
 
 void listLower(Program& p, const std::string& call) {
   gatherLower(p, call);
-  sortWorkList(p);
+  sortWorkList(p.lists);
   drawLowerWindow(p);
 }
 

@@ -63,8 +63,8 @@ void drawListLine(Program& p, const Schedule& s);
 // as Stat B turned in the table; gatherLower turns only its copies.
 void gatherUpper(Program& p, const std::string& call);
 void gatherLower(Program& p, const std::string& call);
-void sortWorkList(Program& p);
-void copyWorkToUpper(Program& p);
+void sortWorkList(Listings& lists);
+void copyWorkToUpper(Listings& lists);
 void drawUpperWindow(Program& p);
 void drawLowerWindow(Program& p);
 

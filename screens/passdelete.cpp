@@ -36,9 +36,10 @@ bool confirmPassAll(Program& p) {
 
 void passAll(Program& p) {
   gatherUpper(p, p.choice.currentCall);
-  sortWorkList(p);
-  for (int k = 1; k <= p.lists.lowerCount; ++k)
+  sortWorkList(p.lists);
+  for (int k = 1; k <= p.lists.lowerCount; ++k) {
     p.book.table[p.lists.lowerList[k].slot].set(kPa, "P");
+  }
   rewriteScheduleFile(p.book, p.dir);
   regatherUpper(p);
   if (!p.edit.editMode) {

@@ -88,8 +88,9 @@ void utilitiesMenu(Program& p) {
     case '2':
       // Lines changed in EDIT mode are saved first: the reload would otherwise drop them
       // when the purge is not carried out.
-      if (p.edit.editMode && (p.line.editTyped || p.edit.lineStoredInPlace))
+      if (p.edit.editMode && (p.line.editTyped || p.edit.lineStoredInPlace)) {
         rewriteScheduleFile(p.book, p.dir);
+      }
       // The rewrite writes the used slots, so the end of the book is found first; the book
       // is then loaded again from the file whether anything was purged or not.
       findFirstFree(p);

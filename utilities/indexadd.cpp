@@ -61,8 +61,9 @@ void addCallToIndex(Console& con, DataDir& dir, CallLists& calls) {
   std::string call;
   if (!readIndexCall(con, call)) return;
   // No entry may go past the 300th: a full list is refused before anything is written.
-  if (calls.indexCount >= CallLists::kIndexEntries)
+  if (calls.indexCount >= CallLists::kIndexEntries) {
     return showSorry(con, "     full with 300 calls.");
+  }
   // A file that is there but could not be read at start-up holds calls the list does not:
   // writing the list would replace them.
   if (!calls.indexAvailable && !calls.indexWritten && dir.exists(kIndexFile)) {

@@ -184,8 +184,9 @@ void confirmMerge(Console& con, DataDir& dir, Book& book, CallLists& calls) {
   s.writeChar(kFill);
   s.gotoXY(fillCol, 6);
   Key key = con.readKey();
-  if (!key.extended && upcase(static_cast<char>(key.code)) == 'Y')
+  if (!key.extended && upcase(static_cast<char>(key.code)) == 'Y') {
     mergeFiles(con, dir, book, calls);
+  }
 }
 
 void mergeFiles(Console& con, DataDir& dir, Book& book, CallLists& calls) {
