@@ -8,7 +8,7 @@
 namespace lunaplan {
 namespace {
 
-struct Book {
+struct OnScreen {
   ScriptedFrontend io;
   Console con{io};
   DataDir dir{"/nonexistent"};
@@ -19,7 +19,7 @@ struct Book {
 };
 
 TEST(FindFirstFree, CountsTheUsedSlots) {
-  Book b;
+  OnScreen b;
   EXPECT_EQ(findFirstFree(b.p), 1);
   showRecordCounter(b.p);
   EXPECT_EQ(b.con.screen.rowBytes(1, 70, 80), "[0/630]    ");
@@ -31,7 +31,7 @@ TEST(FindFirstFree, CountsTheUsedSlots) {
 }
 
 TEST(FindFirstFree, WarnsWhenOnlyTheLastSlotIsLeft) {
-  Book b;
+  OnScreen b;
   b.fill(629);
   Screen& s = b.con.screen;
   s.window(1, 1, 80, 25);
@@ -41,7 +41,7 @@ TEST(FindFirstFree, WarnsWhenOnlyTheLastSlotIsLeft) {
   EXPECT_EQ(s.whereX(), 3);
   EXPECT_EQ(s.whereY(), 4);
   // In a window without a row 12 the move is ignored: the text goes where the cursor is.
-  Book small;
+  OnScreen small;
   small.fill(629);
   small.con.screen.window(1, 10, 80, 10);
   small.con.screen.gotoXY(2, 1);
@@ -51,7 +51,7 @@ TEST(FindFirstFree, WarnsWhenOnlyTheLastSlotIsLeft) {
 }
 
 TEST(FindFirstFree, AFullTableHasNoFreeSlot) {
-  Book b;
+  OnScreen b;
   b.fill(630);
   EXPECT_EQ(findFirstFree(b.p), 631);
   EXPECT_TRUE(tableFull(b.p));
