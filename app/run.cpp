@@ -12,6 +12,8 @@
 
 #include "commands/subcommands.h"
 #include "console/terminal.h"
+#include "files/dirlock.h"
+#include "files/tempnames.h"
 #include "screens/mainloop.h"
 #include "screens/program.h"
 
@@ -45,13 +47,29 @@ int checkArguments(int argc, char** argv, const AppOptions& options) {
   return 2;
 }
 
+std::string bookInUseText(long holder) {
+  std::string text = "the book in this directory is open in another LUNAPLAN";
+  if (holder > 0) text += " (process " + std::to_string(holder) + ")";
+  return text;
+}
+
 int runMain(int argc, char** argv, const AppOptions& options) {
   if (options.needsCoprocessor && !(options.hasCoprocessor ? options.hasCoprocessor() : true)) {
     std::printf("Numeric co-processor required\n");
     return 255;
   }
+  ignoreFileSizeSignal();
   int code = checkArguments(argc, argv, options);
   if (code >= 0) return code;
+  // One full-screen program per directory: a second one would overwrite the first one's
+  // changes with its own older book.
+  const std::filesystem::path here = std::filesystem::current_path();
+  DirLock lock;
+  long holder = 0;
+  if (lock.tryLock(here, &holder) == DirLock::Result::kHeld) {
+    std::fprintf(stderr, "%s: %s\n", options.name, bookInUseText(holder).c_str());
+    return 1;
+  }
   // The terminal draws in the user's character set: UTF-8 glyphs only where it is UTF-8.
   std::setlocale(LC_ALL, "");
   std::unique_ptr<TerminalFrontend> terminal;
@@ -62,7 +80,9 @@ int runMain(int argc, char** argv, const AppOptions& options) {
     return 1;
   }
   Console console(*terminal);
-  DataDir dir(std::filesystem::current_path());
+  DataDir dir(here);
+  // What a killed run left behind; under the lock no other run can be writing it.
+  if (lock.taken()) removeStaleTemporaries(dir);
   Program program(console, dir);
   program.elevationText = options.elevationText;
   try {

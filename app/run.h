@@ -2,6 +2,8 @@
 // run and its exit code.
 #pragma once
 
+#include <string>
+
 #include "stations/elevations.h"
 
 namespace lunaplan {
@@ -23,6 +25,10 @@ bool hasCoprocessor();
 // Handles --help, --version, the subcommands and wrong arguments; returns -1 when the
 // full-screen book is to run, else the exit code.
 int checkArguments(int argc, char** argv, const AppOptions& options);
+
+// The one line a second full-screen program in the same directory prints before it ends with
+// exit code 1; holder is the first one's process id, 0 when unknown.
+std::string bookInUseText(long holder);
 
 int runMain(int argc, char** argv, const AppOptions& options);
 

@@ -1,5 +1,6 @@
-// The subcommands' heavy paths: a month of windows at a one-minute step (some 86 000
-// elevations), and "next" on a full book whose station file holds 100 000 stations.
+// The subcommands' heavy paths: a year of windows for two stations (366 days at the default
+// step and at a one-minute step, goal under 0.2 s), and "next" on a full book whose station
+// file holds 100 000 stations.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -15,11 +16,13 @@ namespace {
 
 using namespace lunaplan;
 
-template <class P>
-void windowsOfAMonth(benchmark::State& state) {
+void windowsOfAYear(benchmark::State& state) {
   const StationPosition a{41.71, 72.73}, b{52.52, -13.40};
-  const WindowSearch search{toUtcMinute(*parseUtcTime("2026-12-20T00:00")), 30, 0, 1};
-  for (auto _ : state) benchmark::DoNotOptimize(findMoonWindows<P>(a, b, search));
+  WindowSearch search;
+  search.from = toUtcMinute(*parseUtcTime("2026-12-20T00:00"));
+  search.days = 366;
+  search.stepMinutes = static_cast<int>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(findMoonWindows(a, b, search));
 }
 
 // A full book of schedules in the coming week, between calls spread over a large station file.
@@ -66,8 +69,7 @@ void nextOnAFullBook(benchmark::State& state) {
   }
 }
 
-BENCHMARK_TEMPLATE(windowsOfAMonth, moon::DoublePolicy)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(windowsOfAMonth, moon::CoprocessorPolicy)->Unit(benchmark::kMillisecond);
+BENCHMARK(windowsOfAYear)->Arg(5)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(nextOnAFullBook)->Unit(benchmark::kMillisecond);
 
 }  // namespace

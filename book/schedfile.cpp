@@ -38,18 +38,19 @@ ScheduleLoad loadScheduleFile(Book& book, DataDir& dir) {
 
 void readScheduleLines(Book& book, TextReader& in) {
   int slot = 1;
-  book.keptLines.clear();
+  book.keptFrom = 0;
+  book.keptLineCount = 0;
   book.keptLinesCut = false;
   while (!in.eof()) {
     std::string line = in.readLine();
-    Schedule s = parseScheduleLine(line);
-    if (s.statA().empty()) continue;
+    if (parseScheduleLine(line).statA().empty()) continue;
     if (slot <= ScheduleTable::kSlots) {
-      book.table[slot++] = s;
-    } else if (book.keptLines.size() < kMaxKeptLines) {
-      book.keptLines.push_back(std::move(line));
+      book.table[slot++] = parseScheduleLine(line);
+      book.keptFrom = in.linesRead();
+    } else if (book.keptLineCount < kMaxKeptLines) {
+      ++book.keptLineCount;
     } else {
-      // Reading stops here, so that no file can fill the memory.
+      // Counting stops here; the rewrites copy every line all the same.
       book.keptLinesCut = true;
       break;
     }
@@ -57,32 +58,33 @@ void readScheduleLines(Book& book, TextReader& in) {
 }
 
 std::string keptLinesNotice(const Book& book) {
-  if (book.keptLines.empty()) return std::string();
-  std::string n = std::to_string(book.keptLines.size());
-  n += book.keptLines.size() == 1 ? " line" : " lines";
-  // Beyond what can be kept, the lines are not read, so the next rewrite cannot keep them.
-  if (book.keptLinesCut) {
-    return n + " beyond 630 kept in SCHED.LPD, more dropped at the next rewrite";
-  }
+  if (book.keptLineCount == 0) return std::string();
+  std::string n = std::to_string(book.keptLineCount);
+  if (book.keptLinesCut) n = "over " + n;
+  n += book.keptLineCount == 1 && !book.keptLinesCut ? " line" : " lines";
   return n + " beyond 630 kept in SCHED.LPD: delete to load them";
 }
 
-void rewriteScheduleFile(const Book& book, DataDir& dir) {
+void rewriteScheduleFile(Book& book, DataDir& dir) {
   TextWriter out;
   int code = dir.create(kScheduleFile, out);
   if (code != iocode::kOk) throw IoError(code, "creating", kScheduleFile, dir.lastError());
+  std::size_t written = 0;
   for (int slot = 1; slot <= ScheduleTable::kSlots && !book.table[slot].statA().empty(); ++slot) {
     writeScheduleLine(book, out, slot);
+    ++written;
   }
-  writeKeptLines(book, out);
+  writeKeptLines(book, dir, out);
   out.close();
+  // In the new file the kept lines follow the table's.
+  book.keptFrom = written;
 }
 
-void appendSchedule(const Book& book, DataDir& dir) {
+void appendSchedule(Book& book, DataDir& dir) {
   // With lines kept beyond the table an appended line would land after them, outside the
   // table at the next start: the file is written whole instead, the new line among the
   // table's.
-  if (!book.keptLines.empty()) return rewriteScheduleFile(book, dir);
+  if (book.keptLineCount > 0) return rewriteScheduleFile(book, dir);
   dir.append(kScheduleFile, {scheduleLine(book.table[book.firstFree])});
 }
 
@@ -90,8 +92,19 @@ void writeScheduleLine(const Book& book, TextWriter& out, int slot) {
   out.writeLine(scheduleLine(book.table[slot]));
 }
 
-void writeKeptLines(const Book& book, TextWriter& out) {
-  for (const auto& line : book.keptLines) out.writeLine(line);
+void writeKeptLines(const Book& book, DataDir& dir, TextWriter& out,
+                    const std::function<bool(const Schedule&)>& keep) {
+  if (book.keptLineCount == 0) return;
+  TextReader in;
+  int code = dir.openRead(kScheduleFile, in);
+  if (code != iocode::kOk) throw IoError(code, "reading", kScheduleFile, dir.lastError());
+  while (!in.eof() && in.linesRead() < book.keptFrom) in.readLine();
+  while (!in.eof()) {
+    std::string line = in.readLine();
+    Schedule s = parseScheduleLine(line);
+    if (s.statA().empty() || (keep && !keep(s))) continue;
+    out.writeLine(line);
+  }
 }
 
 }  // namespace lunaplan

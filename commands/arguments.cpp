@@ -1,8 +1,10 @@
 #include "commands/arguments.h"
 
+#include <cstdio>
 #include <set>
 
 #include "commands/errors.h"
+#include "commands/utctime.h"
 
 namespace lunaplan {
 
@@ -13,12 +15,24 @@ struct SubcommandInfo {
   Subcommand command;
   std::set<std::string> options;  // options that take a value end in "="
   std::size_t calls;              // positional calls
+  std::size_t optionalCalls = 0;  // further calls that may follow them
 };
 
 const SubcommandInfo kSubcommands[] = {
-    {"next", Subcommand::kNext, {"--days=", "--tsv"}, 0},
-    {"windows", Subcommand::kWindows, {"--days=", "--min=", "--step=", "--tsv"}, 2},
+    {"next", Subcommand::kNext, {"--days=", "--tsv", "--json"}, 0},
+    {"windows",
+     Subcommand::kWindows,
+     {"--days=", "--min=", "--min-a=", "--min-b=", "--max-a=", "--max-b=", "--step=", "--tsv",
+      "--json"},
+     2},
     {"calendar", Subcommand::kCalendar, {"-o=", "--output="}, 0},
+    {"moon", Subcommand::kMoon, {"--at=", "--freq=", "--json"}, 1, 1},
+    {"forecast", Subcommand::kForecast, {"--days=", "--json"}, 0, 2},
+    {"propose",
+     Subcommand::kPropose,
+     {"--days=", "--len=", "--every=", "--min=", "--min-a=", "--min-b=", "--max-a=", "--max-b=",
+      "--freq=", "--count=", "--json", "--add="},
+     2},
 };
 
 const SubcommandInfo* findSubcommand(const std::string& word) {
@@ -57,6 +71,48 @@ double degrees(const std::string& option, const std::string& text) {
   return value;
 }
 
+// A frequency in MHz: digits, optionally a point and digits.
+double frequency(const std::string& option, const std::string& text) {
+  std::size_t point = text.find('.');
+  std::string whole = text.substr(0, point);
+  std::string frac = point == std::string::npos ? "" : text.substr(point + 1);
+  auto allDigits = [](const std::string& s) {
+    return s.find_first_not_of("0123456789") == std::string::npos;
+  };
+  bool ok = !whole.empty() && whole.size() <= 6 && allDigits(whole) && allDigits(frac) &&
+            (point == std::string::npos || !frac.empty()) && frac.size() <= 6;
+  double value = ok ? std::stod(text) : 0;
+  if (value <= 0 || value > kMaxFreqMhz) {
+    throw usageError(option + " needs a frequency in MHz above 0 and up to 300000, not \"" + text +
+                     "\"");
+  }
+  return value;
+}
+
+std::string degreesText(double degrees) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", degrees);
+  return buf;
+}
+
+// A station's maximum below its minimum would never let the Moon be seen.
+void checkLimits(const char* station, double min, double max) {
+  if (max < min) {
+    throw usageError(std::string("--max-") + station + " " + degreesText(max) +
+                     " is below the minimum elevation " + degreesText(min) + " of the " +
+                     (station[0] == 'a' ? "first" : "second") + " call");
+  }
+}
+
+// The checks of propose that concern more than one option.
+void checkPropose(const CommandLine& cl) {
+  if (cl.addNumber > cl.count) {
+    throw usageError("--add " + std::to_string(cl.addNumber) + " is beyond the " +
+                     std::to_string(cl.count) + " proposals asked for (--count)");
+  }
+  if (cl.addNumber > 0 && cl.json) throw usageError("--add prints the line it adds, not JSON");
+}
+
 }  // namespace
 
 bool isSubcommand(const std::string& word) {
@@ -76,12 +132,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   cl.command = sub->command;
   cl.days = sub->command == Subcommand::kWindows ? kWindowsDefaultDays : kNextDefaultDays;
+  if (sub->command == Subcommand::kForecast) cl.days = kForecastDefaultDays;
+  const int maxDays = sub->command == Subcommand::kWindows    ? kWindowsMaxDays
+                      : sub->command == Subcommand::kForecast ? kForecastMaxDays
+                      : sub->command == Subcommand::kPropose  ? kProposeMaxDays
+                                                              : kNextMaxDays;
   std::set<std::string> given;
   bool optionsEnded = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-      if (cl.calls.size() >= sub->calls) {
+      if (cl.calls.size() >= sub->calls + sub->optionalCalls) {
         throw usageError("unexpected argument \"" + arg + "\" for " + sub->name);
       }
       cl.calls.push_back(arg);
@@ -116,22 +177,56 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       throw usageError(name + " takes no value");
     }
     if (name == "--days") {
-      int max = sub->command == Subcommand::kWindows ? kWindowsMaxDays : kNextMaxDays;
-      cl.days = wholeNumber(name, value, 1, max);
+      cl.days = wholeNumber(name, value, 1, maxDays);
     } else if (name == "--min") {
       cl.minElevation = degrees(name, value);
+    } else if (name == "--min-a") {
+      cl.minElevationA = degrees(name, value);
+    } else if (name == "--min-b") {
+      cl.minElevationB = degrees(name, value);
+    } else if (name == "--max-a") {
+      cl.maxElevationA = degrees(name, value);
+    } else if (name == "--max-b") {
+      cl.maxElevationB = degrees(name, value);
     } else if (name == "--step") {
       cl.stepMinutes = wholeNumber(name, value, 1, 60);
     } else if (name == "--tsv") {
       cl.tsv = true;
+    } else if (name == "--json") {
+      cl.json = true;
+    } else if (name == "--at") {
+      if (!parseUtcTime(value)) {
+        throw usageError("--at needs a UTC time of the form YYYY-MM-DDTHH:MM, not \"" + value +
+                         "\"");
+      }
+      cl.at = value;
+    } else if (name == "--freq") {
+      cl.freqMhz = frequency(name, value);
+      cl.freqText = value;
+    } else if (name == "--len") {
+      cl.lengthMinutes = wholeNumber(name, value, 1, kMinutesPerDay);
+    } else if (name == "--every") {
+      cl.everyMinutes = wholeNumber(name, value, 1, kMinutesPerDay);
+    } else if (name == "--count") {
+      cl.count = wholeNumber(name, value, 1, kProposeMaxCount);
+    } else if (name == "--add") {
+      cl.addNumber = wholeNumber(name, value, 1, kProposeMaxCount);
     } else if (name == "-o") {
       if (value.empty()) throw usageError("-o needs a file name");
       cl.output = value;
     }
   }
   if (!cl.help && cl.calls.size() < sub->calls) {
-    throw usageError(std::string(sub->name) + " needs two calls");
+    throw usageError(std::string(sub->name) +
+                     (sub->calls == 1 ? " needs a call" : " needs two calls"));
   }
+  checkLimits("a", cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA);
+  checkLimits("b", cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB);
+  if (!cl.help && sub->command == Subcommand::kForecast && cl.calls.size() == 1) {
+    throw usageError("forecast needs two calls or none");
+  }
+  if (cl.json && cl.tsv) throw usageError("--json and --tsv cannot be given together");
+  if (!cl.help && cl.command == Subcommand::kPropose) checkPropose(cl);
   return cl;
 }
 

@@ -2,22 +2,37 @@
 // every number whole and in range, nothing given twice, nothing left over.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace lunaplan {
 
-enum class Subcommand { kNext, kWindows, kCalendar };
+enum class Subcommand { kNext, kWindows, kCalendar, kMoon, kForecast, kPropose };
 
 struct CommandLine {
   Subcommand command = Subcommand::kNext;
-  bool help = false;  // --help after the subcommand
-  int days = 0;       // the subcommand's default when not given
-  double minElevation = 0;
+  bool help = false;        // --help after the subcommand
+  int days = 0;             // the subcommand's default when not given
+  double minElevation = 0;  // --min: both stations' minimum
+  // windows and propose: each station's own limits; a minimum given for a station overrides
+  // --min.
+  std::optional<double> minElevationA, minElevationB;
+  double maxElevationA = 90, maxElevationB = 90;
   int stepMinutes = 5;
   bool tsv = false;
   std::string output;  // calendar -o FILE; empty for standard output
   std::vector<std::string> calls;
+  bool json = false;
+  std::string at;  // moon --at, as given; empty for now
+  std::optional<double> freqMhz;
+  // propose: the slots' length, grid and number, the frequency as given (for the book's
+  // field), and the proposal to add (0: none).
+  int lengthMinutes = 60;
+  int everyMinutes = 30;
+  int count = 10;
+  std::string freqText;
+  int addNumber = 0;
 };
 
 // True when the word names a subcommand.
@@ -31,5 +46,12 @@ inline constexpr int kNextDefaultDays = 7;
 inline constexpr int kNextMaxDays = 182;
 inline constexpr int kWindowsDefaultDays = 3;
 inline constexpr int kWindowsMaxDays = 366;
+inline constexpr int kForecastDefaultDays = 30;
+inline constexpr int kForecastMaxDays = 366;
+inline constexpr double kMaxFreqMhz = 300000;
+// Proposals stay within half a year, so that an added schedule's date reads back in the year
+// it was proposed for.
+inline constexpr int kProposeMaxDays = 182;
+inline constexpr int kProposeMaxCount = 1000;
 
 }  // namespace lunaplan

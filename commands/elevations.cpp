@@ -1,11 +1,25 @@
 #include "commands/elevations.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <set>
 
-#include "moon/moon.h"
+#include "commands/moonwindows.h"
+#include "moon/numeric.h"
+#include "sky/ephemeris.h"
 
 namespace lunaplan {
 
+std::string decimalDegrees(double degrees) {
+  double tenths = std::round(degrees * 10);
+  if (tenths == 0) tenths = 0;  // no "-0.0"
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", tenths / 10);
+  return buf;
+}
+
+// Both executables take the elevations from the same precise Moon: P is only the caller's.
 template <class P>
 std::vector<std::pair<std::string, std::string>> scheduleElevations(
     const std::vector<DatedSchedule>& schedules, const StationLookup& stations) {
@@ -16,16 +30,25 @@ std::vector<std::pair<std::string, std::string>> scheduleElevations(
   }
   StationPositions known;
   if (!schedules.empty() && stations) known = stations(calls);
-  auto text = [&](const std::optional<StationPosition>& at, const UtcTime& t) -> std::string {
-    if (!at) return "-";
-    return moon::stationElevationText<P>(t.year, at->latitude, at->westLongitude, t.month, t.day,
-                                         t.hour * 100 + t.minute);
-  };
   std::vector<std::pair<std::string, std::string>> out;
+  if (schedules.empty()) return out;
+  // One ephemeris for the span of the schedules.
+  auto byMinute = [](const DatedSchedule& x, const DatedSchedule& y) {
+    return x.minute < y.minute;
+  };
+  auto [first, last] = std::minmax_element(schedules.begin(), schedules.end(), byMinute);
+  const sky::MoonEphemeris ephemeris(sky::utcFromMinutes(first->minute),
+                                     sky::utcFromMinutes(last->minute));
+  auto text = [&](const std::optional<StationPosition>& at, UtcMinute m) -> std::string {
+    // A date past the dates the Moon is computed for (near 2100) has no elevation.
+    if (!at || !withinMoonDates(m)) return "-";
+    sky::MoonPosition p = ephemeris.position(sky::utcFromMinutes(m), sky::siteOf(skyStation(*at)));
+    return decimalDegrees(p.elevationDeg);
+  };
   out.reserve(schedules.size());
   for (const DatedSchedule& s : schedules) {
     StationPair where = known.pair ? known.pair(s.rec.statA(), s.rec.statB()) : StationPair{};
-    out.emplace_back(text(where.a, s.when), text(where.b, s.when));
+    out.emplace_back(text(where.a, s.minute), text(where.b, s.minute));
   }
   return out;
 }

@@ -1,5 +1,5 @@
-// The Moon's elevation at both stations of dated schedules, as F2 shows it, with the station
-// file read once for all of them.
+// The Moon's elevation at both stations of dated schedules from the precise Moon, in degrees
+// with one decimal, with the station file read once for all of them.
 #pragma once
 
 #include <string>
@@ -10,6 +10,9 @@
 #include "commands/stationlookup.h"
 
 namespace lunaplan {
+
+// Degrees with one decimal: "12.3", "-0.4", never "-0.0".
+std::string decimalDegrees(double degrees);
 
 // The elevation texts of Stat A and Stat B of each schedule, "-" for a station whose location
 // is not known.

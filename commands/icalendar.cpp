@@ -30,12 +30,17 @@ std::string trimmedRight(std::string s) {
   return s;
 }
 
+// The UID names the schedule by what it is: its two stations (in either order), its date and
+// time, and its frequency. Pass marks and notes change as a schedule is worked, so they are left
+// out and a re-import updates the event; the frequency keeps two schedules of one pair at one
+// time (a double booking on two bands) apart, whatever else the book holds.
 std::string uidOf(const DatedSchedule& s) {
   std::string a = trimmedRight(s.rec.statA()), b = trimmedRight(s.rec.statB());
   if (b < a) std::swap(a, b);
+  const std::string key =
+      a + '\n' + b + '\n' + icalTime(s.when) + '\n' + trimmedRight(s.rec.freq());
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%016llx",
-                static_cast<unsigned long long>(fnv1a(a + '\n' + b + '\n' + icalTime(s.when))));
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(fnv1a(key)));
   return std::string(buf) + "@lunaplan";
 }
 
@@ -104,7 +109,8 @@ std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today
   for (std::size_t i = 0; i < dated.size(); ++i) {
     const Schedule& r = dated[i].rec;
     std::string uid = uidOf(dated[i]);
-    // The same two stations booked twice for one time: each copy keeps an event of its own.
+    // The same two stations booked twice for one time on one band: each copy keeps an event
+    // of its own, told apart by its order in the book.
     if (int seen = uids[uid]++) uid = std::to_string(seen + 1) + "-" + uid;
     std::string a = cp437ToUtf8(trimmedRight(r.statA())), b = cp437ToUtf8(trimmedRight(r.statB()));
     std::string summary = trimmedRight("EME " + a + " - " + b + " " + cp437ToUtf8(r.freq()));

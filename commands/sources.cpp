@@ -10,7 +10,16 @@ namespace lunaplan {
 StationLookup commandStations(const DataDir& dir) {
   return [&dir](const std::set<std::string>& calls) {
     StationPositions known;
-    known.fileFound = dir.exists(kStationFile);
+    // A station file that is there but cannot be read is an error, not a missing file: the
+    // listing would otherwise show every station as unknown.
+    {
+      TextReader probe;
+      const int code = dir.openRead(kStationFile, probe);
+      if (code != iocode::kOk && code != iocode::kFileNotFound) {
+        throw IoError(code, "opening", kStationFile, dir.lastError());
+      }
+      known.fileFound = code == iocode::kOk;
+    }
     auto index = std::make_shared<StationIndex>(indexStations(dir, calls));
     known.pair = [index](const std::string& callA, const std::string& callB) {
       PairCoordinates found = index->pair(callA, callB);

@@ -72,6 +72,14 @@ std::string clockTime(const UtcTime& t) {
   return buf;
 }
 
+bool withinMoonDates(UtcMinute m) {
+  return m >= toUtcMinute(kFirstMoonDate) && m <= toUtcMinute(kLastMoonDate);
+}
+
+std::string moonDatesText() {
+  return isoDate(kFirstMoonDate) + " to " + isoDate(kLastMoonDate);
+}
+
 std::optional<UtcTime> parseUtcTime(const std::string& text) {
   // YYYY-MM-DDTHH:MM[Z]
   static const char kPattern[] = "dddd-dd-ddTdd:dd";

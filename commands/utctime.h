@@ -34,6 +34,14 @@ std::string isoDate(const UtcTime& t);
 // "12:30"
 std::string clockTime(const UtcTime& t);
 
+// The dates the Moon is computed for: the day number of the Moon arithmetic counts calendar days
+// right from 1900-03-01 to 2100-02-28, and no further.
+inline constexpr UtcTime kFirstMoonDate{1900, 3, 1, 0, 0};
+inline constexpr UtcTime kLastMoonDate{2100, 2, 28, 23, 59};
+bool withinMoonDates(UtcMinute m);
+// "1900-03-01 to 2100-02-28", for messages.
+std::string moonDatesText();
+
 // Reads "YYYY-MM-DDTHH:MM" with an optional trailing "Z"; nothing when the text is not exactly
 // that or not a real date and time.
 std::optional<UtcTime> parseUtcTime(const std::string& text);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "commands/columns.h"
+#include "commands/elevations.h"
 #include "commands/errors.h"
 #include "moon/numeric.h"
 
@@ -23,6 +24,13 @@ std::string degreesText(double degrees) {
   return buf;
 }
 
+// "at 5 degrees or above", "at 5 to 40 degrees"
+std::string limitsText(const sky::ElevationLimits& l) {
+  if (l.maxElevationDeg >= 90) return "at " + degreesText(l.minElevationDeg) + " degrees or above";
+  return "at " + degreesText(l.minElevationDeg) + " to " + degreesText(l.maxElevationDeg) +
+         " degrees";
+}
+
 const StationPosition& positionOf(const std::optional<StationPosition>& at,
                                   const std::string& call) {
   if (!at) throw dataError("unknown call " + call + ": no location in EME.PCH");
@@ -40,11 +48,12 @@ std::string windowsListing(const std::string& call1, const std::string& call2,
   StationPair where = known.pair ? known.pair(call1, call2) : StationPair{};
   const StationPosition& a = positionOf(where.a, call1);
   const StationPosition& b = positionOf(where.b, call2);
-  std::vector<MoonWindow> windows = findMoonWindows<P>(a, b, search);
+  std::vector<MoonWindow> windows = findMoonWindows(a, b, search);
 
   Columns table;
   if (tsv) {
-    table.header = {"start", "end", "minutes", "highest"};
+    table.header = {"start",      "end",        "minutes",  "highest",
+                    "az_a_start", "az_b_start", "az_a_end", "az_b_end"};
   } else {
     table.header = {"Start (UTC)", "End", "Length", "Highest"};
     table.rightAligned = {false, false, true, true};
@@ -54,17 +63,22 @@ std::string windowsListing(const std::string& call1, const std::string& call2,
     if (tsv) {
       table.rows.push_back({isoDate(s) + "T" + clockTime(s) + "Z",
                             isoDate(e) + "T" + clockTime(e) + "Z", std::to_string(w.end - w.start),
-                            std::to_string(w.highest)});
+                            decimalDegrees(w.highest), decimalDegrees(w.azimuthAStart),
+                            decimalDegrees(w.azimuthBStart), decimalDegrees(w.azimuthAEnd),
+                            decimalDegrees(w.azimuthBEnd)});
     } else {
       table.rows.push_back({isoDate(s) + " " + clockTime(s), isoDate(e) + " " + clockTime(e),
-                            minutesText(w.end - w.start), std::to_string(w.highest)});
+                            minutesText(w.end - w.start), decimalDegrees(w.highest)});
     }
   }
   if (tsv) return table.tabSeparated();
   if (windows.empty()) {
-    return "The Moon is not at " + degreesText(search.minElevation) + " degrees or above at both " +
-           call1 + " and " + call2 + " in the next " + std::to_string(search.days) +
-           (search.days == 1 ? " day" : " days") + ".\n";
+    std::string days = " in the next " + std::to_string(search.days) +
+                       (search.days == 1 ? " day" : " days") + ".\n";
+    std::string a = limitsText(search.limitsA), b = limitsText(search.limitsB);
+    if (a == b) return "The Moon is not " + a + " at both " + call1 + " and " + call2 + days;
+    return "The Moon is not " + a + " at " + call1 + " and " + b + " at " + call2 +
+           " at the same time" + days;
   }
   return table.aligned();
 }

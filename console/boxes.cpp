@@ -21,6 +21,8 @@ BoxGeometry geometry(Box box) {
       return {{30, 14, 80, 19}, {30, 14, 78, 18}, {30, 14, 80, 19}};
     case Box::kUpperPersonals:
       return {{65, 2, 80, 7}, {65, 2, 80, 7}, {65, 2, 80, 7}};
+    case Box::kMoonData:
+      return {{11, 11, 70, 25}, {11, 11, 70, 25}, {12, 12, 69, 24}};
     case Box::kLowerPersonals:
       break;
   }

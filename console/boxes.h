@@ -12,6 +12,7 @@ enum class Box {
   kPersonalsEntry,  // personals entry
   kUpperPersonals,  // personals display, first call
   kLowerPersonals,  // personals display, second call
+  kMoonData,        // Moon data display (F4)
 };
 
 // Selects the box's window, clears it, draws its border and selects the window in which the

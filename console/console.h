@@ -30,6 +30,8 @@ class Frontend {
   virtual void delay(int ms, const Screen& screen) = 0;
   // Shows the screen at once and returns: for a message that stands while the program works.
   virtual void show(const Screen& screen) = 0;
+  // Throws away the keys struck and not read yet: those typed while a message stood.
+  virtual void discardKeys() {}
 };
 
 struct Console {
@@ -38,6 +40,7 @@ struct Console {
   Key readKey() { return io.readKey(screen); }
   void delay(int ms) { io.delay(ms, screen); }
   void show() { io.show(screen); }
+  void discardKeys() { io.discardKeys(); }
   void beep(Beep kind);
 
   Screen screen;

@@ -23,6 +23,7 @@ std::vector<Key> parseKeyScript(std::string_view script) {
         {"End", Key::ext(keys::kEnd)},
         {"Ins", Key::ext(keys::kIns)},
         {"Del", Key::ext(keys::kDel)},
+        {"Wait", kWaitMark},
     };
     for (int f = 1; f <= 10; ++f) {
       m["F" + std::to_string(f)] = Key::ext(static_cast<std::uint8_t>(keys::kF1 + f - 1));
@@ -55,8 +56,14 @@ void ScriptedFrontend::addKeys(std::string_view script) {
 Key ScriptedFrontend::readKey(const Screen& screen) {
   shown_.push_back(screen);
   if (onKeyRead_) onKeyRead_();
+  while (next_ < keys_.size() && keys_[next_] == kWaitMark) ++next_;
   if (next_ >= keys_.size()) throw ScriptEnd();
   return keys_[next_++];
+}
+
+void ScriptedFrontend::discardKeys() {
+  auto wait = std::find(keys_.begin() + static_cast<std::ptrdiff_t>(next_), keys_.end(), kWaitMark);
+  if (wait != keys_.end()) next_ = static_cast<std::size_t>(wait - keys_.begin()) + 1;
 }
 
 void ScriptedFrontend::playBeep(Beep kind, const std::vector<ToneStep>& steps, const Screen&) {

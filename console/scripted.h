@@ -19,8 +19,15 @@ struct ScriptEnd : std::runtime_error {
 
 // Parses a key script: plain characters stand for themselves; <Enter> <Esc> <Tab> <BS>
 // <Up> <Down> <Left> <Right> <PgUp> <PgDn> <Home> <End> <Ins> <Del> <F1>..<F10> <AltA>..<AltZ>
-// and <lt> (a "<") name the others. Throws std::invalid_argument on an unknown name.
+// and <lt> (a "<") name the others. <Wait> is no key but a pause of the typist: the keys
+// before it were struck ahead, while the program was busy, so discarding the keys struck
+// drops them up to the <Wait>. Without a <Wait> ahead every key counts as struck when the
+// program asks for it, and a discard drops nothing. Throws std::invalid_argument on an
+// unknown name.
 std::vector<Key> parseKeyScript(std::string_view script);
+
+// The <Wait> of a key script.
+inline constexpr Key kWaitMark = Key::ext(0);
 
 class ScriptedFrontend : public Frontend {
  public:
@@ -36,6 +43,7 @@ class ScriptedFrontend : public Frontend {
   void playBeep(Beep kind, const std::vector<ToneStep>& steps, const Screen& screen) override;
   void delay(int ms, const Screen& screen) override;
   void show(const Screen& screen) override;
+  void discardKeys() override;
 
   std::size_t keysLeft() const { return keys_.size() - next_; }
   const std::vector<Beep>& beeps() const { return beeps_; }

@@ -625,6 +625,17 @@ void TerminalFrontend::show(const Screen& screen) {
   impl_->render(screen);
 }
 
+void TerminalFrontend::discardKeys() {
+  Impl& t = *impl_;
+  t.pending.clear();
+  // Every byte that is there now; a resize met on the way is drawn at the next key read.
+  int ch = t.nextByte(0);
+  while (ch >= 0 || ch == kResized) {
+    if (ch == kResized) t.pending.clear();
+    ch = t.nextByte(0);
+  }
+}
+
 void TerminalFrontend::shutdown(const Screen* keepScreen) {
   Impl& t = *impl_;
   if (!t.active) return;

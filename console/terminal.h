@@ -23,6 +23,7 @@ class TerminalFrontend : public Frontend {
   void playBeep(Beep kind, const std::vector<ToneStep>& steps, const Screen& screen) override;
   void delay(int ms, const Screen& screen) override;
   void show(const Screen& screen) override;
+  void discardKeys() override;
 
   // Gives the terminal back. With keepScreen the last screen is printed again on the normal
   // screen, so that it stays visible; the cursor is left where the program had it.

@@ -40,6 +40,8 @@ int copyFile(const DataDir& dir, const std::string& from, const std::string& to)
   TextWriter out;
   int code = dir.create(to, out);
   if (code != iocode::kOk) throw IoError(code, "creating", DataDir::upper(to), dir.lastError());
+  // The copy is as private as the original.
+  out.setMode(st.st_mode);
   char buf[65536];
   for (;;) {
     ssize_t n = sys.read(in.fd, buf, sizeof buf);

@@ -58,6 +58,16 @@ std::string IoError::report() const {
   return what();
 }
 
+FileChanged::FileChanged(std::string name)
+    : std::runtime_error(name + " was changed outside the program"), file(std::move(name)) {}
+
+bool FileStamp::operator==(const FileStamp& o) const {
+  if (present != o.present) return false;
+  if (!present) return true;
+  return linkDevice == o.linkDevice && linkInode == o.linkInode && device == o.device &&
+         inode == o.inode && size == o.size && mtimeNs == o.mtimeNs;
+}
+
 std::string DataDir::upper(const std::string& name) {
   std::string out = name;
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -84,6 +94,54 @@ fs::path DataDir::resolve(const std::string& name) const {
 bool DataDir::exists(const std::string& name) const {
   std::error_code ec;
   return fs::is_regular_file(resolve(name), ec);
+}
+
+bool DataDir::mayBeLink(const std::string& name) {
+  const std::string u = upper(name);
+  return u == "SCHED.LPD" || u == "INDEX.LPD" || u == "EME.PCH";
+}
+
+bool DataDir::isWatched(const std::string& name) {
+  return mayBeLink(name);
+}
+
+namespace {
+
+void takeFileIdentity(FileStamp& stamp, const struct stat& st) {
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+FileStamp DataDir::stampOf(const std::string& name) const {
+  FileStamp stamp;
+  const fs::path path = resolve(name);
+  struct stat lst {};
+  if (::lstat(path.c_str(), &lst) != 0) return stamp;
+  stamp.present = true;
+  stamp.linkDevice = lst.st_dev;
+  stamp.linkInode = lst.st_ino;
+  struct stat st {};
+  if (sys_->stat(path.c_str(), &st) == 0) takeFileIdentity(stamp, st);
+  return stamp;
+}
+
+void DataDir::noteStamp(const std::string& name, const FileStamp& stamp) const {
+  if (isWatched(name)) stamps_[upper(name)] = stamp;
+}
+
+void DataDir::noteWritten(const std::string& name) const {
+  if (isWatched(name)) stamps_[upper(name)] = stampOf(name);
+}
+
+void DataDir::checkUnchanged(const std::string& name) const {
+  if (!isWatched(name)) return;
+  auto it = stamps_.find(upper(name));
+  if (it == stamps_.end()) return;
+  if (!(stampOf(name) == it->second)) throw FileChanged(upper(name));
 }
 
 int DataDir::forced(const std::map<std::string, int>& failures, const std::string& name) {
@@ -115,6 +173,8 @@ std::string ioCodeText(int code) {
 namespace {
 
 constexpr const char* kNotRegular = "Not a regular file";
+// The most of what follows a character 26 that an append keeps to put back on failure.
+constexpr std::size_t kAppendTailKept = 1 << 16;
 
 }  // namespace
 
@@ -124,16 +184,22 @@ int DataDir::openRead(const std::string& name, TextReader& reader, std::size_t m
     return code;
   }
   const fs::path path = resolve(name);
-  int fd = sys_->open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  const int noLink = mayBeLink(name) ? 0 : O_NOFOLLOW;
+  int fd = sys_->open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | noLink, 0);
   if (fd < 0) {
     int err = errno;
     std::error_code ec;
+    if (err == ELOOP && noLink) {
+      lastError_ = "Symbolic link, not read";
+      return iocode::kAccessDenied;
+    }
     if (err == ENOENT && fs::is_symlink(path, ec)) {
       // The name is there, but leads nowhere (a link to a drive that is not mounted, say):
       // it is no missing file, which a caller would create in the link's place.
       lastError_ = "Symbolic link to a missing file";
       return iocode::kPathNotFound;
     }
+    if (err == ENOENT) noteStamp(name, FileStamp{});
     lastError_ = std::strerror(err);
     return ioCodeFromErrno(err, false);
   }
@@ -149,6 +215,11 @@ int DataDir::openRead(const std::string& name, TextReader& reader, std::size_t m
     lastError_ = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : kNotRegular;
     return iocode::kAccessDenied;
   }
+  if (isWatched(name)) {
+    FileStamp stamp = stampOf(name);
+    takeFileIdentity(stamp, st);
+    noteStamp(name, stamp);
+  }
   reader = TextReader(*sys_, fd, upper(name), maxLines);
   return iocode::kOk;
 }
@@ -156,7 +227,7 @@ int DataDir::openRead(const std::string& name, TextReader& reader, std::size_t m
 fs::path DataDir::writeTarget(const std::string& name) const {
   fs::path target = resolve(name);
   std::error_code ec;
-  if (fs::is_symlink(target, ec)) {
+  if (mayBeLink(name) && fs::is_symlink(target, ec)) {
     fs::path real = fs::weakly_canonical(target, ec);
     if (!ec) target = real;
   }
@@ -168,8 +239,9 @@ int DataDir::create(const std::string& name, TextWriter& writer) const {
     lastError_ = ioCodeText(code);
     return code;
   }
+  checkUnchanged(name);
   TextWriter w;
-  int code = w.open(*sys_, writeTarget(name), upper(name), lastError_);
+  int code = w.open(*sys_, writeTarget(name), upper(name), lastError_, !mayBeLink(name));
   if (code != iocode::kOk) return code;
   w.dir_ = this;
   writer = std::move(w);
@@ -202,16 +274,31 @@ void DataDir::append(const std::string& name, const std::vector<std::string>& li
   if (int code = forced(writeFailures_, name)) {
     throw IoError(code, "writing", shown, ioCodeText(code));
   }
+  checkUnchanged(name);
+  SignalHold signals;
+  signals.hold();
   const SysCalls& sys = *sys_;
   const fs::path path = resolve(name);
   auto fail = [&](const char* action, int err, bool writing) {
     throw IoError(ioCodeFromErrno(err, writing), action, shown, std::strerror(err));
   };
-  bool created = false;
-  int fd = sys.open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC, 0);
+  const int noLink = mayBeLink(name) ? 0 : O_NOFOLLOW;
+  int fd = sys.open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | noLink, 0);
   if (fd < 0 && errno == ENOENT) {
-    fd = sys.open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    created = fd >= 0;
+    std::error_code ec;
+    if (fs::is_symlink(path, ec)) {
+      throw IoError(iocode::kPathNotFound, "opening", shown, "Symbolic link to a missing file");
+    }
+    {
+      // A new file is made whole beside its name and put in place in one step, so that it is
+      // never there empty or half written.
+      TextWriter w;
+      int code = create(name, w);
+      if (code != iocode::kOk) throw IoError(code, "creating", shown, lastError_);
+      for (const auto& line : lines) w.writeLine(line);
+      w.close();
+      return;
+    }
   }
   if (fd < 0) fail("opening", errno, true);
   struct stat st {};
@@ -225,13 +312,12 @@ void DataDir::append(const std::string& name, const std::vector<std::string>& li
     throw IoError(iocode::kAccessDenied, "opening", shown,
                   S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : kNotRegular);
   }
-  const off_t size = st.st_size;
+  off_t size = st.st_size;
 
-  // Find the end of the text: the first character 26, or the end of the file. What follows
-  // the mark is kept in memory, so that a failure can put it back.
+  // Find the end of the text: the first character 26, or the end of the file. Reading stops
+  // at the mark; what follows it is never read as text.
   off_t cut = size;
   char last = '\n';
-  std::string tail;
   {
     std::string chunk(1 << 16, '\0');
     off_t at = 0;
@@ -245,19 +331,45 @@ void DataDir::append(const std::string& name, const std::vector<std::string>& li
       }
       if (n == 0) break;
       std::size_t got = static_cast<std::size_t>(n);
-      if (cut == size) {
-        const void* mark = std::memchr(chunk.data(), 26, got);
-        std::size_t before =
-            mark ? static_cast<std::size_t>(static_cast<const char*>(mark) - chunk.data()) : got;
-        if (before > 0) last = chunk[before - 1];
-        if (mark) {
-          cut = at + static_cast<off_t>(before);
-          tail.append(chunk, before, got - before);
-        }
-      } else {
-        tail.append(chunk, 0, got);
+      const void* mark = std::memchr(chunk.data(), 26, got);
+      std::size_t before =
+          mark ? static_cast<std::size_t>(static_cast<const char*>(mark) - chunk.data()) : got;
+      if (before > 0) last = chunk[before - 1];
+      if (mark) {
+        cut = at + static_cast<off_t>(before);
+        break;
       }
       at += n;
+    }
+  }
+  // What follows the mark is kept, to be put back on failure, while it is small; a larger
+  // rest is cut away first (the file reads the same without it), so that no file size can
+  // fill the memory.
+  std::string tail;
+  if (cut < size) {
+    const off_t rest = size - cut;
+    bool ok = true;
+    if (rest <= static_cast<off_t>(kAppendTailKept)) {
+      tail.resize(static_cast<std::size_t>(rest));
+      std::size_t done = 0;
+      while (ok && done < tail.size()) {
+        ssize_t n = sys.pread(fd, &tail[done], tail.size() - done, cut + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        if (n > 0) done += static_cast<std::size_t>(n);
+      }
+      if (!ok) {
+        int err = errno;
+        sys.close(fd);
+        fail("reading", err, false);
+      }
+    } else {
+      if (sys.ftruncate(fd, cut) != 0) {
+        int err = errno;
+        sys.close(fd);
+        fail("writing", err, true);
+      }
+      size = cut;
     }
   }
 
@@ -265,26 +377,32 @@ void DataDir::append(const std::string& name, const std::vector<std::string>& li
   if (cut > 0 && last != '\n') text = last == '\r' ? "\n" : "\r\n";
   for (const auto& line : lines) text += line + "\r\n";
   const off_t end = cut + static_cast<off_t>(text.size());
+  // Over the old rest the new lines are followed by a character 26, so that until the file is
+  // cut to its new end it reads as the old text with the new lines, never with the rest.
+  const bool overRest = cut < size;
+  if (overRest) text += '\x1a';
 
   bool ok = rawio::writeAllAt(sys, fd, text, cut);
-  if (ok && end < size) ok = sys.ftruncate(fd, end) == 0;
+  if (ok && overRest) ok = sys.ftruncate(fd, end) == 0;
   if (ok) ok = rawio::syncFile(sys, fd);
   if (ok) {
     // The data are on disk: a failing close changes nothing of that.
     sys.close(fd);
+    noteWritten(name);
     return;
   }
   int err = errno;
-  // Put the file back as it was, so that the report is true.
-  bool restored;
-  if (created) {
-    sys.close(fd);
-    restored = sys.unlink(path.c_str()) == 0;
-  } else {
-    restored = rawio::writeAllAt(sys, fd, tail, cut) && sys.ftruncate(fd, size) == 0;
-    if (restored) rawio::syncFile(sys, fd);
-    sys.close(fd);
+  // Put the file back as it was, so that the report is true: the mark at the old end with the
+  // old rest after it, then the old length. Once the mark is back the file reads as before,
+  // even if the cut fails.
+  if (tail.empty()) tail = std::string(1, '\x1a');
+  bool restored = rawio::writeAllAt(sys, fd, tail, cut);
+  if (restored) {
+    sys.ftruncate(fd, size);
+    rawio::syncFile(sys, fd);
   }
+  sys.close(fd);
+  noteWritten(name);
   std::string detail = std::strerror(err);
   if (!restored) {
     detail += lines.size() == 1 ? "; the new line may be in the file all the same"

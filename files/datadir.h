@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "files/signalhold.h"
 #include "files/syscalls.h"
 
 namespace lunaplan {
@@ -46,6 +47,26 @@ struct IoError : std::runtime_error {
   std::string detail;  // the system's text for the failure
   // "I/O error 101 writing SCHED.LPD: No space left on device"
   std::string report() const;
+};
+
+// A file the program read (or last wrote) was changed by another program since: it was left
+// as the other program made it, and nothing was written.
+struct FileChanged : std::runtime_error {
+  explicit FileChanged(std::string name);
+  std::string file;  // the file's name, as the user knows it
+};
+
+// What identifies a file as the one read or written: the name (a link or not), the file it
+// leads to, its size and its time of change. Absent: there was no file under the name.
+struct FileStamp {
+  bool present = false;
+  dev_t linkDevice = 0;
+  ino_t linkInode = 0;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  long long mtimeNs = 0;
+  bool operator==(const FileStamp& o) const;
 };
 
 // The lines of a text file, read as a stream in large chunks: CR LF or LF ends a line, the
@@ -104,10 +125,18 @@ class DataDir;
 //   new file gets 0666 less the umask.
 // - When no file can be created beside the target (a directory the user may not write, the
 //   file in it writable), an existing file is rewritten in place: its old contents are kept in
-//   memory, the new ones written over them and flushed, and on any failure the old contents
-//   are written back. A file that did not exist is then created directly, and removed again
-//   on failure. Only when both ways fail is the failure reported.
-// - A target that is a symbolic link is replaced where it really lies; the link stays.
+//   memory, the new ones written over them in one call, followed by a character 26 when they
+//   are shorter (so that the file reads as the new text before it is cut to its new length),
+//   and flushed; on any failure the old contents are written back. Old and new contents are
+//   both held in memory there, so a file larger than kInPlaceLimit is not rewritten in place
+//   (I/O error 101, the file as it was). A file that did not exist is then created directly,
+//   and removed again on failure. Only when both ways fail is the failure reported.
+// - A target that is a symbolic link is replaced where it really lies (the link stays) for
+//   the files a user may keep elsewhere (DataDir::mayBeLink); for every other file the link
+//   itself is replaced by the new file, and what it pointed to is never written.
+// - SIGHUP, SIGINT, SIGQUIT and SIGTERM are held back from open to close (SignalHold), so a
+//   signal never leaves a torn file or a temporary one.
+// - Reports name the target as the user knows it, never the temporary file.
 // A writer never closed (destroyed, or moved over) removes what it made and changes nothing.
 class TextWriter {
  public:
@@ -118,8 +147,13 @@ class TextWriter {
   TextWriter& operator=(const TextWriter&) = delete;
   ~TextWriter();
 
+  // The most an in-place rewrite holds of either the old or the new contents.
+  static constexpr std::size_t kInPlaceLimit = 4u << 20;
+
   void write(const std::string& text);
   void writeLine(const std::string& text) { write(text + "\r\n"); }
+  // The permissions the file gets (instead of the old file's, or 0666 less the umask).
+  void setMode(mode_t mode) { wantMode_ = static_cast<int>(mode & 07777); }
   // Puts the new contents in place; throws IoError (naming the file that failed) when the old
   // contents are still there.
   void close();
@@ -132,13 +166,15 @@ class TextWriter {
 
   // Opens the writer for the file at path, named shown in reports: the result code, and on
   // failure the system's text in error.
+  // With replaceLink, a symbolic link at path is replaced, not followed.
   int open(const SysCalls& sys, const std::filesystem::path& path, std::string shown,
-           std::string& error);
+           std::string& error, bool replaceLink = false);
   void flush();
   void discard();
   void closeTemp();
   void closeInPlace();
-  [[noreturn]] void fail(const char* action, const std::string& file, int err);
+  void finished();
+  [[noreturn]] void fail(const char* action, int err);
 
   const SysCalls* sys_ = nullptr;
   Mode mode_ = Mode::kTemp;
@@ -146,10 +182,12 @@ class TextWriter {
   std::filesystem::path target_;
   std::filesystem::path temp_;
   std::string shown_;      // the target as reports name it
-  std::string shownTemp_;  // the temporary file as reports name it
   std::string buffer_;     // written, not yet handed to the system
   std::string old_;        // in place: the old contents
+  bool tooLarge_ = false;  // in place: more than kInPlaceLimit written
+  int wantMode_ = -1;      // setMode's permissions, or -1
   const DataDir* dir_ = nullptr;
+  SignalHold signals_;
 };
 
 // Replaces the file at path (anywhere, not only in a data directory) with contents, exactly as
@@ -185,11 +223,14 @@ class DataDir {
   void rewrite(const std::string& name, const std::vector<std::string>& lines) const;
   // Creates an empty file; the result code.
   int createEmpty(const std::string& name) const;
-  // Appends lines to a file (created when missing). First the first character 26 and
-  // everything after it is removed, wherever it stands, since a reader never sees past it;
-  // then a line end is added when the text does not end with one. A failure cuts the file
-  // back to what it was before it is reported (IoError); when even that fails, the report
-  // says that the new lines may be in the file.
+  // Appends lines to a file (a missing one is created whole, as create() makes files). The
+  // first character 26 and everything after it is removed, wherever it stands, since a reader
+  // never sees past it; then a line end is added when the text does not end with one. At every
+  // moment the file reads as its old text or the old text with all the new lines: over an old
+  // rest the lines are written followed by a character 26 and the file is cut after them (a
+  // rest too large to keep in memory is cut away first). A failure puts the old end back
+  // before it is reported (IoError); when even that fails, the report says that the new lines
+  // may be in the file. Terminating signals are held back meanwhile.
   void append(const std::string& name, const std::vector<std::string>& lines) const;
 
   // Tests make opening or writing a file fail with the given result code, as a drive would.
@@ -200,8 +241,30 @@ class DataDir {
   // The system's text for the last open or create that failed.
   const std::string& lastError() const { return lastError_; }
 
+  // SCHED.LPD, INDEX.LPD and EME.PCH may be symbolic links a user made (a book kept on
+  // another drive): they are read and written where the link leads. Every other name is
+  // never written through a link (a link there is replaced by a file of its own) and never
+  // read through one.
+  static bool mayBeLink(const std::string& name);
+
+  // The files another program could change under this one: SCHED.LPD, INDEX.LPD and EME.PCH.
+  // Each read or write of one of them notes what the file is (FileStamp); each later write
+  // first checks that it is still that file and throws FileChanged, writing nothing, when
+  // another program changed, replaced, created or removed it meanwhile. A file never read or
+  // written by this DataDir is written without the check.
+  static bool isWatched(const std::string& name);
+  // What the name stands for now.
+  FileStamp stampOf(const std::string& name) const;
+  // Notes the file under name as the one this program knows (after a read or a write).
+  void noteWritten(const std::string& name) const;
+  // Throws FileChanged when the file under name is no longer the one last noted.
+  void checkUnchanged(const std::string& name) const;
+  // Forgets what was noted (the next read notes it again).
+  void forgetStamps() const { stamps_.clear(); }
+
  private:
   friend class TextWriter;
+  void noteStamp(const std::string& name, const FileStamp& stamp) const;
   static int forced(const std::map<std::string, int>& failures, const std::string& name);
   // The file to write for name: a symbolic link is followed to the file it points to.
   std::filesystem::path writeTarget(const std::string& name) const;
@@ -211,6 +274,7 @@ class DataDir {
   std::map<std::string, int> openFailures_;
   std::map<std::string, int> writeFailures_;
   mutable std::string lastError_;  // the system's text for the last failed open or create
+  mutable std::map<std::string, FileStamp> stamps_;  // by name in capitals
 };
 
 // A short text for a result code, for reports where the system gave none.

@@ -18,7 +18,8 @@ std::vector<std::string> searchFiles(const DataDir& dir, std::string_view suffix
     if (name.empty() || name[0] == '.' || name.size() < wanted.size()) continue;
     if (DataDir::upper(name.substr(name.size() - wanted.size())) != wanted) continue;
     struct stat st {};
-    if (::fstatat(::dirfd(d), name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::fstatat(::dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+      continue;
     found.push_back(name);
   }
   ::closedir(d);

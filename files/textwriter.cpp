@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kFlushAt = 1 << 16;
+constexpr const char* kTooLarge = "File too large to rewrite in place";
 
 // Six random letters and digits for a temporary name.
 std::string randomSuffix() {
@@ -34,22 +35,21 @@ bool keepOwner(const SysCalls& sys, int fd, const struct stat& st) {
   return sys.fchown(fd, st.st_uid, st.st_gid) == 0;
 }
 
-// The name a report gives a file beside target: its directory as the target's report shows
-// it, and its own name.
-std::string shownBeside(const std::string& shownTarget, const fs::path& file) {
-  fs::path dir = fs::path(shownTarget).parent_path();
-  return (dir / file.filename()).string();
-}
-
 }  // namespace
 
 int TextWriter::open(const SysCalls& sys, const fs::path& path, std::string shown,
-                     std::string& error) {
+                     std::string& error, bool replaceLink) {
   sys_ = &sys;
   target_ = path;
   shown_ = std::move(shown);
+  signals_.hold();
   struct stat st {};
   bool exists = sys.stat(path.c_str(), &st) == 0;
+  struct stat lst {};
+  if (replaceLink && ::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    // The link is replaced by a file of its own; what it leads to is not this file.
+    exists = false;
+  }
   if (exists) {
     if (!S_ISREG(st.st_mode)) {
       error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
@@ -70,7 +70,6 @@ int TextWriter::open(const SysCalls& sys, const fs::path& path, std::string show
                    exists ? 0600 : 0666);
     if (fd_ >= 0) {
       mode_ = Mode::kTemp;
-      shownTemp_ = shownBeside(shown_, temp_);
       // A replaced file keeps its owner and mode. Where the owner cannot be kept (the file is
       // another user's), renaming would take the file from its owner: write it in place.
       if (!exists) return iocode::kOk;
@@ -79,6 +78,7 @@ int TextWriter::open(const SysCalls& sys, const fs::path& path, std::string show
         return iocode::kOk;
       }
       discard();
+      signals_.hold();
       break;
     }
     err = errno;
@@ -87,6 +87,10 @@ int TextWriter::open(const SysCalls& sys, const fs::path& path, std::string show
   temp_.clear();
   // No file can be made beside the target: write it in place.
   if (exists) {
+    if (static_cast<std::size_t>(st.st_size) > kInPlaceLimit) {
+      error = kTooLarge;
+      return iocode::kWriteFault;
+    }
     fd_ = sys.open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
     if (fd_ < 0) {
       err = errno;
@@ -113,6 +117,12 @@ int TextWriter::open(const SysCalls& sys, const fs::path& path, std::string show
       }
       if (n == 0) break;
       old_.append(chunk, 0, static_cast<std::size_t>(n));
+      if (old_.size() > kInPlaceLimit) {
+        // It grew since it was looked at.
+        discard();
+        error = kTooLarge;
+        return iocode::kWriteFault;
+      }
     }
     return iocode::kOk;
   }
@@ -139,10 +149,12 @@ TextWriter& TextWriter::operator=(TextWriter&& o) noexcept {
     target_ = std::move(o.target_);
     temp_ = std::move(o.temp_);
     shown_ = std::move(o.shown_);
-    shownTemp_ = std::move(o.shownTemp_);
     buffer_ = std::move(o.buffer_);
     old_ = std::move(o.old_);
+    tooLarge_ = o.tooLarge_;
+    wantMode_ = o.wantMode_;
     dir_ = o.dir_;
+    signals_ = std::move(o.signals_);
     o.fd_ = -1;
   }
   return *this;
@@ -154,18 +166,28 @@ TextWriter::~TextWriter() {
 
 // Closes the writer and removes what it made; an in-place file has not been touched yet.
 void TextWriter::discard() {
-  if (fd_ < 0) return;
-  sys_->close(fd_);
-  fd_ = -1;
-  if (mode_ == Mode::kTemp) sys_->unlink(temp_.c_str());
-  if (mode_ == Mode::kNew) sys_->unlink(target_.c_str());
-  buffer_.clear();
-  old_.clear();
+  if (fd_ >= 0) {
+    sys_->close(fd_);
+    fd_ = -1;
+    if (mode_ == Mode::kTemp) sys_->unlink(temp_.c_str());
+    if (mode_ == Mode::kNew) sys_->unlink(target_.c_str());
+    buffer_.clear();
+    old_.clear();
+  }
+  signals_.release();
 }
 
-void TextWriter::fail(const char* action, const std::string& file, int err) {
+// The writer is done, its file in place.
+void TextWriter::finished() {
+  buffer_.clear();
+  old_.clear();
+  if (dir_) dir_->noteWritten(shown_);
+  signals_.release();
+}
+
+void TextWriter::fail(const char* action, int err) {
   discard();
-  throw IoError(ioCodeFromErrno(err, true), action, file, std::strerror(err));
+  throw IoError(ioCodeFromErrno(err, true), action, shown_, std::strerror(err));
 }
 
 // Hands the buffer to the temporary file.
@@ -174,7 +196,7 @@ void TextWriter::flush() {
   while (done < buffer_.size()) {
     ssize_t n = sys_->write(fd_, buffer_.data() + done, buffer_.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail("writing", shownTemp_, errno);
+    if (n < 0) fail("writing", errno);
     done += static_cast<std::size_t>(n);
   }
   buffer_.clear();
@@ -182,6 +204,15 @@ void TextWriter::flush() {
 
 void TextWriter::write(const std::string& text) {
   if (fd_ < 0) return;
+  if (mode_ != Mode::kTemp) {
+    // In place the whole text is written at the end in one call; beyond the limit it is not
+    // held, and close() refuses.
+    if (tooLarge_ || buffer_.size() + text.size() > kInPlaceLimit) {
+      tooLarge_ = true;
+      buffer_.clear();
+      return;
+    }
+  }
   buffer_ += text;
   if (mode_ == Mode::kTemp && buffer_.size() >= kFlushAt) flush();
 }
@@ -192,6 +223,10 @@ void TextWriter::close() {
     discard();
     throw IoError(code, "writing", shown_, ioCodeText(code));
   }
+  if (tooLarge_) {
+    discard();
+    throw IoError(iocode::kWriteFault, "writing", shown_, kTooLarge);
+  }
   if (mode_ == Mode::kTemp) {
     closeTemp();
   } else {
@@ -201,19 +236,21 @@ void TextWriter::close() {
 
 void TextWriter::closeTemp() {
   flush();
-  if (!rawio::syncFile(*sys_, fd_)) fail("writing", shownTemp_, errno);
+  if (wantMode_ >= 0) sys_->fchmod(fd_, static_cast<mode_t>(wantMode_));
+  if (!rawio::syncFile(*sys_, fd_)) fail("writing", errno);
   int fd = fd_;
   fd_ = -1;
   if (sys_->close(fd) != 0) {
     int err = errno;
     sys_->unlink(temp_.c_str());
-    throw IoError(ioCodeFromErrno(err, true), "writing", shownTemp_, std::strerror(err));
+    signals_.release();
+    throw IoError(ioCodeFromErrno(err, true), "writing", shown_, std::strerror(err));
   }
   if (sys_->rename(temp_.c_str(), target_.c_str()) != 0) {
     int err = errno;
     sys_->unlink(temp_.c_str());
-    throw IoError(ioCodeFromErrno(err, true), "renaming", shownTemp_ + " to " + shown_,
-                  std::strerror(err));
+    signals_.release();
+    throw IoError(ioCodeFromErrno(err, true), "writing", shown_, std::strerror(err));
   }
   // The new file is in place; flushing the directory makes the rename last. A failure here
   // changes nothing the program could report truly.
@@ -223,32 +260,40 @@ void TextWriter::closeTemp() {
     sys_->fsync(dfd);
     sys_->close(dfd);
   }
+  finished();
 }
 
-// In place (or a new file made directly): the new contents over the old, flushed; on failure
-// the old contents go back (or the new file is removed).
+// In place (or a new file made directly): the new contents over the old in one call, flushed;
+// on failure the old contents go back (or the new file is removed). Where the new text is
+// shorter, a character 26 follows it, so that between the write and the cut the file reads
+// as the new text and not as the new text with the old one's end after it.
 void TextWriter::closeInPlace() {
   const SysCalls& sys = *sys_;
+  const std::size_t size = buffer_.size();
+  const bool shorter = mode_ == Mode::kInPlace && size < old_.size();
+  if (shorter) buffer_ += '\x1a';
   bool ok = rawio::writeAllAt(sys, fd_, buffer_, 0);
-  if (ok && mode_ == Mode::kInPlace && buffer_.size() < old_.size()) {
-    ok = sys.ftruncate(fd_, static_cast<off_t>(buffer_.size())) == 0;
-  }
+  if (ok && shorter) ok = sys.ftruncate(fd_, static_cast<off_t>(size)) == 0;
+  if (ok && wantMode_ >= 0) sys.fchmod(fd_, static_cast<mode_t>(wantMode_));
   if (ok) ok = rawio::syncFile(sys, fd_);
   if (ok) {
     // The data are on disk: a failing close changes nothing of that.
     sys.close(fd_);
     fd_ = -1;
-    buffer_.clear();
-    old_.clear();
+    finished();
     return;
   }
   int err = errno;
   std::string detail = std::strerror(err);
   if (mode_ == Mode::kInPlace) {
+    // The old text, ended by a character 26 while what follows it is still the new one's.
+    const std::size_t oldSize = old_.size();
+    if (size > oldSize) old_ += '\x1a';
     bool restored = rawio::writeAllAt(sys, fd_, old_, 0) &&
-                    sys.ftruncate(fd_, static_cast<off_t>(old_.size())) == 0;
+                    sys.ftruncate(fd_, static_cast<off_t>(oldSize)) == 0;
     if (restored) rawio::syncFile(sys, fd_);
     if (!restored) detail += "; the old contents could not be put back";
+    if (dir_) dir_->noteWritten(shown_);
   }
   discard();
   throw IoError(ioCodeFromErrno(err, true), "writing", shown_, detail);

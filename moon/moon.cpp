@@ -124,8 +124,9 @@ template <class P>
 typename P::Real siderealHours(std::int32_t n, typename P::Real f) {
   using W = typename P::Wide;
   using R = typename P::Real;
-  // Days since 1950 January 0.0 as a 16-bit count, good until September 2039.
-  std::int16_t d = static_cast<std::int16_t>(n - 35735);
+  // Days since 1950 January 0.0. A 16-bit count would overflow on 2039-09-19 (day 32768) and
+  // turn every later sidereal time wrong, so the count keeps the day number's 32 bits.
+  std::int32_t d = n - 35735;
   R s = static_cast<R>(W(0.0657098232L) * W(d));
   R t = static_cast<R>(W(24) * (W(1.0027379093L) * W(f)) + W(6.67170278L) +
                        (W(s) - W(24) * intPart(W(s) / W(24))));

@@ -28,18 +28,12 @@ void cursorToField(Program& p, int field) {
   p.scr().gotoXY(fieldColumn(field) + p.line.cursorPos, p.edit.editRow);
 }
 
-// Writes the changed line into its record (Stat A stays) and its list entry.
+// Writes the changed line into its record and its list entry, and draws it plain.
 void storeInPlace(Program& p) {
   Screen& s = p.scr();
-  Schedule& rec = p.book.table[p.lists.upperList[p.edit.editLine].slot];
-  for (int k = kStatB; k <= kFieldCount; ++k) rec.set(k, p.line.field(k));
+  keepEditedLine(p);
   s.textColor(0);
   drawLineBuffer(p);
-  for (int k = 1; k <= kFieldCount; ++k) {
-    p.lists.upperList[p.edit.editLine].rec.set(k, p.line.field(k));
-  }
-  p.line.modified = false;
-  p.edit.lineStoredInPlace = true;
 }
 
 // After a move: the new line is loaded, checked and its Stat B listed below.
@@ -194,6 +188,16 @@ void enterEditMode(Program& p) {
 
 }  // namespace
 
+void keepEditedLine(Program& p) {
+  if (!p.edit.editMode || !p.line.modified) return;
+  Schedule& rec = p.book.table[p.lists.upperList[p.edit.editLine].slot];
+  for (int k = kStatB; k <= kFieldCount; ++k) rec.set(k, p.line.field(k));
+  for (int k = 1; k <= kFieldCount; ++k)
+    p.lists.upperList[p.edit.editLine].rec.set(k, p.line.field(k));
+  p.line.modified = false;
+  p.edit.lineStoredInPlace = true;
+}
+
 void redrawRange(Program& p, const DrawRange& range) {
   Screen& s = p.scr();
   p.edit.lastMove = range;
@@ -262,6 +266,9 @@ void runEditMode(Program& p) {
       case keys::kF3:
         togglePersonals(p.scr(), p.dir, p.personals, p.line.field(kStatA), p.line.field(kStatB));
         break;
+      case keys::kF4:
+        showLineMoonData(p);
+        break;
       case keys::kF7:
         scrollLower(p, -1);
         break;
@@ -271,7 +278,7 @@ void runEditMode(Program& p) {
       case keys::kF10:
         utilitiesMenu(p);
         // The lines being edited belonged to the book before a purge loaded it anew.
-        if (p.edit.bookReloaded) leave = true;
+        if (p.edit.callDropped) leave = true;
         break;
       default:
         break;

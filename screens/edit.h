@@ -24,13 +24,18 @@ struct EditState {
   bool lineDeleted = false;
   bool lineStoredInPlace = false;  // a changed line was written into its record by Up or Down
   DrawRange lastMove;
-  // Set by the utilities menu when a purge from ENTRY or EDIT mode loaded the book again: the
-  // lines being entered or edited belonged to the book before it, so both modes end.
-  bool bookReloaded = false;
+  // Set by the utilities menu when a purge from ENTRY or EDIT mode loaded the book again and
+  // emptied the current call: the lines being entered or edited belonged to the book before
+  // it, so both modes end.
+  bool callDropped = false;
 };
 
 // Runs EDIT mode on the upper window's lines, starting on the last; returns when it is left.
 void runEditMode(Program& p);
+// Writes a changed highlighted line into its record and its list entry (Stat A stays), as a
+// move of the highlight does, so that a utility run before the line is left keeps the change.
+// Nothing happens outside EDIT mode or when the line is unchanged.
+void keepEditedLine(Program& p);
 // Redraws the lines of a highlight move (and remembers it as the last move).
 void redrawRange(Program& p, const DrawRange& range);
 

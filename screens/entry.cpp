@@ -12,6 +12,7 @@
 #include "screens/scroll.h"
 #include "screens/utilitiesmenu.h"
 #include "stations/elevations.h"
+#include "stations/moondatabox.h"
 #include "stations/personals.h"
 
 namespace lunaplan {
@@ -58,6 +59,9 @@ void showCapacityWarning(Program& p, bool refused) {
 
 void leaveEntryMode(Program& p) {
   Screen& s = p.scr();
+  // The elevations belong to the line being typed, which goes now.
+  clearElevations(s);
+  showUpperMarker(p);
   showRollSortPrompt(s);
   p.line.fieldText.clear();
   s.window(area::kEntryLine);
@@ -168,7 +172,15 @@ Key readLineKey(Program& p) {
   Key key = p.con.readKey();
   if (!key.extended) key.code = static_cast<std::uint8_t>(upcase(static_cast<char>(key.code)));
   if (p.personals.shown) togglePersonals(p.scr(), p.dir, p.personals, "", "");
+  removeMoonData(p.scr(), p.moonDataScreen);
   return key;
+}
+
+void showLineMoonData(Program& p) {
+  MoonDataLine line{p.line.field(kStatA), p.line.field(kStatB), p.line.field(kMo),
+                    p.line.field(kDay),   p.line.field(kTime),  p.line.field(kFreq)};
+  std::time_t now = p.utcClock ? p.utcClock() : std::time(nullptr);
+  showMoonData(p.scr(), p.dir, line, now, p.moonDataScreen);
 }
 
 void drawIdleEntryLine(Program& p) {
@@ -361,6 +373,9 @@ void runEntryMode(Program& p) {
       case keys::kF3:
         togglePersonals(p.scr(), p.dir, p.personals, p.choice.currentCall, "");
         break;
+      case keys::kF4:
+        showLineMoonData(p);
+        break;
       case keys::kF5:
         scrollUpper(p, -1);
         break;
@@ -380,8 +395,8 @@ void runEntryMode(Program& p) {
         break;
     }
     // After a purge the book was loaded anew: the line in hand belonged to the old one.
-    if (p.edit.bookReloaded) {
-      p.edit.bookReloaded = false;
+    if (p.edit.callDropped) {
+      p.edit.callDropped = false;
       leaveEntryMode(p);
       break;
     }

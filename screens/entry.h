@@ -49,9 +49,11 @@ void cursorRight(Program& p);
 // into fieldText.
 void enterField(Program& p);
 
-// Reads a key for ENTRY or EDIT mode: letters in capitals, and a personals display that is
-// shown is removed first.
+// Reads a key for ENTRY or EDIT mode: letters in capitals, and a personals display or a Moon
+// data box that is shown is removed first.
 Key readLineKey(Program& p);
+// F4: the Moon data of the line in hand, shown until the next key.
+void showLineMoonData(Program& p);
 // True when the line's month, day and time are all given (F2 and the clash check need them).
 bool dateAndTimeGiven(Program& p);
 

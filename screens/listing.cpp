@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/boxes.h"
 #include "console/layout.h"
 #include "screens/program.h"
 
@@ -25,10 +26,13 @@ void addEntry(Listings& l, const Schedule& s, int slot) {
 void gather(Listings& l, Book& book, const std::string& call, bool keepTurned) {
   l.listCall = call;
   l.lowerCount = 0;
+  l.gatherFound = 0;
   if (call.empty()) return;
   for (int slot = 1; slot <= kGatherLimit; ++slot) {
     Schedule& rec = book.table[slot];
     if (rec.statA().empty()) break;
+    if (rec.statA() == call) ++l.gatherFound;
+    if (rec.statB() == call) ++l.gatherFound;
     if (l.lowerCount < WindowList::kEntries && rec.statA() == call) addEntry(l, rec, slot);
     if (l.lowerCount < WindowList::kEntries && rec.statB() == call) {
       Schedule turned = turnedRecord(rec);
@@ -66,6 +70,7 @@ Schedule turnedRecord(const Schedule& s) {
 
 void regatherUpper(Program& p) {
   gatherUpper(p, p.choice.currentCall);
+  p.lists.upperFound = p.lists.gatherFound;
   sortWorkList(p.lists);
   copyWorkToUpper(p.lists);
 }
@@ -127,6 +132,13 @@ void drawUpperWindow(Program& p) {
   s.window(area::kUpperWindow);
 }
 
+void showUpperMarker(Program& p) {
+  Screen& s = p.scr();
+  SavedPlace place = savePlace(s);
+  writeMarker(s, 1, p.lists.upperCount > 8);
+  restorePlace(s, place);
+}
+
 void drawLowerWindow(Program& p) {
   Screen& s = p.scr();
   clearArea(s, area::kClearLower);
@@ -149,6 +161,7 @@ void listUpper(Program& p, const std::string& call) {
   p.lists.lowerList.clear();
   gatherUpper(p, call);
   p.lists.upperCount = p.lists.lowerCount;
+  p.lists.upperFound = p.lists.gatherFound;
   sortWorkList(p.lists);
   copyWorkToUpper(p.lists);
   drawUpperWindow(p);

@@ -47,6 +47,10 @@ struct Listings {
   int upperCount = 0;
   int lowerCount = 0;
   std::string listCall;  // the call gathered last
+  // The schedules of the call the last gathering was made for, and of the upper window's call,
+  // counted past the 100 a list holds, so that work on a list can say what it left out.
+  int gatherFound = 0;
+  int upperFound = 0;
   DisplayState upperView;
   DisplayState lowerView;
 };
@@ -67,6 +71,9 @@ void sortWorkList(Listings& lists);
 void copyWorkToUpper(Listings& lists);
 void drawUpperWindow(Program& p);
 void drawLowerWindow(Program& p);
+// Draws the upper window's more marker again (row 1, column 9), where clearing the elevation
+// results took it away; window and cursor stay.
+void showUpperMarker(Program& p);
 
 void listUpper(Program& p, const std::string& call);
 // Gathers, orders and copies the current call's schedules into the upper list, without

@@ -203,6 +203,7 @@ void resetBook(Program& p) {
   p.choice.sortEnter = false;
   p.choice.lastKey = Key{};
   p.lists.upperCount = 0;
+  p.lists.upperFound = 0;
   p.lists.lowerCount = 0;
   p.lists.upperView = DisplayState{};
   p.lists.lowerView = DisplayState{};
@@ -294,10 +295,37 @@ void showFarewell(Program& p) {
   writeHigh(s, "THANK YOU FOR USING LUNAPLAN...de KESTREL & MARLOW");
 }
 
+void showFileChanged(Program& p, const std::string& file) {
+  Screen& s = p.scr();
+  s.window(area::kFullScreen);
+  drawBox(s, Box::kFullScreen);
+  const std::string lines[] = {file + " was changed outside LUNAPLAN.",
+                               "Nothing was written over it; it is read again now,",
+                               "and your last change is not saved.", "", "Press any key"};
+  int row = 10;
+  for (const std::string& line : lines) {
+    s.gotoXY(40 - static_cast<int>(line.size()) / 2, row++);
+    s.write(line);
+  }
+  p.con.beep(Beep::kError);
+  p.con.readKey();
+}
+
 int runLunaplan(Program& p) {
   try {
     startUp(p);
-    mainLoop(p);
+    for (;;) {
+      try {
+        mainLoop(p);
+        break;
+      } catch (const FileChanged& e) {
+        // Another program wrote the book, the index or the station file: its version stands,
+        // and the run goes on from it.
+        showFileChanged(p, e.file);
+        p.dir.forgetStamps();
+        startUp(p);
+      }
+    }
   } catch (const ProgramExit& e) {
     return e.code;
   }

@@ -1,6 +1,7 @@
 #include "screens/passdelete.h"
 
 #include "book/schedfile.h"
+#include "console/boxes.h"
 #include "console/layout.h"
 #include "screens/capacity.h"
 #include "screens/edit.h"
@@ -13,6 +14,35 @@ namespace {
 bool isYes(const Key& k) {
   return k.isChar('Y') || k.isChar('y');
 }
+
+void showModePrompt(Program& p) {
+  Screen& s = p.scr();
+  if (p.edit.editMode) {
+    showEditPrompt(s);
+  } else if (p.edit.entryMode) {
+    showEntryPrompt(s);
+  } else {
+    showRollSortPrompt(s);
+  }
+}
+
+// A list holds 100 schedules, so a call with more is tagged only as far as its list goes: the
+// call line says so for three seconds, then shows the mode's prompt again.
+void tellTaggingCut(Program& p, int tagged, int found) {
+  Screen& s = p.scr();
+  SavedPlace place = savePlace(s);
+  s.window(area::kCallLine);
+  s.gotoXY(26, 1);
+  s.clrEol();
+  writeHigh(s, "(Tagged P on the first " + std::to_string(tagged) + " of " + std::to_string(found) +
+                   " schedules only)");
+  p.con.delay(3000);
+  s.window(area::kCallLine);
+  s.gotoXY(26, 1);
+  s.clrEol();
+  showModePrompt(p);
+  restorePlace(s, place);
+}
 }  // namespace
 
 bool confirmPassAll(Program& p) {
@@ -24,13 +54,7 @@ bool confirmPassAll(Program& p) {
   writeHigh(s, "Tagging P");
   s.write(" for " + p.choice.currentCall + " ? [Y/N])                   ");
   const bool yes = isYes(p.con.readKey());
-  if (p.edit.editMode) {
-    showEditPrompt(s);
-  } else if (p.edit.entryMode) {
-    showEntryPrompt(s);
-  } else {
-    showRollSortPrompt(s);
-  }
+  showModePrompt(p);
   return yes;
 }
 
@@ -41,6 +65,9 @@ void passAll(Program& p) {
     p.book.table[p.lists.lowerList[k].slot].set(kPa, "P");
   }
   rewriteScheduleFile(p.book, p.dir);
+  if (p.lists.gatherFound > p.lists.lowerCount) {
+    tellTaggingCut(p, p.lists.lowerCount, p.lists.gatherFound);
+  }
   regatherUpper(p);
   if (!p.edit.editMode) {
     p.lists.upperCount = p.lists.lowerCount;

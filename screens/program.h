@@ -1,9 +1,13 @@
 // Everything the program keeps while it runs, made of the parts that the code owning each
 // keeps: the book, the call lists, the choice of the call, the window listings, the line in
-// hand, the state of ENTRY and EDIT mode, and the personals display. One Program is made by
+// hand, the state of ENTRY and EDIT mode, and the personals and Moon data displays. One
+// Program is made by
 // main (or by a test) and passed by reference to the screens, which hand each utility and
 // station function the parts it uses.
 #pragma once
+
+#include <ctime>
+#include <optional>
 
 #include "book/book.h"
 #include "book/calllists.h"
@@ -30,6 +34,8 @@ struct Program {
   DataDir& dir;
   Screen& scr() { return con.screen; }
   ElevationTextFn elevationText = nullptr;
+  // The clock that says which year a schedule's date is in; the system's when not set.
+  std::time_t (*utcClock)() = nullptr;
 
   Book book;                   // book/book.h
   CallLists calls;             // book/calllists.h
@@ -38,6 +44,9 @@ struct Program {
   LineBuffer line;             // screens/entry.h
   EditState edit;              // screens/edit.h
   PersonalsDisplay personals;  // stations/personals.h
+  // The Moon data box of F4 (stations/moondatabox.h): while it is shown, the screen as it was
+  // before it.
+  std::optional<Screen::Buffer> moonDataScreen;
 };
 
 }  // namespace lunaplan

@@ -70,6 +70,7 @@ void rollPrev(Program& p) {
 
 void toggleMode(Program& p) {
   p.lists.upperCount = 0;
+  p.lists.upperFound = 0;
   if (p.calls.sortMode) {
     p.calls.sortCalls = SortCallList{};
     p.calls.sortMode = false;

@@ -4,7 +4,9 @@
 
 #include "book/schedfile.h"
 #include "console/boxes.h"
+#include "console/layout.h"
 #include "screens/capacity.h"
+#include "screens/edit.h"
 #include "screens/listing.h"
 #include "screens/mainloop.h"
 #include "screens/program.h"
@@ -75,7 +77,7 @@ void utilitiesMenu(Program& p) {
   Screen::Buffer saved = s.save();
   SavedPlace place = savePlace(s);
   const bool inEntryMode = p.edit.entryMode;
-  p.edit.bookReloaded = false;
+  p.edit.callDropped = false;
   drawMenu(s);
   const char choice = readChoice(p);
   switch (choice) {
@@ -86,8 +88,9 @@ void utilitiesMenu(Program& p) {
       }
       break;
     case '2':
-      // Lines changed in EDIT mode are saved first: the reload would otherwise drop them
-      // when the purge is not carried out.
+      // Lines changed in EDIT mode, the highlighted one too, are saved first: the reload
+      // would otherwise drop them, whether the purge is carried out or not.
+      keepEditedLine(p);
       if (p.edit.editMode && (p.line.editTyped || p.edit.lineStoredInPlace)) {
         rewriteScheduleFile(p.book, p.dir);
       }
@@ -98,10 +101,10 @@ void utilitiesMenu(Program& p) {
       resetBook(p);
       p.edit.lineStoredInPlace = false;
       p.edit.lineDeleted = false;
-      p.edit.bookReloaded = inEntryMode;
+      p.edit.callDropped = inEntryMode;
       break;
     case '3':
-      saveUpperWindow(p.con, p.dir, p.choice.currentCall, upperSchedules(p.lists));
+      saveUpperWindow(p.con, p.dir, upperSchedules(p.lists), p.lists.upperFound);
       break;
     case '4':
       confirmMerge(p.con, p.dir, p.book, p.calls);
@@ -118,12 +121,25 @@ void utilitiesMenu(Program& p) {
     default:
       break;
   }
-  if (choice == '1' || choice == '2') {
+  // The sort keeps the book's schedules and moves the window lists with them, so ENTRY and
+  // EDIT mode go on after it for their call: emptying it would leave them storing lines
+  // without a Stat A. From ROLL/SORT mode, and after a purge, the call is emptied.
+  if (choice == '2' || (choice == '1' && !inEntryMode)) {
     findFirstFree(p);
     p.choice.currentCall.clear();
     p.choice.listOnly = true;
+  } else if (choice == '1') {
+    findFirstFree(p);
   }
   s.restore(saved);
+  // The book was loaded anew: the windows lose the schedules listed from the old one.
+  if (choice == '2') {
+    drawUpperWindow(p);
+    clearArea(s, Rect{9, 14, 9, 14});  // the lower window's more marker
+    clearArea(s, area::kClearLower);
+  }
+  // The count follows every change a utility made to the book.
+  showRecordCounter(p);
   restorePlace(s, place);
 }
 

@@ -126,9 +126,10 @@ PairCoordinates findStationPair(const DataDir& dir, const std::string& callA,
   do {
     Record r = readRecord(in);
     // Only a record of one of the two calls can change the result, so the coordinates of
-    // the others are not parsed.
-    bool isA = r.call == callA;
-    bool isB = r.call == callB;
+    // the others are not parsed. An empty call names no station (a line without a Stat B),
+    // even where an older file holds a record without a call.
+    bool isA = !callA.empty() && r.call == callA;
+    bool isB = !callB.empty() && r.call == callB;
     if (!isA && !isB) continue;
     std::optional<StationCoordinates> where = recordCoordinates(r.latitude, r.longitude);
     if (!where) continue;
@@ -151,7 +152,7 @@ StationIndex indexStations(const DataDir& dir, const std::set<std::string>& call
   long record = 0;
   do {
     Record r = readRecord(in);
-    if (calls.count(r.call)) {
+    if (!r.call.empty() && calls.count(r.call)) {
       if (std::optional<StationCoordinates> where = recordCoordinates(r.latitude, r.longitude)) {
         index.matches_[r.call].push_back(StationIndex::Match{record, *where});
       }

@@ -279,6 +279,8 @@ void showEntryError(Console& con, int tryAgainColumn) {
   s.write("Try again!");
   con.beep(Beep::kAlarm);
   con.delay(3000);
+  // Keys struck while the box stood were meant for the entry that failed.
+  con.discardKeys();
 }
 
 void store(const DataDir& dir, const LocationEntry& e, const LocationLines& lines) {
@@ -291,7 +293,13 @@ void store(const DataDir& dir, const LocationEntry& e, const LocationLines& line
 void enterLocation(Console& con, const DataDir& dir, const std::string& call) {
   LocationEntry e(con, call);
   drawEntryBox(con.screen);
-  readField(e, e.call, kCallRow, 10);
+  // A station is known by the text of its call before the first blank: Enter on a call that
+  // gives none is not taken, since such a station would stand for every empty call.
+  for (;;) {
+    readField(e, e.call, kCallRow, 10);
+    if (e.abandoned || (!e.call.empty() && e.call.front() != ' ')) break;
+    con.beep(Beep::kWarning);
+  }
   if (!e.abandoned) readField(e, e.second, kSecondRow, 6);
   if (looksLikeGridSquare(e.second)) {
     // A grid square is stored however its field was ended, ESC included.

@@ -5,9 +5,11 @@
 // at the window's edge). A saved call may give a name of up to 10 characters (VK2/W1ABC saves
 // as VK2-W1ABC.LPD), and cut to 12 cells "10) VK2-W1ABC" and "11) VK2-W1ABD" would both read
 // "VK2-W1AB": two files that look alike, and a merge cannot be undone. So when any entry would
-// not fit its place, the whole list widens to five to a row with 14 cells an entry (room for
-// "50) " and a 10-character name), and only the first 50 files, the ones that can be picked,
-// are listed.
+// not fit its place, the whole list widens to the most entries to a row that show every name
+// in full: five with 14 cells an entry (room for "50) " and a 10-character name), then four,
+// three, two or one; and only the files that can be picked and that fit in ten rows are
+// listed (50, 40, 30, 20 or 10). A name too long even for a whole row (over 71 characters) is
+// cut at the window's edge.
 
 #include <algorithm>
 #include <string>
@@ -39,7 +41,9 @@ struct ListLayout {
   int step;
 };
 constexpr ListLayout kNarrowLayout{6, 13};
-constexpr ListLayout kWideLayout{5, 15};
+constexpr ListLayout kWideLayouts[] = {{5, 15}, {4, 19}, {3, 25}, {2, 38}, {1, 76}};
+// The rows a wide list may take, so that room is left for the prompt and the merged lines.
+constexpr int kWideRows = 10;
 // The list area's last screen column: no entry runs past it.
 constexpr int kListRight = 79;
 
@@ -65,9 +69,19 @@ std::string entryText(int k, const std::string& name) {
   return std::to_string(k) + ") " + name.substr(0, name.size() - 4);
 }
 
+// True when the entries of the first `count` names all fit their places in the layout.
+bool allFit(const std::vector<std::string>& names, std::size_t count, const ListLayout& lay) {
+  for (std::size_t i = 0; i < count && i < names.size(); ++i) {
+    const int k = static_cast<int>(i) + 1;
+    if (static_cast<int>(entryText(k, names[i]).size()) > placeRoom(lay, k)) return false;
+  }
+  return true;
+}
+
 // The received files: every .LPD file but the program's own, the first hundred by name. When
-// any entry would not fit its place in the narrow layout, the list takes the wide one and
-// keeps only the files that can be picked.
+// any entry would not fit its place in the narrow layout, the list takes the first wide one
+// in which every listed name shows in full, and keeps only the files that can be picked and
+// fit in its rows.
 FileList exchangeFiles(const DataDir& dir) {
   FileList list;
   for (const std::string& name : searchFiles(dir, kExchangeSuffix)) {
@@ -75,13 +89,16 @@ FileList exchangeFiles(const DataDir& dir) {
     if (list.names.size() == kMaxFiles) break;
     list.names.push_back(name);
   }
-  for (int k = 1; k <= list.size(); ++k) {
-    const std::string entry = entryText(k, list.names[static_cast<std::size_t>(k - 1)]);
-    if (static_cast<int>(entry.size()) > placeRoom(kNarrowLayout, k)) {
-      list.layout = kWideLayout;
-      if (list.size() > kMaxChoice) list.names.resize(kMaxChoice);
-      break;
+  if (!allFit(list.names, list.names.size(), kNarrowLayout)) {
+    for (const ListLayout& lay : kWideLayouts) {
+      list.layout = lay;
+      const std::size_t room =
+          static_cast<std::size_t>(std::min(kMaxChoice, lay.perRow * kWideRows));
+      if (allFit(list.names, room, lay)) break;
     }
+    const std::size_t room =
+        static_cast<std::size_t>(std::min(kMaxChoice, list.layout.perRow * kWideRows));
+    if (list.names.size() > room) list.names.resize(room);
   }
   list.processed.assign(list.names.size(), false);
   return list;

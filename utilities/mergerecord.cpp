@@ -21,15 +21,16 @@ bool sharesStation(const Schedule& rec, const Schedule& s) {
 
 }  // namespace
 
-// The record's fields are already cut to the book's widths, so pb is compared as it would be
-// stored: a line whose pass mark is longer than one character is still recognised when the
-// same file is merged again.
+// Neither pass mark is compared. The merge marks pa of what it stores; a listing of either
+// station turns the record and so moves that mark into pb; Alt-P tags pa; and the partner
+// station's file carries its own marks. Comparing pb would take the same schedule, merged again
+// after any of these, for a new one.
 bool isDuplicate(const ScheduleTable& table, int n, const Schedule& rec) {
   for (int slot = 1; slot <= n; ++slot) {
     const Schedule& s = table[slot];
     if (isEither(rec.statA(), s) && isEither(rec.statB(), s) && rec.mo() == s.mo() &&
         rec.day() == s.day() && rec.time() == s.time() && rec.freq() == s.freq() &&
-        rec.pb() == s.pb() && rec.notes() == s.notes()) {
+        rec.notes() == s.notes()) {
       return true;
     }
   }

@@ -79,9 +79,7 @@ void purgeFile(const Book& book, DataDir& dir, int month, int day) {
   }
   // The lines beyond the table's 630 are schedules of the book too: the same date rule
   // removes the old ones, and the reload then takes as many of the rest as fit.
-  for (const std::string& line : book.keptLines) {
-    if (keptByPurge(parseScheduleLine(line), cutOff)) out.writeLine(line);
-  }
+  writeKeptLines(book, dir, out, [cutOff](const Schedule& s) { return keptByPurge(s, cutOff); });
   out.close();
 }
 

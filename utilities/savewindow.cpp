@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "book/schedfile.h"
 #include "utilities/exchange.h"
@@ -25,10 +26,18 @@ bool isLink(const DataDir& dir, const std::string& name) {
   return std::filesystem::is_symlink(dir.resolve(name), ec);
 }
 
+// The call whose schedules a saved exchange file holds (Stat A of its first line), or nothing
+// when there is no such file or it cannot be read.
+std::string savedCall(const DataDir& dir, const std::string& name) {
+  TextReader in;
+  if (!dir.exists(name) || dir.openRead(name, in, 1) != iocode::kOk || in.eof()) return "";
+  return parseScheduleLine(in.readLine()).statA();
+}
+
 }  // namespace
 
-void saveUpperWindow(Console& con, const DataDir& dir, const std::string& call,
-                     const std::vector<Schedule>& schedules) {
+void saveUpperWindow(Console& con, const DataDir& dir, const std::vector<Schedule>& schedules,
+                     int found) {
   Screen& s = con.screen;
   s.clrScr();
   if (schedules.empty()) {
@@ -53,8 +62,21 @@ void saveUpperWindow(Console& con, const DataDir& dir, const std::string& call,
     return;
   }
 
+  // The file is named after the call whose schedules the upper window shows, which is Stat A
+  // of every listed line; a call typed since into the Call Entry window has none listed.
+  const std::string call = schedules.front().statA();
   const std::optional<std::string> name = exchangeFileName(call);
   writeAt(s, 8, "  Writing file " + (name ? *name : call + kExchangeSuffix));
+  // Two calls can give one name (W1ABC/P and W1ABC-P both save as W1ABC-P.LPD): the file of
+  // the other call is not replaced.
+  const std::string other = name && !isLink(dir, *name) ? savedCall(dir, *name) : "";
+  if (!other.empty() && other != call && exchangeFileName(other) == name) {
+    writeAt(s, 9, "  " + *name + " is the file of");
+    writeAt(s, 10, "  " + other + ": not replaced.");
+    con.beep(Beep::kError);
+    con.delay(kMessageMs);
+    return;
+  }
   TextWriter out;
   // A call that gives no safe name is refused as a file that cannot be created.
   if (!name || isLink(dir, *name) || dir.create(*name, out) != iocode::kOk) {
@@ -63,6 +85,13 @@ void saveUpperWindow(Console& con, const DataDir& dir, const std::string& call,
     return;
   }
   writeAt(s, 10, "         PLEASE wait...");
+  // The window holds 100 schedules; the ones past them are not in the file, and the user
+  // learns so.
+  const int saved = static_cast<int>(schedules.size());
+  if (found > saved) {
+    writeAt(s, 12, "  Only the first " + std::to_string(saved) + " of " + std::to_string(found));
+    writeAt(s, 13, "  schedules are saved.");
+  }
   for (const Schedule& rec : schedules) out.writeLine(scheduleLine(rec));
   // The file takes the place of an older one only now, complete, and before the message's
   // wait, so that a run ended during the wait leaves no temporary file behind.

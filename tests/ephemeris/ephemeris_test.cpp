@@ -102,6 +102,43 @@ TYPED_TEST(EphemerisTest, StaysWithinTheSeriesOwnError) {
   }
 }
 
+// Dates from the last day a 16-bit count of days since 1950 could hold (2039-09-18) to the last
+// day the day number counts right (2100-02-28), at stations in all four quarters and at times
+// across the day: the series keeps its own accuracy over the whole range.
+TYPED_TEST(EphemerisTest, StaysRightUpToTheEndOfTheDayNumberRange) {
+  using R = typename TypeParam::Real;
+  struct Date {
+    int year, month, day;
+  };
+  const Date dates[] = {
+      {2039, 9, 18}, {2039, 9, 19}, {2039, 9, 20}, {2039, 12, 31}, {2040, 2, 29},
+      {2045, 6, 15}, {2052, 3, 1},  {2064, 8, 8},  {2071, 1, 20},  {2077, 11, 30},
+      {2083, 5, 5},  {2088, 1, 15}, {2094, 10, 2}, {2099, 7, 4},   {2100, 2, 28},
+  };
+  const double stations[][2] = {
+      {41.71, 72.73}, {52.52, -13.40}, {-37.81, -144.96}, {-22.91, 43.17}};
+  int compared = 0;
+  for (const Date& d : dates) {
+    for (int time : {0, 445, 930, 1315, 1800, 2359}) {
+      for (const auto& st : stations) {
+        Sample s{d.year, d.month, d.day, time, st[0], st[1]};
+        double reference = preciseAltitude(s);
+        if (reference < -5) continue;
+        double h = moonElevation<TypeParam>(d.year, static_cast<R>(st[0]), static_cast<R>(st[1]),
+                                            static_cast<std::int16_t>(d.month),
+                                            static_cast<std::int16_t>(d.day),
+                                            static_cast<std::int16_t>(time)) *
+                   kDeg;
+        EXPECT_NEAR(h, reference, reference > 16 ? 0.35 : 0.85)
+            << d.year << "-" << d.month << "-" << d.day << " " << time << " at " << st[0] << ","
+            << st[1];
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 100);
+}
+
 TEST(Ephemeris, TheYearOfTheComputationMatters) {
   // Dates of this year computed as if they were in 1991 are plainly wrong.
   std::vector<double> errors;

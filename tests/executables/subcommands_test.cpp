@@ -2,6 +2,7 @@
 // prepared files, with no terminal, "now" fixed through LUNAPLAN_NOW.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +32,7 @@ std::string slurp(const std::string& path) {
 // outside dir, stdin is /dev/null.
 Result run(const std::string& exe, const std::filesystem::path& dir,
            const std::vector<std::string>& args, const char* now = "2026-12-20T03:00",
-           const char* stdoutPath = nullptr) {
+           const char* stdoutPath = nullptr, long fileSizeLimit = -1) {
   static test::TempDir capture;
   std::string outPath = stdoutPath ? stdoutPath : (capture.path() / "out").string();
   std::string errPath = (capture.path() / "err").string();
@@ -44,6 +45,11 @@ Result run(const std::string& exe, const std::filesystem::path& dir,
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (fileSizeLimit >= 0) {
+      struct rlimit limit {};
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(fileSizeLimit);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
     if (now)
       setenv("LUNAPLAN_NOW", now, 1);
     else
@@ -100,19 +106,19 @@ void prepare(const test::TempDir& dir) {
 }
 
 TEST(Subcommands, NextListsTheComingDaysInOrder) {
-  // The two builds agree on these elevations; lunaplan87 may differ by one degree close to a
-  // rounding boundary, which none of them is.
+  // Both builds take these from the same precise Moon (libnova's ELP 2000-82B gives -2.69
+  // and -36.92 degrees for the first line).
   const std::string week =
-      "Date        UTC    Stat A  Stat B  Freq  Pa  Pb  El A  El B  Notes\n"
-      "2026-12-20  03:00  QX2BBB  QX4DDD  1296            -3   -37  due now\n"
-      "2026-12-22  10:00  QX9ZZZ  QX1AAA  432       P      -     7  no location\n";
+      "Date        UTC    Stat A  Stat B  Freq  Pa  Pb  El A   El B  Notes\n"
+      "2026-12-20  03:00  QX2BBB  QX4DDD  1296          -2.7  -36.9  due now\n"
+      "2026-12-22  10:00  QX9ZZZ  QX1AAA  432       P      -    6.8  no location\n";
   const std::string month =
       "date\tutc\tstat_a\tstat_b\tfreq\tpa\tpb\tel_a\tel_b\tnotes\n"
-      "2026-12-20\t03:00\tQX2BBB\tQX4DDD\t1296\t\t\t-3\t-37\tdue now\n"
-      "2026-12-22\t10:00\tQX9ZZZ\tQX1AAA\t432\t\tP\t-\t7\tno location\n"
-      "2026-12-27\t21:30\tQX1AAA\tQX2BBB\t144\t\t\t-36\t14\tCW 2.5 min A first\n"
-      "2027-01-03\t06:15\tQX4DDD\tQX1AAA\t144\t\t\t74\t-27\t\n"
-      "2027-01-04\t10:30\tQX5EEE\tQX1AAA\t1296\tP\t\t-\t4\tbeyond a week\n";
+      "2026-12-20\t03:00\tQX2BBB\tQX4DDD\t1296\t\t\t-2.7\t-36.9\tdue now\n"
+      "2026-12-22\t10:00\tQX9ZZZ\tQX1AAA\t432\t\tP\t-\t6.8\tno location\n"
+      "2026-12-27\t21:30\tQX1AAA\tQX2BBB\t144\t\t\t-36.4\t14.3\tCW 2.5 min A first\n"
+      "2027-01-03\t06:15\tQX4DDD\tQX1AAA\t144\t\t\t73.7\t-27.1\t\n"
+      "2027-01-04\t10:30\tQX5EEE\tQX1AAA\t1296\tP\t\t-\t3.9\tbeyond a week\n";
   for (const char* exe : kExecutables) {
     SCOPED_TRACE(exe);
     test::TempDir dir;
@@ -140,14 +146,32 @@ TEST(Subcommands, WindowsOfTwoStations) {
     Result r = run(exe, dir.path(), {"windows", "qx1aaa", "QX2BBB"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
+    // libnova's ELP 2000-82B has the Moon 0.05 degree up at QX1AAA at 18:17 (and 0.11 down a
+    // minute earlier), 0.04 degree down at QX2BBB at 04:08.
     EXPECT_EQ(r.out,
               "Start (UTC)       End               Length  Highest\n"
-              "2026-12-20 18:20  2026-12-21 04:05    9:45       46\n"
-              "2026-12-21 19:00  2026-12-22 05:34   10:34       49\n"
-              "2026-12-22 19:52  2026-12-23 03:00    7:08       50\n");
+              "2026-12-20 18:17  2026-12-21 04:08    9:51     45.6\n"
+              "2026-12-21 18:57  2026-12-22 05:38   10:41     48.5\n"
+              "2026-12-22 19:49  2026-12-23 03:00    7:11     50.0\n");
     r = run(exe, dir.path(), {"windows", "QX1AAA", "QX4DDD", "--min", "60", "--tsv"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, "start\tend\tminutes\thighest\n");
+    EXPECT_EQ(r.out, "start\tend\tminutes\thighest\taz_a_start\taz_b_start\taz_a_end\taz_b_end\n");
+    // Each station's own limits: a dish at QX1AAA that must look 10 degrees up, one at QX2BBB
+    // that cannot look above 40.
+    r = run(exe, dir.path(),
+            {"windows", "QX1AAA", "QX2BBB", "--min-a", "10", "--max-b=40", "--tsv"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out,
+              "start\tend\tminutes\thighest\taz_a_start\taz_b_start\taz_a_end\taz_b_end\n"
+              "2026-12-20T23:16Z\t2026-12-21T04:08Z\t292\t40.0\t112.7\t250.7\t246.6\t307.0\n"
+              "2026-12-22T00:38Z\t2026-12-22T05:38Z\t300\t40.0\t113.1\t258.9\t258.1\t314.3\n"
+              "2026-12-23T01:54Z\t2026-12-23T03:00Z\t66\t40.0\t112.8\t262.9\t140.5\t275.5\n");
+    r = run(exe, dir.path(), {"windows", "QX1AAA", "QX4DDD", "--min-a", "70", "--max-b", "20"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(
+        r.out,
+        "The Moon is not at 70 degrees or above at QX1AAA and at 0 to 20 degrees at QX4DDD at "
+        "the same time in the next 3 days.\n");
   }
 }
 
@@ -168,7 +192,7 @@ TEST(Subcommands, CalendarOnStandardOutputAndIntoAFile) {
     EXPECT_EQ(events, 6u);
     EXPECT_NE(first.out.find("DTSTART:20270103T061500Z\r\n"), std::string::npos);
     EXPECT_NE(first.out.find("SUMMARY:EME QX4DDD - QX1AAA 144\r\n"), std::string::npos);
-    EXPECT_NE(first.out.find("DESCRIPTION:Moon elevation: QX4DDD 74\\, QX1AAA -27\r\n"),
+    EXPECT_NE(first.out.find("DESCRIPTION:Moon elevation: QX4DDD 73.7\\, QX1AAA -27.1\r\n"),
               std::string::npos);
     EXPECT_EQ(run(exe, dir.path(), {"calendar", "-o", "-"}).out, first.out);
     Result again = run(exe, dir.path(), {"calendar", "-o", "book.ics"});
@@ -199,6 +223,12 @@ TEST(Subcommands, ErrorsExitWithTheirCodeAndChangeNothing) {
       {{"windows", "QX1AAA", "QX 2"}, 2, ": \"QX 2\" is not a call sign"},
       {{"windows", "QX1AAA", "QX9ZZZ"}, 1, ": unknown call QX9ZZZ: no location in EME.PCH"},
       {{"windows", "QX5EEE", "QX1AAA"}, 1, ": unknown call QX5EEE: no location in EME.PCH"},
+      {{"windows", "QX1AAA", "QX2BBB", "--max-b", "95"},
+       2,
+       ": --max-b needs a number of degrees from -90 to 90, not \"95\""},
+      {{"windows", "QX1AAA", "QX2BBB", "--min", "20", "--max-a", "10"},
+       2,
+       ": --max-a 10 is below the minimum elevation 20 of the first call"},
       {{"calendar", "-o", "sched.lpd"}, 2, ": will not write the calendar into sched.lpd"},
       {{"calendar", "-o", "Eme.Pch"}, 2, ": will not write the calendar into Eme.Pch"},
       {{"calendar", "-o", "QX1AAA.LPD"}, 2, ": will not write the calendar into QX1AAA.LPD"},
@@ -259,6 +289,24 @@ TEST(Subcommands, MissingOrUnreadableFiles) {
     r = run(exe, noStations.path(), {"next"}, "tomorrow");
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err.rfind(name + ": LUNAPLAN_NOW is not a UTC time", 0), 0u) << r.err;
+    // So is a "now", or a period, outside the dates the Moon is computed for.
+    for (const char* outside :
+         {"1850-06-01T00:00", "1900-02-28T23:59", "2100-03-01T00:00", "2200-01-01T00:00"}) {
+      r = run(exe, noStations.path(), {"next"}, outside);
+      EXPECT_EQ(r.code, 2) << outside;
+      EXPECT_EQ(r.err, name + ": LUNAPLAN_NOW " + outside +
+                           " is outside the dates the Moon is computed for (1900-03-01 to "
+                           "2100-02-28)\n");
+      EXPECT_EQ(r.out, "") << outside;
+    }
+    r = run(exe, noStations.path(), {"windows", "QX1AAA", "QX2BBB", "--days", "3"},
+            "2100-02-27T00:00");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.rfind(name + ": --days 3 runs past 2100-02-28, the last date the Moon is ", 0),
+              0u)
+        << r.err;
+    r = run(exe, noStations.path(), {"next", "--days", "2"}, "2100-02-27T00:00");
+    EXPECT_EQ(r.code, 0) << r.err;
     r = run(exe, noStations.path(), {"next"}, "2026-12-20T03:00", "/dev/full");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err.rfind(name + ": cannot write to standard output: ", 0), 0u) << r.err;
@@ -277,6 +325,23 @@ TEST(Subcommands, HelpListsThem) {
       }
     }
     EXPECT_TRUE(dir.names().empty());
+  }
+}
+
+// Under a file-size limit (ulimit -f) a write past it is an ordinary write failure: one line,
+// exit code 1, no file and no temporary file left, instead of the end by SIGXFSZ.
+TEST(Subcommands, AFileSizeLimitIsAWriteFailure) {
+  for (const char* exe : kExecutables) {
+    SCOPED_TRACE(exe);
+    test::TempDir dir;
+    prepare(dir);
+    const auto before = snapshot(dir.path());
+    Result r =
+        run(exe, dir.path(), {"calendar", "-o", "book.ics"}, "2026-12-20T03:00", nullptr, 200);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, std::string(exe == kExecutables[0] ? "lunaplan" : "lunaplan87") +
+                         ": cannot write book.ics: File too large\n");
+    EXPECT_EQ(snapshot(dir.path()), before);
   }
 }
 

@@ -28,12 +28,8 @@ void checkTable(const Book& book) {
       FUZZ_CHECK(s.get(k).find('\n') == std::string::npos);
     }
   }
-  FUZZ_CHECK(book.keptLines.empty() || used == ScheduleTable::kSlots);
-  FUZZ_CHECK(book.keptLines.size() <= kMaxKeptLines);
-  for (const auto& line : book.keptLines) {
-    FUZZ_CHECK(line.size() <= TextReader::kMaxLine);
-    FUZZ_CHECK(!parseScheduleLine(line).statA().empty());
-  }
+  FUZZ_CHECK(book.keptLineCount == 0 || used == ScheduleTable::kSlots);
+  FUZZ_CHECK(book.keptLineCount <= kMaxKeptLines);
 }
 
 }  // namespace
@@ -49,7 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int slot = 1; slot <= ScheduleTable::kSlots; ++slot) {
     FUZZ_CHECK(first.book.table[slot] == second.book.table[slot]);
   }
-  FUZZ_CHECK(first.book.keptLines == second.book.keptLines);
+  FUZZ_CHECK(first.book.keptLineCount == second.book.keptLineCount);
+  // Every kept line was copied: the written file holds the table's lines and all of them.
+  std::size_t lines = splitDosText(written).size();
+  FUZZ_CHECK(lines == static_cast<std::size_t>(first.book.table.firstEmpty() - 1) +
+                          first.book.keptLineCount ||
+             first.book.keptLinesCut);
   // A second rewrite gives the same bytes: what is written is what is read.
   rewriteScheduleFile(second.book, second.dir);
   FUZZ_CHECK(fuzz::MemoryFiles::written() == written);

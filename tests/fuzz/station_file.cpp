@@ -42,8 +42,9 @@ PairCoordinates searchModel(const Model& m, const std::string& a, const std::str
   do {
     std::string call = recordCall(m.line(k));
     std::optional<StationCoordinates> where = recordCoordinates(m.line(k + 1), m.line(k + 2));
-    if (where && call == a) found.a = where, ++matches;
-    if (where && call == b) found.b = where, ++matches;
+    // An empty call looks up no station.
+    if (where && !a.empty() && call == a) found.a = where, ++matches;
+    if (where && !b.empty() && call == b) found.b = where, ++matches;
     k += 3;
   } while (matches < 2 && k < m.lines.size());
   return found;

@@ -32,7 +32,7 @@ TEST(BookFile, LinesBeyondTheTableAreKeptAndWrittenBack) {
   r.dir.writeLines("INDEX.LPD", {"W1AW"});
   r.dir.writeLines("SCHED.LPD", file);
   r.start("w1aw<Enter><Up><Del>y");
-  EXPECT_EQ(r.program.book.keptLines, beyond);
+  EXPECT_EQ(r.program.book.keptLineCount, beyond.size());
   EXPECT_EQ(r.io.screensAtKeys().at(0).rowText(23).substr(0, 57),
             "3 lines beyond 630 kept in SCHED.LPD: delete to load them");
   // The deletion rewrote the book: 629 lines of the table, then the kept ones unchanged.
@@ -47,8 +47,7 @@ TEST(BookFile, LinesBeyondTheTableAreKeptAndWrittenBack) {
   again.dir.write("SCHED.LPD", r.dir.read("SCHED.LPD"));
   again.start("");
   EXPECT_EQ(again.program.book.table[630].statA(), "K631");
-  EXPECT_EQ(again.program.book.keptLines,
-            std::vector<std::string>(beyond.begin() + 1, beyond.end()));
+  EXPECT_EQ(again.program.book.keptLineCount, 2u);
   EXPECT_EQ(again.row(23).substr(0, 10), "2 lines be");
 }
 
@@ -77,11 +76,10 @@ TEST(BookFile, AnEndlessFileIsReadNoFurtherThanTheBookCanUse) {
   r.data.setSysCalls(sys);
   r.start("");
   EXPECT_EQ(r.program.book.table.firstEmpty(), ScheduleTable::kSlots + 1);
-  EXPECT_EQ(r.program.book.keptLines.size(), kMaxKeptLines);
+  EXPECT_EQ(r.program.book.keptLineCount, kMaxKeptLines);
   EXPECT_TRUE(r.program.book.keptLinesCut);
   EXPECT_LT(Endless::served(), 20 << 20);
-  EXPECT_EQ(r.trimmed(23),
-            "100000 lines beyond 630 kept in SCHED.LPD, more dropped at the next rewrite");
+  EXPECT_EQ(r.trimmed(23), "over 100000 lines beyond 630 kept in SCHED.LPD: delete to load them");
 }
 
 TEST(BookFile, AFifoIsRefusedAtOnce) {
@@ -134,6 +132,55 @@ TEST(BookFile, ADirectoryThatCannotBeWrittenStillTakesTheEdits) {
   EXPECT_EQ(r.dir.read("SCHED.LPD"), "W1AW,K1AA,1,1,0100,,,,,\r\nW1AW,K3AA,1,1,0000,,,,,\r\n");
   EXPECT_TRUE(r.fileMatchesTable());
   EXPECT_EQ(r.dir.names().size(), 2u);
+}
+
+}  // namespace
+}  // namespace lunaplan::test
+
+namespace lunaplan::test {
+namespace {
+
+// Every line beyond the table goes through an edit, however many there are, and none is
+// held in memory meanwhile.
+TEST(BookFile, ALargeBookKeepsEveryLineThroughAnEdit) {
+  std::vector<std::string> file = numbered(1, 150006);
+  file[0] = "W1AW,K0,1,1,0100,,,,,";
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", {"W1AW"});
+  r.dir.writeLines("SCHED.LPD", file);
+  r.start("w1aw<Enter><Up><Del>y");
+  // Counted up to a bound only (a file without end would never be done), all copied.
+  EXPECT_EQ(r.io.screensAtKeys().at(0).rowText(23).substr(0, 67),
+            "over 100000 lines beyond 630 kept in SCHED.LPD: delete to load them");
+  std::vector<std::string> expected(file.begin() + 1, file.end());
+  EXPECT_EQ(r.fileLines(), expected) << "the deleted line only is gone";
+}
+
+// Another program changed the book between the load and a write: its change stays, the user
+// is told that the file was changed outside and reads the book again, and the line typed is
+// reported as not saved.
+TEST(BookFile, AChangeByAnotherProgramIsKeptAndTheUserTold) {
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", {"W1AW"});
+  r.dir.writeLines("SCHED.LPD", {"W1AW,K1AA,1,1,0100,,,,,"});
+  int keys = 0;
+  r.io.onKeyRead([&] {
+    // Before the Enter that stores the line: an editor adds a schedule.
+    if (++keys == 14)
+      r.dir.writeLines("SCHED.LPD", {"W1AW,K1AA,1,1,0100,,,,,", "G4ABC,W1AW,2,2,0200,,,,,"});
+  });
+  r.start("w1aw<Enter>k3aa<Tab>1<Tab>1<Tab>0300<Tab><Enter> ");
+  EXPECT_EQ(r.fileLines(),
+            (std::vector<std::string>{"W1AW,K1AA,1,1,0100,,,,,", "G4ABC,W1AW,2,2,0200,,,,,"}));
+  bool told = false;
+  for (const Screen& s : r.io.screensAtKeys()) {
+    told =
+        told || s.rowText(10).find("SCHED.LPD was changed outside LUNAPLAN.") != std::string::npos;
+  }
+  EXPECT_TRUE(told);
+  EXPECT_EQ(r.tableLines(),
+            (std::vector<std::string>{"W1AW,K1AA,1,1,0100,,,,,", "G4ABC,W1AW,2,2,0200,,,,,"}))
+      << "the book read again";
 }
 
 }  // namespace

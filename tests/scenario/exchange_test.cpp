@@ -65,7 +65,7 @@ struct Station {
     return true;
   }
   bool save(const std::string& keys = "y") {
-    return run([&] { saveUpperWindow(con, dir, p.choice.currentCall, upperSchedules(p.lists)); },
+    return run([&] { saveUpperWindow(con, dir, upperSchedules(p.lists), p.lists.upperFound); },
                keys);
   }
   bool askMerge(const std::string& keys) {
@@ -212,7 +212,9 @@ TEST(Exchange, NoCallWritesOutsideTheFolderOrOverTheProgramsFiles) {
     fs::create_directory(s.folder / "SUB");
     s.root.write("OUT.LPD", "outside\r\n");
     s.p.choice.currentCall = call;
+    // The file is named after the listed call, Stat A of the upper window's lines.
     s.p.lists.upperList[1].rec = parseScheduleLine("QX1AAA,QX2BBB,1,2,0300,,,,,");
+    s.p.lists.upperList[1].rec.set(kStatA, call);
     s.p.lists.upperList[1].slot = 1;
     s.p.lists.upperCount = 1;
     const auto before = s.snapshot();
@@ -290,20 +292,37 @@ TEST(Exchange, AtMostAHundredFilesAreListed) {
   EXPECT_EQ(s.row(21), kPrompt + kFill + kFill);
 }
 
-TEST(Exchange, LongNamesKeepToTheirPlaces) {
-  // Names longer than any call gives: the list widens, and each is still cut to its 14 cells.
+TEST(Exchange, LongNamesShowInFullWithFewerToARow) {
+  // Names longer than any call gives: the list takes as many to a row as show every name in
+  // full, here four.
   Station s;
   s.open({});
   for (int k = 1; k <= 6; ++k) s.write("QX" + std::to_string(k) + "ABCDEFGHIJ.LPD", {});
   EXPECT_FALSE(s.merge(""));
-  EXPECT_EQ(s.row(3), layout({{4, "1) QX1ABCDEFGH"},
-                              {19, "2) QX2ABCDEFGH"},
-                              {34, "3) QX3ABCDEFGH"},
-                              {49, "4) QX4ABCDEFGH"},
-                              {64, "5) QX5ABCDEFGH"}}));
-  EXPECT_EQ(s.row(4), layout({{4, "6) QX6ABCDEFGH"}}));
+  EXPECT_EQ(s.row(3), layout({{4, "1) QX1ABCDEFGHIJ"},
+                              {23, "2) QX2ABCDEFGHIJ"},
+                              {42, "3) QX3ABCDEFGHIJ"},
+                              {61, "4) QX4ABCDEFGHIJ"}}));
+  EXPECT_EQ(s.row(4), layout({{4, "5) QX5ABCDEFGHIJ"}, {23, "6) QX6ABCDEFGHIJ"}}));
   EXPECT_EQ(s.row(5), "") << "nothing wraps";
   EXPECT_EQ(s.row(6), kPrompt + kFill + kFill);
+
+  // One name of 40 characters: one to a row, the first ten files; a name too long for a row
+  // is cut at the window's edge.
+  Station one;
+  one.open({});
+  const std::string longName(40, 'L');
+  const std::string tooLong(80, 'T');
+  one.write("A.LPD", {});
+  one.write(longName + ".LPD", {});
+  one.write(tooLong + ".LPD", {});
+  for (int k = 1; k <= 12; ++k) one.write("Z" + std::to_string(k + 10) + ".LPD", {});
+  EXPECT_FALSE(one.merge(""));
+  EXPECT_EQ(one.row(3), layout({{4, "1) A"}}));
+  EXPECT_EQ(one.row(4), layout({{4, "2) " + longName}}));
+  EXPECT_EQ(one.row(5), layout({{4, "3) " + tooLong.substr(0, 72)}}));
+  EXPECT_EQ(one.row(12), layout({{4, "10) Z17"}}));
+  EXPECT_EQ(one.row(14), kPrompt + kFill + kFill);
 }
 
 // Files that look alike when cut (saved from VK2/W1ABC and VK2/W1ABD) are told apart.
@@ -560,7 +579,13 @@ TEST(Exchange, SaveAndMergeThroughTheMenu) {
   const std::size_t atSecondF10 = parseKeyScript(list + save).size();
   ASSERT_GT(shown.size(), atSecondF10);
   EXPECT_EQ(shown[atSecondF10].dumpText(), shown[atF10].dumpText());
-  EXPECT_EQ(shown.back().dumpText(), shown[atF10].dumpText());
+  // After the merge, with the record counter that counts the merged schedules.
+  for (int row = 2; row <= 25; ++row) {
+    EXPECT_EQ(shown.back().rowText(row), shown[atF10].rowText(row)) << row;
+  }
+  EXPECT_EQ(shown.back().rowText(1).substr(0, 69), shown[atF10].rowText(1).substr(0, 69));
+  EXPECT_EQ(shown[atF10].rowBytes(1, 70, 76), "[4/630]");
+  EXPECT_EQ(shown.back().rowBytes(1, 70, 76), "[6/630]");
   EXPECT_EQ(shown.back().cursorRow(), shown[atF10].cursorRow());
   EXPECT_EQ(shown.back().cursorCol(), shown[atF10].cursorCol());
   EXPECT_TRUE(r.program.edit.entryMode);

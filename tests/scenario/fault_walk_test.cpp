@@ -21,6 +21,9 @@
 // runs each row without a fault and checks that it
 // gives "after", changes something, and reports nothing, so a wrong row shows at once.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <functional>
@@ -66,6 +69,9 @@ struct WriterCase {
   // Faults after which the old contents may stay without a report, where the program is meant
   // to pass over a file that cannot be opened.
   std::function<bool(Call kind, int n)> maySkipSilently = nullptr;
+  // Old and new are compared as a reader sees the files (up to the first character 26), not
+  // byte for byte: for a writer that may drop what no reader ever sees.
+  bool byText = false;
 
   WriterCase& preparedBy(std::function<void(const fs::path&)> f) {
     prepare = std::move(f);
@@ -77,6 +83,10 @@ struct WriterCase {
   }
   WriterCase& learn() {
     learnAfter = true;
+    return *this;
+  }
+  WriterCase& comparedByText() {
+    byText = true;
     return *this;
   }
   WriterCase& readingBack() {
@@ -202,6 +212,17 @@ std::string calendarOf(const std::string& bookText) {
 const std::string kStations =
     "h1\r\nh2\r\nh3\r\nK1AA ANN 4X17\r\n41.71 N\r\n72.73 W\r\nK2AA\r\n52.52 N\r\n13.40 E\r\n\x1a";
 
+// "propose --add 1" for the two stations of kStations, at the calendar's now; true when it
+// failed.
+bool proposeAdd(DataDir& dir) {
+  CommandEnv env;
+  env.dir = &dir;
+  env.now = toUtcMinute(kCalendarNow);
+  env.stations = commandStations(dir);
+  return runSubcommand<moon::DoublePolicy>({"propose", "K1AA", "K2AA", "--add", "1"}, env).code !=
+         0;
+}
+
 std::vector<WriterCase> writerCases() {
   return std::vector<WriterCase>{
       WriterCase{
@@ -214,6 +235,12 @@ std::vector<WriterCase> writerCases() {
           {{"SCHED.LPD", "A,B,,,,,,,,\x1aold junk"}},
           [](DataDir& d) { return reportedBy([&] { d.append("SCHED.LPD", {"C,D,,,,,,,,"}); }); },
           {{"SCHED.LPD", "A,B,,,,,,,,\r\nC,D,,,,,,,,\r\n"}}},
+      WriterCase{
+          "append after an end marker and a long rest",
+          {{"SCHED.LPD", "A,B,,,,,,,,\r\n\x1a" + std::string(70000, 'x')}},
+          [](DataDir& d) { return reportedBy([&] { d.append("SCHED.LPD", {"C,D,,,,,,,,"}); }); },
+          {{"SCHED.LPD", "A,B,,,,,,,,\r\nC,D,,,,,,,,\r\n"}}}
+          .comparedByText(),
       WriterCase{"append creates the file",
                  {},
                  [](DataDir& d) {
@@ -377,6 +404,11 @@ std::vector<WriterCase> writerCases() {
                  {{"SCHED.LPD", kOld}, {"INDEX.LPD", kIndex}},
                  [](DataDir& d) { return runKeys(d, "w1aw<Enter><Up><Del>y")->reported(); },
                  {{"SCHED.LPD", "W1AW,K1AA,1,1,0100,,,,,\r\n"}}},
+      WriterCase{"propose --add appends a proposal to SCHED.LPD",
+                 {{"SCHED.LPD", kOld}, {"EME.PCH", kStations}},
+                 proposeAdd,
+                 {}}
+          .learn(),
   };
 }
 
@@ -427,6 +459,7 @@ std::optional<std::string> stateOf(const std::map<std::string, std::string>& fil
     std::optional<std::string> old = b == c.before.end() ? std::nullopt : b->second;
     auto a = c.after.find(name);
     std::optional<std::string> fresh = a == c.after.end() ? old : a->second;
+    if (c.byText && now && old && splitDosText(*now) == splitDosText(*old)) now = old;
     if (now != old && now != fresh) {
       return ::testing::AssertionFailure()
              << name << " is neither old nor new: "
@@ -456,34 +489,47 @@ int errnoFor(Call kind) {
   }
 }
 
+// Runs the row once without a fault: checks that it gives "after" (or learns it), changes
+// something and reports nothing; the calls it made of each kind, and in all.
+struct Baseline {
+  std::array<int, static_cast<std::size_t>(Call::kCount)> counts{};
+  int calls = 0;
+};
+
+Baseline runBaseline(WriterCase& c) {
+  Baseline b;
+  TempDir t;
+  prepareDir(t, c);
+  DataDir dir(t.path());
+  FaultInjector::reset(c.readOnlyDir);
+  dir.setSysCalls(FaultInjector::table());
+  bool reported = c.action(dir);
+  EXPECT_FALSE(reported) << "without a fault";
+  if (c.learnAfter) {
+    for (const auto& [name, contents] : filesUnder(t.path())) {
+      auto before = c.before.find(name);
+      if (before == c.before.end() || before->second != contents) c.after[name] = contents;
+    }
+    for (const auto& [name, contents] : c.before) {
+      if (contents && !stateOf(filesUnder(t.path()), name)) c.after[name] = kGone;
+    }
+  }
+  EXPECT_FALSE(c.after.empty()) << "the writer changes nothing";
+  for (const auto& [name, contents] : c.after) {
+    EXPECT_EQ(stateOf(filesUnder(t.path()), name), contents) << name << " without a fault";
+  }
+  EXPECT_TRUE(checkOutcome(c, t.path(), reported));
+  b.counts = FaultInjector::state().counts;
+  b.calls = FaultInjector::calls();
+  return b;
+}
+
 TEST(FaultWalk, EveryWriterLeavesTheOldOrTheNewFileAndTellsTheTruth) {
   for (WriterCase& c : writerCases()) {
     SCOPED_TRACE(c.name);
-    std::array<int, static_cast<std::size_t>(Call::kCount)> counts{};
-    {
-      TempDir t;
-      prepareDir(t, c);
-      DataDir dir(t.path());
-      FaultInjector::reset(c.readOnlyDir);
-      dir.setSysCalls(FaultInjector::table());
-      bool reported = c.action(dir);
-      ASSERT_FALSE(reported) << "without a fault";
-      if (c.learnAfter) {
-        for (const auto& [name, contents] : filesUnder(t.path())) {
-          auto b = c.before.find(name);
-          if (b == c.before.end() || b->second != contents) c.after[name] = contents;
-        }
-        for (const auto& [name, contents] : c.before) {
-          if (contents && !stateOf(filesUnder(t.path()), name)) c.after[name] = kGone;
-        }
-      }
-      ASSERT_FALSE(c.after.empty()) << "the writer changes nothing";
-      for (const auto& [name, contents] : c.after) {
-        ASSERT_EQ(stateOf(filesUnder(t.path()), name), contents) << name << " without a fault";
-      }
-      ASSERT_TRUE(checkOutcome(c, t.path(), reported));
-      counts = FaultInjector::state().counts;
-    }
+    const Baseline base = runBaseline(c);
+    if (::testing::Test::HasFailure()) return;
+    const auto& counts = base.counts;
     int walked = 0;
     for (int k = 0; k < static_cast<int>(Call::kCount); ++k) {
       Call kind = static_cast<Call>(k);
@@ -500,6 +546,87 @@ TEST(FaultWalk, EveryWriterLeavesTheOldOrTheNewFileAndTellsTheTruth) {
       }
     }
     EXPECT_GT(walked, 2) << "the writer makes its calls through the table";
+  }
+}
+
+// A file as a reader sees it: its lines up to the first character 26; nullopt when missing.
+std::optional<std::vector<std::string>> readBack(const std::optional<std::string>& bytes) {
+  if (!bytes) return std::nullopt;
+  return splitDosText(*bytes);
+}
+
+// True for a writer's temporary file (".NAME.xxxxxx"), in any folder.
+bool isTemporary(const std::string& relative) {
+  const std::string name = fs::path(relative).filename().string();
+  return name.size() > 8 && name[0] == '.' && name[name.size() - 7] == '.';
+}
+
+// After a run ended by a signal: every file reads as its old or its new text, and no file is
+// there that was not there before or after, but for temporary files where allowTemporary.
+::testing::AssertionResult readsOldOrNew(const WriterCase& c, const fs::path& root,
+                                         bool allowTemporary) {
+  std::map<std::string, std::string> files = filesUnder(root);
+  std::set<std::string> names;
+  for (const auto& f : files) names.insert(f.first);
+  for (const auto& f : c.before) names.insert(f.first);
+  for (const auto& f : c.after) names.insert(f.first);
+  for (const std::string& name : names) {
+    std::optional<std::string> now = stateOf(files, name);
+    auto b = c.before.find(name);
+    std::optional<std::string> old = b == c.before.end() ? std::nullopt : b->second;
+    auto a = c.after.find(name);
+    std::optional<std::string> fresh = a == c.after.end() ? old : a->second;
+    if (b == c.before.end() && a == c.after.end() && isTemporary(name)) {
+      if (allowTemporary) continue;
+      return ::testing::AssertionFailure() << "a temporary file is left: " << name;
+    }
+    if (readBack(now) != readBack(old) && readBack(now) != readBack(fresh)) {
+      return ::testing::AssertionFailure()
+             << name << " reads as neither old nor new: "
+             << (now ? "\"" + now->substr(0, 200) + "\"" : std::string("missing"));
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Runs the row in a child process that gets sig just before its nth system call; true when
+// the child was ended by it (false when it ran to its end first).
+bool runSignalledAt(const WriterCase& c, const fs::path& root, int n, int sig) {
+  pid_t child = fork();
+  if (child == 0) {
+    ::signal(sig, SIG_DFL);
+    DataDir dir(root);
+    FaultInjector::reset(c.readOnlyDir);
+    FaultInjector::signalBefore(n, sig);
+    dir.setSysCalls(FaultInjector::table());
+    c.action(dir);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == sig;
+}
+
+// A kill (SIGKILL, which nothing can hold) between any two system calls of any writer leaves
+// every file reading as its old or its new text; only a temporary file may stay, which the
+// next start removes. A terminating signal that can be held (SIGTERM, and so SIGHUP, SIGINT,
+// SIGQUIT) comes through only after the file is written: it leaves no temporary file either.
+TEST(FaultWalk, ASignalBetweenAnyTwoCallsLeavesEveryFileOldOrNew) {
+  for (WriterCase& c : writerCases()) {
+    SCOPED_TRACE(c.name);
+    const Baseline base = runBaseline(c);
+    if (::testing::Test::HasFailure()) return;
+    int killed = 0;
+    for (int sig : {SIGKILL, SIGTERM}) {
+      for (int n = 1; n <= base.calls; ++n) {
+        TempDir t;
+        prepareDir(t, c);
+        killed += runSignalledAt(c, t.path(), n, sig);
+        EXPECT_TRUE(readsOldOrNew(c, t.path(), sig == SIGKILL))
+            << (sig == SIGKILL ? "SIGKILL" : "SIGTERM") << " before call " << n;
+      }
+    }
+    EXPECT_GT(killed, 2) << "the signals reach the writer";
   }
 }
 

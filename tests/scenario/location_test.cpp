@@ -54,7 +54,6 @@ TEST(LocationEntry, StoredByGridSquareOrLatitudeAndLongitude) {
       {"w1abc<Enter>43.33e<Enter>89.1 w<Enter>", "W1ABC\r\n43.33 E\r\n89.1 W\r\n"},
       {"abcdefghijkl<Enter>en70fx<Enter>", "ABCDEFGHIJ\r\n40.96 N\r\n85.58 W\r\n"},
       {"w1 x<Enter>en70<Enter>", "W1 X\r\n40.17 N\r\n85.67 W\r\n"},  // as typed
-      {"<Enter>en70<Enter>", "\r\n40.17 N\r\n85.67 W\r\n"},          // an empty call too
   };
   for (const Case& c : cases) {
     ProgramRun r;
@@ -129,6 +128,32 @@ TEST(LocationEntry, RefusedEntriesShowTheErrorBoxAndStoreNothing) {
     tryAgain.replace(static_cast<std::size_t>(c.column - 60), 10, "Try again!");
     EXPECT_EQ(box.rowBytes(23, 60, 76), tryAgain) << c.keys;
   }
+}
+
+TEST(LocationEntry, KeysStruckWhileTheErrorBoxStandsAreDiscarded) {
+  // The longitude of 43.3N typed on while the box stood, then, after a pause, a call.
+  ProgramRun r;
+  r.dir.writeLines("SCHED.LPD", {"W1AW,K2XYZ,1,10,0100,432,,,jan,"});
+  entry(r, "w1abc<Enter>43.3N<Enter>1234.5W<Enter><Enter>89.5W<Enter><Wait>k2<Enter><Esc>");
+  EXPECT_EQ(r.dir.read("EME.PCH"), stored(""));
+  EXPECT_EQ(r.fileLines(), (std::vector<std::string>{"W1AW,K2XYZ,1,10,0100,432,,,jan,"}))
+      << "no keys reached ENTRY mode";
+  EXPECT_EQ(r.program.choice.currentCall, "K2") << "the keys after the pause are served";
+  // Keys typed after the box went are served as they come.
+  ProgramRun later;
+  entry(later, "w1abc<Enter>43.3N<Enter>1234.5W<Enter>k3");
+  EXPECT_EQ(later.program.choice.currentCall, "K3");
+}
+
+TEST(LocationEntry, AnEmptyCallIsNotTaken) {
+  // Enter on an empty call, or one that begins with a blank, stays in the call field.
+  ProgramRun r;
+  entry(r, "<Enter> <Enter><BS>qx1aaa<Enter>fn31pr<Enter>");
+  EXPECT_EQ(r.io.count(Beep::kWarning), 2);
+  EXPECT_EQ(r.dir.read("EME.PCH"), stored("QX1AAA\r\n41.71 N\r\n72.75 W\r\n"));
+  ProgramRun esc;
+  entry(esc, "<Enter><Esc>");
+  EXPECT_EQ(esc.dir.read("EME.PCH"), stored(""));
 }
 
 TEST(LocationEntry, EscAtAnyFieldEndsWithoutAWord) {

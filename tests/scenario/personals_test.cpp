@@ -105,7 +105,7 @@ TEST(Personals, F3InEditModeShowsBothStationsOfTheLine) {
   EXPECT_EQ(one.box(2), kAnnaBox);
   EXPECT_EQ(one.screen().rowText(19), one.shownAt(1).rowText(19)) << "empty Stat B: no box";
   PersonalsRun gone;
-  gone.start("qx1aaa<Enter><Up><Up><F3><F4>");
+  gone.start("qx1aaa<Enter><Up><Up><F3><F9>");
   EXPECT_TRUE(sameScreen(gone.screen(), gone.shownAt(2)));
 }
 

@@ -178,7 +178,10 @@ TEST(Purge, FromEntryAndEditModeEndsThem) {
   run(edit, "<Up><Enter><Up><Up>x<F10>2y6<Enter>15<Enter>");
   EXPECT_FALSE(edit.program.edit.entryMode);
   EXPECT_FALSE(edit.program.edit.editMode);
-  EXPECT_EQ(edit.fileLines(), turnedForW1aw(without({0, 2, 5})));
+  // The x typed into the highlighted line's Stat B was saved before the purge.
+  std::vector<std::string> kept = turnedForW1aw(without({0, 2, 5}));
+  kept.back() = "W1AW,K2XYZX,12,23,2359,432,,,dec 23,";
+  EXPECT_EQ(edit.fileLines(), kept);
   EXPECT_TRUE(edit.fileMatchesTable());
 }
 
@@ -207,7 +210,7 @@ TEST(Purge, LinesBeyondTheBookArePurgedByTheSameDate) {
   r.start("<Enter><F10>2y6<Enter>15<Enter>");
   EXPECT_EQ(r.fileLines(), (std::vector<std::string>{beyond[0], beyond[2], beyond[3]}));
   EXPECT_EQ(r.tableLines(), r.fileLines()) << "the reload takes them into the table";
-  EXPECT_TRUE(r.program.book.keptLines.empty());
+  EXPECT_EQ(r.program.book.keptLineCount, 0u);
 }
 
 TEST(Purge, AFailedRewriteLeavesTheOldFileWhole) {

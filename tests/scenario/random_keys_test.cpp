@@ -47,17 +47,23 @@ std::string canonical(const Schedule& s) {
 }
 
 // SCHED.LPD holds the table's schedules (the order may differ: the CHRON sort orders the
-// table and leaves the file to the next rewrite) and then the kept lines, unchanged.
-::testing::AssertionResult fileHoldsTheBook(const ProgramRun& r) {
+// table and leaves the file to the next rewrite) and then the kept lines, unchanged: lines of
+// the book the run started with, in their order there.
+::testing::AssertionResult fileHoldsTheBook(const ProgramRun& r,
+                                            const std::vector<std::string>& book) {
   std::vector<std::string> file = r.fileLines();
-  const std::vector<std::string>& kept = r.program.book.keptLines;
+  const std::size_t kept = r.program.book.keptLineCount;
   std::vector<std::string> table = r.tableLines();
-  if (file.size() != table.size() + kept.size()) {
+  if (file.size() != table.size() + kept) {
     return ::testing::AssertionFailure() << "SCHED.LPD has " << file.size() << " lines, the table "
-                                         << table.size() << " and " << kept.size() << " kept";
+                                         << table.size() << " and " << kept << " kept";
   }
-  if (!std::equal(kept.begin(), kept.end(), file.end() - static_cast<long>(kept.size()))) {
-    return ::testing::AssertionFailure() << "the kept lines are not at the end of SCHED.LPD";
+  auto from = book.begin();
+  for (std::size_t i = table.size(); i < file.size(); ++i) {
+    from = std::find(from, book.end(), file[i]);
+    if (from == book.end()) {
+      return ::testing::AssertionFailure() << "the kept line " << file[i] << " is not the book's";
+    }
   }
   std::vector<std::string> fromFile, fromTable;
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -90,7 +96,7 @@ int runSeed(unsigned seed, const std::vector<std::string>& book) {
     if (now == last) return;
     last = now;
     ++checks;
-    ASSERT_TRUE(fileHoldsTheBook(r)) << "after key " << r.io.screensAtKeys().size() - 1;
+    ASSERT_TRUE(fileHoldsTheBook(r, book)) << "after key " << r.io.screensAtKeys().size() - 1;
   });
   r.start("");
   int used = r.program.book.table.firstEmpty() - 1;
@@ -99,7 +105,7 @@ int runSeed(unsigned seed, const std::vector<std::string>& book) {
   }
   // EDIT mode writes the file when it is left; until then the table is ahead of it.
   if (!r.program.edit.editMode) {
-    EXPECT_TRUE(fileHoldsTheBook(r));
+    EXPECT_TRUE(fileHoldsTheBook(r, book));
   }
   return checks;
 }

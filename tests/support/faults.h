@@ -9,10 +9,17 @@
 //   FaultInjector::addFault(Call::kFsync, 1, EIO);   // and its first fsync fails
 //   dir.setSysCalls(FaultInjector::table());
 //
+// It can also raise a signal just before the Nth system call of any kind (counted from the
+// last reset, whatever the faults): a kill between two calls, at a chosen point.
+//
+//   FaultInjector::reset();
+//   FaultInjector::signalBefore(5, SIGKILL);         // dies before its fifth call
+//
 // The state is one per test process (gtest runs every test in a process of its own here).
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +52,9 @@ class FaultInjector {
     std::array<Fault, static_cast<std::size_t>(Call::kCount)> faults{};
     bool readOnlyDir = false;
     bool held = false;  // no call fails until restartCounts
+    int calls = 0;      // every call, of any kind, since the last reset
+    int signalAt = 0;   // the call before which signal is raised; 0 for none
+    int signal = 0;
   };
   static State& state() {
     static State s;
@@ -65,6 +75,12 @@ class FaultInjector {
   static void addFault(Call kind, int n, int err, bool after = false) {
     state().faults[static_cast<std::size_t>(kind)] = Fault{n, err, after};
   }
+  // Before the nth call of any kind sig is raised.
+  static void signalBefore(int n, int sig) {
+    state().signalAt = n;
+    state().signal = sig;
+  }
+  static int calls() { return state().calls; }
   // No call fails until restartCounts.
   static void holdFaults() { state().held = true; }
   // Counting starts again; the faults stay, counted from now on.
@@ -80,8 +96,14 @@ class FaultInjector {
   }
 
  private:
+  // Counts a call, and raises the signal before the chosen one.
+  static void tick() {
+    State& s = state();
+    if (++s.calls == s.signalAt) ::raise(s.signal);
+  }
   // Counts a call of kind; true when this one is to fail (errno is then set).
   static bool hit(Call kind) {
+    tick();
     State& s = state();
     int k = ++s.counts[static_cast<std::size_t>(kind)];
     const Fault& f = s.faults[static_cast<std::size_t>(kind)];
@@ -135,6 +157,7 @@ class FaultInjector {
     return ::rename(from, to);
   }
   static int unlink(const char* path) {
+    tick();
     if (state().readOnlyDir) {
       errno = EACCES;
       return -1;

@@ -4,6 +4,7 @@ and read with capture-pane. Usage: test_terminal.py LUNAPLAN LUNAPLAN87"""
 
 import fcntl
 import os
+import re
 import select
 import shutil
 import signal
@@ -22,11 +23,11 @@ FAREWELL = "THANK YOU FOR USING LUNAPLAN...de KESTREL & MARLOW"
 class Pane:
     """One tmux server of its own, with one 80 x 25 window running a program."""
 
-    def __init__(self, program, cwd, after="", env="LANG=C.UTF-8 TERM=xterm-256color"):
-        self.socket = "lunaplan-test-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000)
-        self.exit_file = os.path.join(cwd, ".exit-code")
-        command = "cd %s && %s %s 2>.stderr; echo $? > .exit-tmp; %s mv .exit-tmp %s; sleep 600" % (
-            cwd, env, program, after, self.exit_file)
+    def __init__(self, program, cwd, after="", env="LANG=C.UTF-8 TERM=xterm-256color", tag=""):
+        self.socket = "lunaplan-test-%d-%d%s" % (os.getpid(), int(time.time() * 1000) % 100000, tag)
+        self.exit_file = os.path.join(cwd, ".exit-code" + tag)
+        command = "cd %s && %s %s 2>.stderr%s; echo $? > .exit-tmp%s; %s mv .exit-tmp%s %s; sleep 600" % (
+            cwd, env, program, tag, tag, after, tag, self.exit_file)
         self.tmux("new-session", "-d", "-x", "80", "-y", "25", "sh", "-c", command)
         self.tmux("set-option", "-g", "status", "off")
 
@@ -333,10 +334,61 @@ def test_exchanging_schedules_on_the_demo_book(lunaplan, _):
             pane.wait_for("QX7GGG QX6FFF 2 1 0100  X")
             expect(pane.lines()[2][16:25].strip() == "", "the merged file's place is blank", pane)
             pane.send("Escape")
-            wait_until(lambda: pane.screen() == before, "the screen comes back after Esc")
+            # As it was, but for the record counter, which counts the two merged schedules.
+            counted = before.replace("[6/630]", "[8/630]", 1)
+            expect(counted != before, "the counter before the merge", pane)
+            wait_until(lambda: pane.screen() == counted, "the screen comes back after Esc")
             expect(book_lines(os.path.join(d, "SCHED.LPD")) ==
                    book + ["QX7GGG,QX1AAA,12,27,2130,50,D,,,", "QX7GGG,QX6FFF,2,1,0100,,X,,,"],
                    "the new lines appended, the duplicate not")
+            pane.send("Escape", "M-x", "y")
+            expect(pane.exit_code() == 0, "exit code 0", pane)
+        finally:
+            pane.close()
+
+
+def test_propose_add_waits_for_the_book_to_be_closed(lunaplan, _):
+    """propose --add is refused while the full-screen book is open in the directory; once it
+    is closed the proposal is added, and the book's next start lists it with the others."""
+    demo = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "demo")
+    with tempfile.TemporaryDirectory() as d:
+        for name in os.listdir(demo):
+            shutil.copy(os.path.join(demo, name), d)
+        sched = os.path.join(d, "SCHED.LPD")
+        book = book_lines(sched)
+        env = dict(os.environ, LUNAPLAN_NOW="2026-12-20T03:00")
+
+        def add():
+            return subprocess.run([lunaplan, "propose", "QX1AAA", "QX2BBB", "--add", "1",
+                                   "--freq", "144"], cwd=d, env=env, capture_output=True,
+                                  text=True, stdin=subprocess.DEVNULL)
+
+        pane = Pane(lunaplan, d)
+        try:
+            pane.wait_for("/630]")
+            refused = add()
+            expect(refused.returncode == 1, "refused with exit 1: %r" % (refused,))
+            expect(refused.stdout == "", "nothing printed on standard output")
+            expect(refused.stderr.startswith("lunaplan: the book in this directory is open in "
+                                             "another LUNAPLAN (process ") and
+                   refused.stderr.endswith("); nothing added\n") and
+                   refused.stderr.count("\n") == 1, "one line: %r" % refused.stderr)
+            expect(book_lines(sched) == book, "nothing written")
+            pane.send("M-x", "y")
+            expect(pane.exit_code() == 0, "exit code 0", pane)
+        finally:
+            pane.close()
+        added = add()
+        line = "QX1AAA,QX2BBB,12,20,1830,144,,,proposed,"
+        expect(added.returncode == 0 and added.stdout == line + "\n", "added: %r" % (added,))
+        expect(book_lines(sched) == book + [line], "one line appended")
+        pane = Pane(lunaplan, d)
+        try:
+            pane.wait_for("/630]")
+            pane.type("qx1aaa")
+            pane.send("Enter")
+            pane.wait_for("<ESC> to exit")
+            pane.wait_for("QX1AAA      QX2BBB      12   20  1830  144          proposed")
             pane.send("Escape", "M-x", "y")
             expect(pane.exit_code() == 0, "exit code 0", pane)
         finally:
@@ -616,6 +668,42 @@ def test_a_fatal_io_error_is_reported(lunaplan, _):
                        "one line on standard error: %r" % err)
             finally:
                 pane.close()
+
+def test_a_second_program_in_the_same_directory_is_refused(lunaplan, _):
+    """Two terminals on one book: the second program says on one line that the book is open
+    in another one, with its process id, and ends with exit code 1; the first runs on. The
+    first one's start removed the temporary file a killed run had left."""
+    with tempfile.TemporaryDirectory() as d:
+        with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
+            f.write(b"W1AW\r\n")
+        stale = os.path.join(d, ".SCHED.LPD.k3x9q2")
+        with open(stale, "wb") as f:
+            f.write(b"half a book")
+        first = Pane(lunaplan, d)
+        second = None
+        try:
+            first.wait_for("[0/630]")
+            expect(not os.path.exists(stale), "the stale temporary file is removed", first)
+            second = Pane(lunaplan, d, tag="-second")
+            code = second.exit_code()
+            expect(code == 1, "the second one ends with exit code 1, got %d" % code, second)
+            with open(os.path.join(d, ".stderr-second")) as f:
+                err = f.read()
+            expect(re.fullmatch(r"lunaplan: the book in this directory is open in another "
+                                r"LUNAPLAN \(process \d+\)\n", err) is not None,
+                   "one line on standard error: %r" % err)
+            expect("[0/630]" not in second.screen(), "no screen set up", second)
+            first.type("w1aw")
+            first.wait_for("Roll Call: W1AW")
+            first.send("M-x")
+            first.wait_for("EXIT ? [Y/N]")
+            first.send("y")
+            expect(first.exit_code() == 0, "the first one runs on and ends with 0", first)
+        finally:
+            first.close()
+            if second:
+                second.close()
+
 
 def test_utilities_menu(lunaplan, _):
     """F10 over the main screen; Esc and the CHRON sort give the screen back as it was; a call

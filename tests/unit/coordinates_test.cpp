@@ -134,9 +134,11 @@ TEST(StationSearch, RecordRulesOfTheSearch) {
        "K2XY",
        5.0,
        {}},
-      {"empty call line", kHead + record("", "1.0 N", "2.0 W"), "", "K2XY", 1.0, {}},
-      {"single blank", kHead + record(" ", "1.0 N", "2.0 W"), "", "K2XY", 1.0, {}},
-      {"two leading blanks", kHead + record("  K2XY", "1.0 N", "2.0 W"), "", "K2XY", 1.0, {}},
+      // A record whose call is empty (or begins with a blank) is read, but an empty call
+      // looks up no station: a line without Stat B would otherwise take its place.
+      {"empty call line", kHead + record("", "1.0 N", "2.0 W"), "", "K2XY", {}, {}},
+      {"single blank", kHead + record(" ", "1.0 N", "2.0 W"), "", "K2XY", {}, {}},
+      {"two leading blanks", kHead + record("  K2XY", "1.0 N", "2.0 W"), "", "K2XY", {}, {}},
       {"personals fall away",
        kHead + record("K2XY JOE TEXT", "3.0 N", "4.0 W"),
        "",
@@ -158,6 +160,9 @@ TEST(StationSearch, RecordRulesOfTheSearch) {
       {"record cut short", kHead + "K2XY\r\n3 N\r\n", "", "K2XY", {}, {}},
       {"end marker ends the file", kHead + w1 + "\x1a" + k2, "W1ABC", "K2XY", 1.0, {}},
       {"heading only", kHead, "", "", {}, {}},
+      // A line without Stat B names no station, though an older file holds one without a call.
+      {"empty call", kHead + record("", "5.0 N", "6.0 W") + k2, "K2XY", "", 3.0, {}},
+      {"blank call", kHead + record(" X", "5.0 N", "6.0 W") + k2, "", "K2XY", {}, 3.0},
   };
   for (const Case& c : cases) {
     TempDir t;

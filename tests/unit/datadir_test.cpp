@@ -267,9 +267,11 @@ TEST(DataDir, AFailedAppendIsCutBackBeforeItIsReported) {
        "I/O error 101 writing SCHED.LPD: Input/output error"},
       {"write", Call::kWrite, false, "old,\r\n",
        "I/O error 101 writing SCHED.LPD: Input/output error"},
-      {"fsync and cut", Call::kFsync, true, "old,\r\nnew,\r\n",
-       "I/O error 101 writing SCHED.LPD: Input/output error; the new line may be in the file all "
-       "the same"},
+      // The mark at the old end makes the file read as before although it cannot be cut.
+      {"fsync and cut", Call::kFsync, true,
+       "old,\r\n\x1a"
+       "ew,\r\n",
+       "I/O error 101 writing SCHED.LPD: Input/output error"},
       {"close after the data are on disk", Call::kClose, false, "old,\r\nnew,\r\n", ""},
   };
   for (const Case& c : cases) {

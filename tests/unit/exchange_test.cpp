@@ -95,9 +95,11 @@ TEST(MergeRecord, DuplicatesAreTheSameScheduleWithEitherStationFirst) {
       {"QX1AAA,QX2BBB,12,23,1230,144,P,,NOTE,", true},
       {"QX1AAA,QX2BBB,12,23,1230,144,X,,NOTE,", true},  // pa is not compared
       {"QX1AAA,QX2BBB,12,23,1230,144,,,NOTE,", true},
-      {"QX2BBB,QX1AAA,12,23,1230,144,,,NOTE,", true},  // stations exchanged, pb equal
-      {"QX2BBB,QX1AAA,12,23,1230,144,,P,NOTE,", false},
-      {"QX1AAA,QX2BBB,12,23,1230,144,P,P,NOTE,", false},
+      {"QX2BBB,QX1AAA,12,23,1230,144,,,NOTE,", true},  // stations exchanged
+      // Nor is pb: a listing turns the marks round, the other station marks its own passes.
+      {"QX2BBB,QX1AAA,12,23,1230,144,,P,NOTE,", true},
+      {"QX1AAA,QX2BBB,12,23,1230,144,P,P,NOTE,", true},
+      {"QX1AAA,QX2BBB,12,23,1230,144,D,X,NOTE,", true},
       {"QX1AAA,QX2BBB,12,23,1230,432,P,,NOTE,", false},
       {"QX1AAA,QX2BBB,12,23,1231,144,P,,NOTE,", false},
       {"QX1AAA,QX2BBB,12,24,1230,144,P,,NOTE,", false},
@@ -180,8 +182,9 @@ TEST(DirSearch, OrdinaryVisibleFilesBySuffixInAStableOrder) {
   fs::create_symlink("NOWHERE.LPD", t.path() / "M.LPD");
   fs::create_symlink("D.LPD", t.path() / "N.LPD");
   DataDir dir(t.path());
-  const std::vector<std::string> expected = {"A.LPD", "a.lpd", "B.LPD",
-                                             "C.Lpd", "L.LPD", "SCHED.LPD"};
+  // A link is not offered, even one to a file of the directory: a received file is never read
+  // through one.
+  const std::vector<std::string> expected = {"A.LPD", "a.lpd", "B.LPD", "C.Lpd", "SCHED.LPD"};
   EXPECT_EQ(searchFiles(dir, ".LPD"), expected);
   EXPECT_EQ(searchFiles(dir, ".lpd"), expected);
   EXPECT_EQ(searchFiles(DataDir(t.path() / "missing"), ".LPD"), std::vector<std::string>{});

@@ -128,8 +128,8 @@ TEST(Calendar, OneEventPerDatedScheduleInTheRightYear) {
   EXPECT_EQ(cal.events[0]["SUMMARY"], "EME QX1AAA - QX2BBB 144");
   EXPECT_EQ(cal.events[1]["SUMMARY"], "EME QX4DDD - QX1AAA 432");
   EXPECT_EQ(cal.events[0]["DESCRIPTION"],
-            "CW; 2.5 min \\ A first\nMoon elevation: QX1AAA -36, QX2BBB -");
-  EXPECT_EQ(cal.events[1]["DESCRIPTION"], "Moon elevation: QX4DDD -, QX1AAA -27");
+            "CW; 2.5 min \\ A first\nMoon elevation: QX1AAA -36.4, QX2BBB -");
+  EXPECT_EQ(cal.events[1]["DESCRIPTION"], "Moon elevation: QX4DDD -, QX1AAA -27.1");
   for (auto& e : cal.events) {
     EXPECT_EQ(e["DTSTAMP"], "20261219T221500Z");
     EXPECT_EQ(e.count("UID"), 1u);
@@ -148,11 +148,11 @@ TEST(Calendar, UidsFollowTheScheduleNotItsLine) {
   };
   std::vector<std::string> base = uidsOf({"QX1AAA,QX2BBB,12,27,2130,144,,,,"}, kToday);
   ASSERT_EQ(base.size(), 1u);
-  // Turned around, passed, renoted, moved to another band, or exported another day: the same
-  // event.
-  EXPECT_EQ(uidsOf({"QX2BBB,QX1AAA,12,27,2130,432,P,P,moved to 432,"}, {2026, 12, 1, 0, 0}), base);
-  // Another time, another station, or the same date a year later: another event.
+  // Turned around, passed, renoted, or exported another day: the same event.
+  EXPECT_EQ(uidsOf({"QX2BBB,QX1AAA,12,27,2130,144,P,P,new note,"}, {2026, 12, 1, 0, 0}), base);
+  // Another time, another station, another band, or the same date a year later: another event.
   EXPECT_NE(uidsOf({"QX1AAA,QX2BBB,12,27,2131,144,,,,"}, kToday), base);
+  EXPECT_NE(uidsOf({"QX1AAA,QX2BBB,12,27,2130,432,,,,"}, kToday), base);
   EXPECT_NE(uidsOf({"QX1AAA,QX3CCC,12,27,2130,144,,,,"}, kToday), base);
   EXPECT_NE(uidsOf({"QX1AAA,QX2BBB,12,27,2130,144,,,,"}, {2027, 12, 20, 0, 0}), base);
   // The same schedule booked twice keeps two events.
@@ -161,6 +161,28 @@ TEST(Calendar, UidsFollowTheScheduleNotItsLine) {
   ASSERT_EQ(twice.size(), 2u);
   EXPECT_EQ(twice[0], base[0]);
   EXPECT_NE(twice[1], twice[0]);
+}
+
+TEST(Calendar, ADoubleBookingKeepsItsUidWhenTheOtherGoes) {
+  auto uidsOf = [](const std::vector<std::string>& lines) {
+    std::map<std::string, std::string> byBand;
+    for (auto& e : parse(bookCalendar<DoublePolicy>(book(lines), kToday, kStamp, {})).events) {
+      byBand[e["SUMMARY"]] = e["UID"];
+    }
+    return byBand;
+  };
+  const std::string on144 = "QX1AAA,QX2BBB,12,27,2130,144,,,,";
+  const std::string on432 = "QX2BBB,QX1AAA,12,27,2130,432,D,,,";
+  const std::string other = "QX1AAA,QX3CCC,12,28,0100,144,,,,";
+  std::map<std::string, std::string> both = uidsOf({on144, on432, other});
+  ASSERT_EQ(both.size(), 3u);
+  EXPECT_NE(both["EME QX1AAA - QX2BBB 144"], both["EME QX2BBB - QX1AAA 432"]);
+  // Either one deleted, or the book in another order: the other keeps its UID.
+  std::map<std::string, std::string> without144 = uidsOf({on432, other});
+  EXPECT_EQ(without144["EME QX2BBB - QX1AAA 432"], both["EME QX2BBB - QX1AAA 432"]);
+  std::map<std::string, std::string> without432 = uidsOf({other, on144});
+  EXPECT_EQ(without432["EME QX1AAA - QX2BBB 144"], both["EME QX1AAA - QX2BBB 144"]);
+  EXPECT_EQ(uidsOf({other, on432, on144}), both);
 }
 
 TEST(Calendar, EmptyBookIsAnEmptyCalendar) {

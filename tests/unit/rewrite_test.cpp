@@ -186,15 +186,13 @@ TEST(Rewrite, AReportNamesTheFileThatFailed) {
   struct Case {
     Call kind;
     int err;
-    const char* report;  // a pattern; the temporary name ends in six random characters
+    const char* report;  // a pattern; never the temporary file's name, which the user never saw
   };
   const Case cases[] = {
-      {Call::kWrite, ENOSPC,
-       "I/O error 101 writing \\.SCHED\\.LPD\\.[a-z0-9]{6}: No space left on device"},
-      {Call::kFsync, EIO, "I/O error 101 writing \\.SCHED\\.LPD\\.[a-z0-9]{6}: Input/output error"},
-      {Call::kClose, EIO, "I/O error 101 writing \\.SCHED\\.LPD\\.[a-z0-9]{6}: Input/output error"},
-      {Call::kRename, EACCES,
-       "I/O error 5 renaming \\.SCHED\\.LPD\\.[a-z0-9]{6} to SCHED\\.LPD: Permission denied"},
+      {Call::kWrite, ENOSPC, "I/O error 101 writing SCHED\\.LPD: No space left on device"},
+      {Call::kFsync, EIO, "I/O error 101 writing SCHED\\.LPD: Input/output error"},
+      {Call::kClose, EIO, "I/O error 101 writing SCHED\\.LPD: Input/output error"},
+      {Call::kRename, EACCES, "I/O error 5 writing SCHED\\.LPD: Permission denied"},
   };
   for (const Case& c : cases) {
     TempDir t;
@@ -235,9 +233,8 @@ TEST(ReplaceFile, WritesTheExactPathAtomically) {
     replaceFile(file, "lost\n", FaultInjector::table());
     FAIL() << "not reported";
   } catch (const IoError& e) {
-    EXPECT_TRUE(std::regex_match(e.report(),
-                                 std::regex("I/O error 101 writing " + (t.path() / "out").string() +
-                                            "/\\.cal\\.txt\\.[a-z0-9]{6}: .*")))
+    EXPECT_TRUE(
+        std::regex_match(e.report(), std::regex("I/O error 101 writing " + file.string() + ": .*")))
         << e.report();
   }
   EXPECT_EQ(t.read("out/cal.txt"), "again\n");

@@ -1,6 +1,7 @@
 #include "stations/stationfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -254,6 +255,25 @@ TEST(StationFile, RemoveBlanks) {
   EXPECT_EQ(removeBlanks(" W1  A B  "), "W1AB");
   EXPECT_EQ(removeBlanks("   "), "");
   EXPECT_EQ(removeBlanks("K2XY"), "K2XY");
+}
+
+// The personals are the user's own: the backup is no more readable than the station file,
+// whether it is made anew or replaces an older, more open one.
+TEST(StationFile, TheBackupTakesTheStationFilesMode) {
+  StationDir d;
+  d.t.write("EME.PCH", kHead + "W1ABC\r\n41.71 N\r\n72.73 W\r\n" + kEnd);
+  ::chmod((d.t.path() / "EME.PCH").c_str(), 0640);
+  const mode_t mask = ::umask(022);
+  replacePersonals(d.dir, "W1ABC", "AL", "X");
+  struct stat st {};
+  ASSERT_EQ(::stat((d.t.path() / "EME.BAK").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u) << "a new backup";
+  ::chmod((d.t.path() / "EME.BAK").c_str(), 0644);
+  ::chmod((d.t.path() / "EME.PCH").c_str(), 0600);
+  replacePersonals(d.dir, "W1ABC", "BO", "Y");
+  ASSERT_EQ(::stat((d.t.path() / "EME.BAK").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u) << "a replaced backup";
+  ::umask(mask);
 }
 
 }  // namespace

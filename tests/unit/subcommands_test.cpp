@@ -1,5 +1,10 @@
+#include "commands/subcommands.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "book/schedfile.h"
 #include "commands/arguments.h"
@@ -7,6 +12,7 @@
 #include "commands/errors.h"
 #include "commands/next.h"
 #include "commands/outputfile.h"
+#include "commands/sources.h"
 #include "moon/numeric.h"
 #include "support/tempdir.h"
 
@@ -91,6 +97,17 @@ TEST(CommandLine, OptionsAndDefaults) {
   EXPECT_EQ(dw.days, 3);
   EXPECT_EQ(dw.minElevation, 0);
   EXPECT_EQ(dw.stepMinutes, 5);
+  EXPECT_FALSE(dw.minElevationA || dw.minElevationB);
+  EXPECT_EQ(dw.maxElevationA, 90);
+  EXPECT_EQ(dw.maxElevationB, 90);
+  // Each station's own limits; a station's minimum stands beside --min, whatever the order.
+  CommandLine lw = parseCommandLine({"windows", "A", "B", "--min-a", "5", "--min", "2", "--max-a",
+                                     "40.5", "--max-b=60", "--min-b=-0.5"});
+  EXPECT_EQ(lw.minElevation, 2);
+  EXPECT_EQ(lw.minElevationA, 5);
+  EXPECT_EQ(lw.minElevationB, -0.5);
+  EXPECT_EQ(lw.maxElevationA, 40.5);
+  EXPECT_EQ(lw.maxElevationB, 60);
   EXPECT_EQ(parseCommandLine({"calendar", "-o", "book.ics"}).output, "book.ics");
   EXPECT_EQ(parseCommandLine({"calendar", "--output=x.ics"}).output, "x.ics");
   EXPECT_EQ(parseCommandLine({"windows", "--", "-A", "B"}).calls[0], "-A");
@@ -125,6 +142,15 @@ TEST(CommandLine, WrongCommandLinesNameTheProblem) {
       {{"windows", "A", "B", "--min", "nan"}, "not \"nan\""},
       {{"windows", "A", "B", "--step", "0"}, "--step needs a whole number from 1 to 60"},
       {{"windows", "A", "B", "--days", "367"}, "from 1 to 366"},
+      {{"windows", "A", "B", "--min-a", "-91"}, "--min-a needs a number of degrees from -90 to 90"},
+      {{"windows", "A", "B", "--max-b", "x"}, "--max-b needs a number of degrees"},
+      {{"windows", "A", "B", "--max-a"}, "--max-a needs a value"},
+      {{"windows", "A", "B", "--min-b", "1", "--min-b", "2"}, "--min-b given twice"},
+      {{"windows", "A", "B", "--min-a", "30", "--max-a", "20"},
+       "--max-a 20 is below the minimum elevation 30 of the first call"},
+      {{"windows", "A", "B", "--min", "30", "--max-b", "20"},
+       "--max-b 20 is below the minimum elevation 30 of the second call"},
+      {{"next", "--max-a", "3"}, "unknown option --max-a for next"},
       {{"calendar", "-o"}, "-o needs a value"},
       {{"calendar", "-o", ""}, "-o needs a file name"},
       {{"calendar", "-o", "a.ics", "--output", "b.ics"}, "-o given twice"},
@@ -185,6 +211,63 @@ TEST(OutputFile, TheProgramsOwnFilesAreRefusedHoweverReached) {
   for (std::string allowed : {"book.ics", "out/new.ics", "SCHED.LPD.ics", "EME.PCH.txt", "LPD"}) {
     EXPECT_NO_THROW(checkOutputFile(root / allowed, data)) << allowed;
   }
+}
+
+}  // namespace
+}  // namespace lunaplan
+
+namespace lunaplan {
+namespace {
+
+// A station file that is there but cannot be read is an error naming it, never a missing
+// file: otherwise every elevation would show as unknown and the run would look fine.
+TEST(Subcommands, AnUnreadableStationFileIsAnError) {
+  struct Case {
+    const char* what;
+    std::function<void(test::TempDir&, DataDir&)> make;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a FIFO",
+       [](test::TempDir& t, DataDir&) {
+         ASSERT_EQ(::mkfifo((t.path() / "EME.PCH").c_str(), 0644), 0);
+       },
+       "I/O error 5 opening EME.PCH: Not a regular file"},
+      {"an open that fails",
+       [](test::TempDir& t, DataDir& d) {
+         t.write("EME.PCH", "h1\r\nh2\r\nh3\r\n\x1a");
+         d.failOpen("EME.PCH", iocode::kReadFault);
+       },
+       "I/O error 100 opening EME.PCH: Read fault"},
+  };
+  for (const Case& c : cases) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"next"}, std::vector<std::string>{"calendar"},
+          std::vector<std::string>{"windows", "QX1AAA", "QX2BBB"}}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + args[0]);
+      test::TempDir t;
+      DataDir dir(t.path());
+      t.write("SCHED.LPD", "QX1AAA,QX2BBB,12,21,1200,144,,,,\r\n");
+      c.make(t, dir);
+      CommandEnv env;
+      env.dir = &dir;
+      env.now = toUtcMinute(*parseUtcTime("2026-12-20T00:00"));
+      env.stations = commandStations(dir);
+      CommandResult r = runSubcommand<moon::DoublePolicy>(args, env);
+      EXPECT_EQ(r.code, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "lunaplan: " + c.error + "\n");
+    }
+  }
+  // Missing, it only leaves the elevations unknown.
+  test::TempDir t;
+  DataDir dir(t.path());
+  t.write("SCHED.LPD", "QX1AAA,QX2BBB,12,21,1200,144,,,,\r\n");
+  CommandEnv env;
+  env.dir = &dir;
+  env.now = toUtcMinute(*parseUtcTime("2026-12-20T00:00"));
+  env.stations = commandStations(dir);
+  EXPECT_EQ(runSubcommand<moon::DoublePolicy>({"next"}, env).code, 0);
 }
 
 }  // namespace

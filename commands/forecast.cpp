@@ -1,0 +1,148 @@
+#include "commands/forecast.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "commands/columns.h"
+#include "commands/errors.h"
+#include "commands/json.h"
+#include "commands/moonwindows.h"
+#include "sky/moondata.h"
+#include "sky/windows.h"
+
+namespace lunaplan {
+
+namespace {
+
+struct Day {
+  UtcMinute start = 0;
+  sky::MoonSky moon;
+  int windowMinutes = 0;
+  std::optional<double> highest;  // the highest common elevation of the day's windows
+};
+
+std::string fixed(double value, int decimals, bool sign = false) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, sign ? "%+.*f" : "%.*f", decimals, value);
+  std::string out = buf;
+  if ((out[0] == '-' || out[0] == '+') && out.find_first_of("123456789") == std::string::npos) {
+    out.erase(0, 1);
+  }
+  return out;
+}
+
+// 0 for Monday ... 6 for Sunday; 1970-01-01 was a Thursday.
+int weekday(UtcMinute dayStart) {
+  const long long days = dayStart / kMinutesPerDay;
+  return static_cast<int>(((days + 3) % 7 + 7) % 7);
+}
+
+const char* const kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+
+std::optional<std::pair<StationPosition, StationPosition>> pairOf(const ForecastRequest& r,
+                                                                  const StationLookup& lookup) {
+  if (r.calls.size() < 2) return std::nullopt;
+  StationPositions known;
+  if (lookup) known = lookup({r.calls[0], r.calls[1]});
+  if (!known.fileFound) throw dataError("no EME.PCH in this directory");
+  StationPair where = known.pair ? known.pair(r.calls[0], r.calls[1]) : StationPair{};
+  for (int i = 0; i < 2; ++i) {
+    if (!(i == 0 ? where.a : where.b)) {
+      throw dataError("unknown call " + r.calls[static_cast<std::size_t>(i)] +
+                      ": no location in EME.PCH");
+    }
+  }
+  return std::make_pair(*where.a, *where.b);
+}
+
+std::vector<Day> forecastDays(const ForecastRequest& r, const StationLookup& lookup) {
+  const UtcMinute first = r.now - ((r.now % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
+  const UtcMinute end = first + static_cast<UtcMinute>(r.days) * kMinutesPerDay;
+  std::vector<Day> days;
+  for (UtcMinute m = first; m < end; m += kMinutesPerDay) {
+    Day d;
+    d.start = m;
+    d.moon = sky::moonSky(sky::utcFromMinutes(m));
+    days.push_back(d);
+  }
+  auto pair = pairOf(r, lookup);
+  if (!pair) return days;
+  const sky::MoonEphemeris ephemeris(sky::utcFromMinutes(first), sky::utcFromMinutes(end));
+  const sky::WindowStation a{skyStation(pair->first), {}};
+  const sky::WindowStation b{skyStation(pair->second), {}};
+  for (Day& d : days) {
+    sky::WindowPeriod period;
+    period.from = sky::utcFromMinutes(d.start);
+    period.until = sky::utcFromMinutes(d.start + kMinutesPerDay);
+    for (const sky::CommonWindow& w : sky::findCommonWindows(ephemeris, a, b, period)) {
+      d.windowMinutes +=
+          static_cast<int>(std::lround((w.end.unixSeconds - w.start.unixSeconds) / 60.0));
+      d.highest = std::max(d.highest.value_or(w.highestDeg), w.highestDeg);
+    }
+  }
+  return days;
+}
+
+std::string minutesText(int minutes) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d:%02d", minutes / 60, minutes % 60);
+  return buf;
+}
+
+}  // namespace
+
+std::string forecastReport(const ForecastRequest& r, const StationLookup& stations) {
+  const std::vector<Day> days = forecastDays(r, stations);
+  const bool pair = r.calls.size() == 2;
+  if (r.json) {
+    std::vector<std::string> out;
+    for (const Day& d : days) {
+      JsonObject o;
+      o.text("date", isoDate(fromUtcMinute(d.start)))
+          .number("dec", d.moon.decDeg, 3)
+          .number("distance_km", d.moon.distanceKm, 1)
+          .number("path_loss_db", d.moon.pathLossDb, 2)
+          .number("sun_separation_deg", d.moon.sunSeparationDeg, 2);
+      if (pair) {
+        o.whole("window_minutes", d.windowMinutes).number("highest", d.highest, 1);
+      } else {
+        o.null("window_minutes").null("highest");
+      }
+      out.push_back(o.str());
+    }
+    return jsonArray(out);
+  }
+  Columns table;
+  table.header = {"Date", "Day", "Dec", "Distance km", "Loss dB", "Sun"};
+  table.rightAligned = {false, false, true, true, true, true};
+  if (pair) {
+    table.header.insert(table.header.end(), {"Window", "Highest"});
+    table.rightAligned.insert(table.rightAligned.end(), {true, true});
+  }
+  table.header.push_back("");
+  for (const Day& d : days) {
+    const int wd = weekday(d.start);
+    std::vector<std::string> row = {
+        isoDate(fromUtcMinute(d.start)), kWeekdays[wd],
+        fixed(d.moon.decDeg, 1, true),   fixed(d.moon.distanceKm, 0),
+        fixed(d.moon.pathLossDb, 2),     fixed(d.moon.sunSeparationDeg, 1)};
+    if (pair) {
+      row.push_back(minutesText(d.windowMinutes));
+      row.push_back(d.highest ? fixed(*d.highest, 1) : "-");
+    }
+    std::string marks;
+    if (wd >= 5) marks = "weekend";
+    if (d.moon.sunClose()) marks += std::string(marks.empty() ? "" : ", ") + "Sun noise";
+    row.push_back(marks);
+    table.rows.push_back(row);
+  }
+  std::string head =
+      "The Moon at 00:00 UTC of each day: the loss against perigee, the Sun's\n"
+      "distance from the Moon in degrees";
+  if (pair) head += "; the common window of " + r.calls[0] + " and " + r.calls[1] + " in the day";
+  return head + ".\n" + table.aligned();
+}
+
+}  // namespace lunaplan

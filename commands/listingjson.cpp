@@ -1,0 +1,94 @@
+#include "commands/listingjson.h"
+
+#include <set>
+
+#include "commands/booktimes.h"
+#include "commands/errors.h"
+#include "commands/json.h"
+#include "sky/moondata.h"
+#include "stations/moondatabox.h"
+
+namespace lunaplan {
+
+namespace {
+
+std::optional<sky::Station> stationOf(const std::optional<StationPosition>& p) {
+  if (!p) return std::nullopt;
+  return skyStation(*p);
+}
+
+std::string isoMinute(UtcMinute m) {
+  UtcTime t = fromUtcMinute(m);
+  return isoDate(t) + "T" + clockTime(t) + "Z";
+}
+
+}  // namespace
+
+std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
+                     const StationLookup& stations) {
+  const UtcMinute until = now + static_cast<UtcMinute>(days) * kMinutesPerDay;
+  std::vector<DatedSchedule> due;
+  std::set<std::string> calls;
+  for (DatedSchedule& s : datedSchedules(book, fromUtcMinute(now))) {
+    if (s.minute < now || s.minute >= until) continue;
+    calls.insert(s.rec.statA());
+    calls.insert(s.rec.statB());
+    due.push_back(std::move(s));
+  }
+  StationPositions known;
+  if (!due.empty() && stations) known = stations(calls);
+  std::vector<std::string> out;
+  for (const DatedSchedule& s : due) {
+    const Schedule& r = s.rec;
+    StationPair where = known.pair ? known.pair(r.statA(), r.statB()) : StationPair{};
+    const std::optional<double> freq = scheduleFrequencyMhz(r.freq());
+    sky::MoonData d =
+        sky::moonData(sky::utcFromMinutes(s.minute), freq, stationOf(where.a), stationOf(where.b));
+    auto angle = [](const std::optional<sky::StationMoonData>& m, bool azimuth) {
+      if (!m) return std::optional<double>();
+      return std::optional<double>(azimuth ? m->moon.azimuthDeg : m->moon.elevationDeg);
+    };
+    JsonObject o;
+    o.text("utc", isoMinute(s.minute))
+        .text("stat_a", r.statA())
+        .text("stat_b", r.statB())
+        .text("freq", r.freq())
+        .text("pa", r.pa())
+        .text("pb", r.pb())
+        .text("notes", r.notes())
+        .number("el_a", angle(d.a, false), 1)
+        .number("el_b", angle(d.b, false), 1)
+        .number("az_a", angle(d.a, true), 1)
+        .number("az_b", angle(d.b, true), 1)
+        .number("doppler_a_to_b_hz", d.pair ? d.pair->dopplerAToBHz : std::nullopt, 0)
+        .number("path_loss_db", d.moon.pathLossDb, 2);
+    out.push_back(o.str());
+  }
+  return jsonArray(out);
+}
+
+std::string windowsJson(const std::string& call1, const std::string& call2,
+                        const WindowSearch& search, const StationLookup& stations) {
+  StationPositions known;
+  if (stations) known = stations({call1, call2});
+  if (!known.fileFound) throw dataError("no EME.PCH in this directory");
+  StationPair where = known.pair ? known.pair(call1, call2) : StationPair{};
+  if (!where.a) throw dataError("unknown call " + call1 + ": no location in EME.PCH");
+  if (!where.b) throw dataError("unknown call " + call2 + ": no location in EME.PCH");
+  std::vector<std::string> out;
+  for (const MoonWindow& w : findMoonWindows(*where.a, *where.b, search)) {
+    JsonObject o;
+    o.text("start", isoMinute(w.start))
+        .text("end", isoMinute(w.end))
+        .whole("minutes", w.end - w.start)
+        .number("highest", w.highest, 1)
+        .number("az_a_start", w.azimuthAStart, 1)
+        .number("az_b_start", w.azimuthBStart, 1)
+        .number("az_a_end", w.azimuthAEnd, 1)
+        .number("az_b_end", w.azimuthBEnd, 1);
+    out.push_back(o.str());
+  }
+  return jsonArray(out);
+}
+
+}  // namespace lunaplan

@@ -1,0 +1,28 @@
+// "next --json" and "windows --json": the same answers as objects for scripts, with the Moon
+// data of the precise Moon.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "book/schedule.h"
+#include "commands/moonwindows.h"
+#include "commands/stationlookup.h"
+#include "commands/utctime.h"
+
+namespace lunaplan {
+
+// The schedules due at or after now and before now + days, in date and time order, as a JSON
+// array: the schedule's fields, both stations' elevation and azimuth (null for a station
+// EME.PCH does not hold), the Doppler from A to B when the frequency is a number of MHz and
+// both stations are known, and the path loss against perigee.
+std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
+                     const StationLookup& stations);
+
+// The common windows of the two calls (in capitals) as a JSON array: start and end (ISO 8601
+// UTC), minutes, the highest common elevation and both stations' azimuths at start and end.
+// A call the station file does not hold, or no station file, is a data error.
+std::string windowsJson(const std::string& call1, const std::string& call2,
+                        const WindowSearch& search, const StationLookup& stations);
+
+}  // namespace lunaplan

@@ -1,0 +1,199 @@
+#include "commands/moon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "commands/errors.h"
+#include "commands/json.h"
+#include "commands/moonwindows.h"
+#include "sky/moondata.h"
+
+namespace lunaplan {
+
+namespace {
+
+std::string fixed(double value, int decimals, bool sign = false) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, sign ? "%+.*f" : "%.*f", decimals, value);
+  std::string out = buf;
+  if ((out[0] == '-' || out[0] == '+') && out.find_first_of("123456789") == std::string::npos) {
+    out.erase(0, 1);
+  }
+  return out;
+}
+
+std::string isoMinute(UtcMinute m) {
+  UtcTime t = fromUtcMinute(m);
+  return isoDate(t) + "T" + clockTime(t) + "Z";
+}
+
+// The stations of the calls in order; an unknown one is an error.
+std::vector<StationPosition> stationsOf(const std::vector<std::string>& calls,
+                                        const StationLookup& lookup) {
+  StationPositions known;
+  if (lookup) known = lookup({calls.begin(), calls.end()});
+  if (!known.fileFound) throw dataError("no EME.PCH in this directory");
+  // One call is looked up as the pair of itself, so its first usable record counts.
+  const std::string& first = calls[0];
+  const std::string& second = calls.size() > 1 ? calls[1] : calls[0];
+  StationPair where = known.pair ? known.pair(first, second) : StationPair{};
+  std::vector<StationPosition> out;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const std::optional<StationPosition>& at = i == 0 ? where.a : where.b;
+    if (!at) throw dataError("unknown call " + calls[i] + ": no location in EME.PCH");
+    out.push_back(*at);
+  }
+  return out;
+}
+
+std::string stationJson(const std::string& call, const StationPosition& p,
+                        const sky::StationMoonData& d) {
+  JsonObject o;
+  o.text("call", call)
+      .number("lat", p.latitude, 4)
+      .number("lon_east", -p.westLongitude, 4)
+      .number("az", d.moon.azimuthDeg, 2)
+      .number("el", d.moon.elevationDeg, 2)
+      .number("distance_km", d.moon.distanceKm, 1)
+      .number("range_rate_m_s", d.moon.rangeRateMs, 2)
+      .number("self_doppler_hz", d.selfEchoDopplerHz, 0)
+      .number("polarisation_deg", d.polarisationDeg, 2);
+  return o.str();
+}
+
+std::string moonJson(const sky::MoonSky& m) {
+  JsonObject o;
+  o.number("ra", m.raDeg, 3)
+      .number("dec", m.decDeg, 3)
+      .number("distance_km", m.distanceKm, 1)
+      .number("path_loss_db", m.pathLossDb, 2)
+      .number("sun_separation_deg", m.sunSeparationDeg, 2)
+      .number("galactic_centre_separation_deg", m.galacticCentreSeparationDeg, 2);
+  return o.str();
+}
+
+std::string jsonReport(const MoonRequest& r, const std::vector<StationPosition>& where,
+                       const sky::MoonData& d) {
+  std::string stations = "[";
+  for (std::size_t i = 0; i < r.calls.size(); ++i) {
+    if (i > 0) stations += ", ";
+    stations += stationJson(r.calls[i], where[i], i == 0 ? *d.a : *d.b);
+  }
+  stations += "]";
+  std::string pair = "null";
+  if (d.pair) {
+    JsonObject p;
+    p.number("doppler_a_to_b_hz", d.pair->dopplerAToBHz, 0)
+        .number("doppler_b_to_a_hz", d.pair->dopplerBToAHz, 0)
+        .number("polarisation_offset_deg", d.pair->polarisationOffsetDeg, 2)
+        .number("mismatch_loss_db", d.pair->mismatchLossDb, 2);
+    pair = p.str();
+  }
+  JsonObject o;
+  o.text("utc", isoMinute(r.at))
+      .number("freq_mhz", r.freqMhz, 3)
+      .raw("stations", stations)
+      .raw("pair", pair)
+      .raw("moon", moonJson(d.moon));
+  return o.str() + "\n";
+}
+
+std::string hemisphere(double value, char positive, char negative) {
+  return fixed(std::fabs(value), 2) + " " + (value < 0 ? negative : positive);
+}
+
+// A row of the report: its label padded to one width, then the cells.
+struct Report {
+  std::string text;
+  void row(const std::string& label, const std::vector<std::string>& cells) {
+    std::string line = label;
+    line.resize(18, ' ');
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      std::string cell = cells[i];
+      if (i + 1 < cells.size()) cell.resize(std::max<std::size_t>(cell.size() + 2, 20), ' ');
+      line += cell;
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + "\n";
+  }
+};
+
+std::string textReport(const MoonRequest& r, const std::vector<StationPosition>& where,
+                       const sky::MoonData& d) {
+  Report out;
+  std::string freq = r.freqMhz ? fixed(*r.freqMhz, 3) : "";
+  if (r.freqMhz) {
+    freq.erase(freq.find_last_not_of('0') + 1);
+    if (freq.back() == '.') freq.pop_back();
+  }
+  out.text = isoDate(fromUtcMinute(r.at)) + " " + clockTime(fromUtcMinute(r.at)) + " UTC" +
+             (r.freqMhz ? ", " + freq + " MHz" : ", no frequency given: no Doppler in Hz") + "\n\n";
+  std::vector<const sky::StationMoonData*> s{&*d.a};
+  if (d.b) s.push_back(&*d.b);
+  auto each = [&](auto cell) {
+    std::vector<std::string> cells;
+    for (std::size_t i = 0; i < s.size(); ++i) cells.push_back(cell(i, *s[i]));
+    return cells;
+  };
+  out.row("", r.calls);
+  out.row("Latitude", each([&](std::size_t i, const sky::StationMoonData&) {
+            return hemisphere(where[i].latitude, 'N', 'S');
+          }));
+  out.row("Longitude", each([&](std::size_t i, const sky::StationMoonData&) {
+            return hemisphere(where[i].westLongitude, 'W', 'E');
+          }));
+  out.row("Azimuth", each([](std::size_t, const sky::StationMoonData& m) {
+            return fixed(m.moon.azimuthDeg, 1);
+          }));
+  out.row("Elevation", each([](std::size_t, const sky::StationMoonData& m) {
+            return fixed(m.moon.elevationDeg, 1);
+          }));
+  out.row("Distance", each([](std::size_t, const sky::StationMoonData& m) {
+            return fixed(m.moon.distanceKm, 0) + " km";
+          }));
+  out.row("Range rate", each([](std::size_t, const sky::StationMoonData& m) {
+            return fixed(m.moon.rangeRateMs, 1, true) + " m/s";
+          }));
+  if (r.freqMhz) {
+    out.row("Self echo", each([](std::size_t, const sky::StationMoonData& m) {
+              return fixed(*m.selfEchoDopplerHz, 0, true) + " Hz";
+            }));
+  }
+  out.row("Polarisation", each([](std::size_t, const sky::StationMoonData& m) {
+            return fixed(m.polarisationDeg, 1, true);
+          }));
+  if (d.pair) {
+    out.text += "\n";
+    if (d.pair->dopplerAToBHz) {
+      out.row("Doppler A to B", {fixed(*d.pair->dopplerAToBHz, 0, true) + " Hz"});
+      out.row("Doppler B to A", {fixed(*d.pair->dopplerBToAHz, 0, true) + " Hz"});
+    }
+    out.row("Pol. offset", {fixed(d.pair->polarisationOffsetDeg, 1, true) + " degrees"});
+    out.row("Mismatch loss", {fixed(d.pair->mismatchLossDb, 1) + " dB"});
+  }
+  const sky::MoonSky& m = d.moon;
+  out.text += "\n";
+  out.row("Moon RA", {fixed(m.raDeg, 2) + " degrees"});
+  out.row("Moon Dec", {fixed(m.decDeg, 2, true) + " degrees"});
+  out.row("Moon distance", {fixed(m.distanceKm, 0) + " km (from the Earth's centre)"});
+  out.row("Path loss", {fixed(m.pathLossDb, 2) + " dB over perigee"});
+  out.row("Sun", {fixed(m.sunSeparationDeg, 1) + " degrees from the Moon" +
+                  (m.sunClose() ? ", under 10: Sun noise" : "")});
+  out.row("Galactic centre", {fixed(m.galacticCentreSeparationDeg, 1) + " degrees from the Moon" +
+                              (m.galacticCentreClose() ? ", under 10: sky noise" : "")});
+  return out.text;
+}
+
+}  // namespace
+
+std::string moonReport(const MoonRequest& r, const StationLookup& stations) {
+  std::vector<StationPosition> where = stationsOf(r.calls, stations);
+  std::optional<sky::Station> a = skyStation(where[0]);
+  std::optional<sky::Station> b;
+  if (where.size() > 1) b = skyStation(where[1]);
+  sky::MoonData d = sky::moonData(sky::utcFromMinutes(r.at), r.freqMhz, a, b);
+  return r.json ? jsonReport(r, where, d) : textReport(r, where, d);
+}
+
+}  // namespace lunaplan

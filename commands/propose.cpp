@@ -1,0 +1,227 @@
+#include "commands/propose.h"
+
+#include <cstdio>
+
+#include "commands/arguments.h"
+#include "commands/booktimes.h"
+#include "commands/columns.h"
+#include "commands/errors.h"
+#include "commands/json.h"
+#include "commands/proposeadd.h"
+#include "commands/subcommands.h"
+#include "sky/radiopath.h"
+
+namespace lunaplan {
+
+namespace {
+
+// A number with the given decimals; never "-0".
+std::string fixed(double value, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  std::string text = buf;
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
+std::string isoMinute(UtcMinute m) {
+  UtcTime t = fromUtcMinute(m);
+  return isoDate(t) + "T" + clockTime(t) + ":00Z";
+}
+
+std::string shownMinute(UtcMinute m) {
+  UtcTime t = fromUtcMinute(m);
+  return isoDate(t) + " " + clockTime(t);
+}
+
+const StationPosition& positionOf(const std::optional<StationPosition>& at,
+                                  const std::string& call) {
+  if (!at) throw dataError("unknown call " + call + ": no location in EME.PCH");
+  return *at;
+}
+
+// A call from the command line: letters in capitals, and only what a call field can hold.
+std::string callArgument(const std::string& arg) {
+  bool printable = !arg.empty() && arg.size() <= 10;
+  std::string call;
+  for (char c : arg) {
+    if (c <= ' ' || c > '~' || c == ',') printable = false;
+    call += upcase(c);
+  }
+  if (!printable) throw usageError("\"" + arg + "\" is not a call sign");
+  return call;
+}
+
+}  // namespace
+
+ProposeRequest proposeRequest(const CommandLine& cl, UtcMinute now) {
+  ProposeRequest r;
+  r.call1 = callArgument(cl.calls.at(0));
+  r.call2 = callArgument(cl.calls.at(1));
+  if (r.call1 == r.call2) throw usageError("propose needs two different calls");
+  r.from = now;
+  r.days = cl.days;
+  r.lengthMinutes = cl.lengthMinutes;
+  r.everyMinutes = cl.everyMinutes;
+  r.count = static_cast<std::size_t>(cl.count);
+  r.limitsA = sky::ElevationLimits{cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA};
+  r.limitsB = sky::ElevationLimits{cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB};
+  r.freqMhz = cl.freqMhz;
+  return r;
+}
+
+std::vector<UtcMinute> proposalStarts(const std::vector<Schedule>& book, const ProposeRequest& r,
+                                      const PairMoon& moon) {
+  std::vector<Span> windows = moon.windows(r.limitsA, r.limitsB);
+  std::vector<Span> busy =
+      busySpans(datedSchedules(book, fromUtcMinute(r.from)), r.call1, r.call2, r.lengthMinutes);
+  return freeSlots(windows, busy, SlotGrid{r.from, r.lengthMinutes, r.everyMinutes}, r.count);
+}
+
+Proposal describeSlot(const ProposeRequest& r, const PairMoon& moon, UtcMinute start) {
+  Proposal p;
+  p.start = start;
+  p.end = start + r.lengthMinutes;
+  p.moon = moon.slot(start, r.lengthMinutes);
+  p.pathLossDb = sky::pathLossDb(p.moon.distanceKm);
+  if (r.freqMhz) {
+    p.dopplerHz = sky::pathDopplerHz(*r.freqMhz, p.moon.rangeRateAMs, p.moon.rangeRateBMs);
+  }
+  return p;
+}
+
+std::string proposalTable(const ProposeRequest& r, const std::vector<Proposal>& proposals) {
+  if (proposals.empty()) {
+    return "No free slot of " + std::to_string(r.lengthMinutes) + " minutes for " + r.call1 +
+           " and " + r.call2 + " in the next " + std::to_string(r.days) +
+           (r.days == 1 ? " day" : " days") + ".\n";
+  }
+  Columns table;
+  table.header = {"#", "Start (UTC)", "End", "Lowest", "Az A", "Az B", "Loss", "Sun"};
+  table.rightAligned = {true, false, false, true, true, true, true, true, true};
+  if (r.freqMhz) table.header.push_back("Doppler");
+  for (std::size_t i = 0; i < proposals.size(); ++i) {
+    const Proposal& p = proposals[i];
+    std::vector<std::string> row = {
+        std::to_string(i + 1),        shownMinute(p.start),
+        shownMinute(p.end),           fixed(p.moon.lowestDeg, 1),
+        fixed(p.moon.azimuthADeg, 1), fixed(p.moon.azimuthBDeg, 1),
+        fixed(p.pathLossDb, 2),       fixed(p.moon.sunSeparationDeg, 0)};
+    if (p.dopplerHz) row.push_back(fixed(*p.dopplerHz, 0));
+    table.rows.push_back(row);
+  }
+  return table.aligned();
+}
+
+std::string proposalJson(const std::vector<Proposal>& proposals) {
+  std::vector<std::string> objects;
+  for (const Proposal& p : proposals) {
+    objects.push_back(JsonObject()
+                          .text("start", isoMinute(p.start))
+                          .text("end", isoMinute(p.end))
+                          .number("lowest", p.moon.lowestDeg, 2)
+                          .number("az_a", p.moon.azimuthADeg, 2)
+                          .number("az_b", p.moon.azimuthBDeg, 2)
+                          .number("path_loss_db", p.pathLossDb, 3)
+                          .number("sun_separation_deg", p.moon.sunSeparationDeg, 2)
+                          .number("doppler_hz", p.dopplerHz, 0)
+                          .str());
+  }
+  return jsonArray(objects);
+}
+
+std::optional<std::string> bookFrequency(const std::string& freqText) {
+  constexpr std::size_t width = 4;
+  if (freqText.size() <= width) return freqText;
+  std::string whole = freqText.substr(0, freqText.find('.'));
+  if (whole.size() <= width) return whole;
+  return std::nullopt;
+}
+
+Schedule proposedSchedule(const ProposeRequest& r, UtcMinute start, const std::string& freqField) {
+  UtcTime t = fromUtcMinute(start);
+  char time[8];
+  std::snprintf(time, sizeof time, "%02d%02d", t.hour % 100, t.minute % 100);
+  Schedule s;
+  s.set(kStatA, r.call1);
+  s.set(kStatB, r.call2);
+  s.set(kMo, std::to_string(t.month));
+  s.set(kDay, std::to_string(t.day));
+  s.set(kTime, time);
+  s.set(kFreq, freqField);
+  s.set(kNotes, "proposed");
+  return s;
+}
+
+std::string proposeHelpText(const char* program) {
+  std::string p = program;
+  return "Usage: " + p +
+         " propose CALL1 CALL2 [--days N] [--len MIN] [--every MIN]\n"
+         "         [--min EL] [--min-a EL] [--min-b EL] [--max-a EL] [--max-b EL]\n"
+         "         [--freq MHZ] [--count K] [--json] [--add K]\n"
+         "\n"
+         "Free times for a schedule of CALL1 and CALL2 (both located in EME.PCH): slots of MIN\n"
+         "minutes (--len, default 60) that start on a grid of the UTC day (--every, default\n"
+         "30: on the hour and the half hour), over the next N days (default 7, at most 182),\n"
+         "wholly inside a time in which both stations see the Moon within their limits, and\n"
+         "overlapping no schedule of either call in SCHED.LPD, each taken to last MIN minutes\n"
+         "from its time (with any station, as Stat A or Stat B; a date is taken in the year\n"
+         "that puts it nearest to today). At most K slots (--count, default 10), in time order.\n"
+         "\n"
+         "Limits, in degrees of the Moon's elevation: --min EL for both stations (default 0);\n"
+         "--min-a and --min-b set one station's own minimum (a horizon that stands higher),\n"
+         "--max-a and --max-b its maximum (default 90: a dish that cannot look higher).\n"
+         "\n"
+         "Columns (the text fits 80 columns; --json gives more decimals):\n"
+         "  #            the proposal's number, for --add\n"
+         "  Start, End   the slot in UTC\n"
+         "  Lowest       the lowest common elevation over the slot (the lower of the two\n"
+         "               stations' elevations at its lowest), degrees\n"
+         "  Az A, Az B   the Moon's azimuth at each station at the start, degrees from north\n"
+         "  Loss         the path loss at the start relative to the Moon at perigee, dB\n"
+         "  Sun          the Moon's distance from the Sun at the start, degrees (under 10:\n"
+         "               the Sun's noise is in the beam)\n"
+         "  Doppler      with --freq: the shift in Hz of a signal from CALL1 heard at CALL2\n"
+         "               at the start, at MHZ megahertz\n"
+         "\n"
+         "--json prints an array of objects with the keys start, end (ISO 8601 UTC), lowest,\n"
+         "az_a, az_b, path_loss_db, sun_separation_deg and doppler_hz (null without --freq).\n"
+         "\n"
+         "--add K appends proposal K to SCHED.LPD, after checking that the slot is still free:\n"
+         "Stat A CALL1, Stat B CALL2, its date and time, the frequency (the book's field holds\n"
+         "4 characters: 1296.1 is written 1296, and 10368 cannot be added), no pass marks, the\n"
+         "note \"proposed\"; it prints the line added. It is refused while the full-screen book\n"
+         "is open in this directory, when the book's 630 schedules are all used, and when a\n"
+         "schedule of either call has taken the slot meanwhile.\n"
+         "\n"
+         "Exit codes: 0 done, 1 a file could not be read or written, a call is unknown or the\n"
+         "proposal cannot be added (nothing is written then), 2 a wrong command line.\n";
+}
+
+std::string proposeCommand(const CommandLine& cl, const CommandEnv& env) {
+  ProposeRequest r = proposeRequest(cl, env.now);
+  std::string freqField;
+  if (cl.addNumber > 0 && r.freqMhz) {
+    std::optional<std::string> field = bookFrequency(cl.freqText);
+    if (!field) {
+      throw usageError("--freq " + cl.freqText +
+                       " does not fit the book's frequency field of 4 characters");
+    }
+    freqField = *field;
+  }
+  std::vector<Schedule> book = readBook(*env.dir);
+  StationPositions known;
+  if (env.stations) known = env.stations({r.call1, r.call2});
+  if (!known.fileFound) throw dataError("no EME.PCH in this directory");
+  StationPair where = known.pair ? known.pair(r.call1, r.call2) : StationPair{};
+  const PairMoon moon(positionOf(where.a, r.call1), positionOf(where.b, r.call2), r.from, r.days);
+  std::vector<UtcMinute> starts = proposalStarts(book, r, moon);
+  if (cl.addNumber > 0) {
+    return addProposal(*env.dir, r, starts, static_cast<std::size_t>(cl.addNumber), freqField);
+  }
+  std::vector<Proposal> proposals;
+  for (UtcMinute s : starts) proposals.push_back(describeSlot(r, moon, s));
+  return cl.json ? proposalJson(proposals) : proposalTable(r, proposals);
+}
+
+}  // namespace lunaplan

@@ -1,0 +1,117 @@
+#include "commands/track.h"
+
+#include <signal.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "commands/errors.h"
+#include "commands/trackoptions.h"
+#include "files/datadir.h"
+#include "tracking/hamlibdevices.h"
+#include "tracking/signalclock.h"
+#include "tracking/tracker.h"
+
+namespace lunaplan {
+
+namespace {
+
+tracking::Site siteOf(const StationPosition& p) {
+  return tracking::Site{p.latitude, -p.westLongitude, 0};
+}
+
+// The stations' locations from EME.PCH; a call it does not know is a data error.
+void locate(const TrackOptions& o, const StationLookup& stations, tracking::TrackPlan& plan) {
+  std::set<std::string> calls{o.call};
+  if (!o.call2.empty()) calls.insert(o.call2);
+  StationPositions known = stations(calls);
+  if (!known.fileFound) throw dataError("no EME.PCH here: it holds the stations' locations");
+  StationPair pair = known.pair(o.call, o.call2.empty() ? o.call : o.call2);
+  if (!pair.a) throw dataError(o.call + " has no location in EME.PCH");
+  plan.own = siteOf(*pair.a);
+  if (!o.call2.empty()) {
+    if (!pair.b) throw dataError(o.call2 + " has no location in EME.PCH");
+    plan.partner = siteOf(*pair.b);
+  }
+}
+
+void printLine(std::FILE* stream, const std::string& line) {
+  std::fputs((plainLine(line) + "\n").c_str(), stream);
+  std::fflush(stream);
+}
+
+}  // namespace
+
+std::string trackUsage(const char* program) {
+  std::string p = program;
+  return "Usage: " + p +
+         " track CALL [CALL2] [--rotator HOST[:PORT]] [--rig HOST[:PORT]] [--freq MHZ]\n"
+         "         [--doppler full|echo|off] [--step DEG] [--min-el EL] [--park AZ,EL]\n"
+         "         [--move-at SS] [--once] [--duration MIN]\n"
+         "\n"
+         "Keeps the antenna on the Moon through rotctld (default port 4533) and the radio on\n"
+         "its Doppler shift through rigctld (default port 4532) for the station CALL of\n"
+         "EME.PCH. The rotator moves when the Moon has moved more than DEG (default 0.5), only\n"
+         "at second SS of each minute with --move-at; below EL (default 0) it holds, or goes\n"
+         "to the park position. With --rig and --freq the radio is tuned each minute: full\n"
+         "(the default with CALL2) so that CALL2 hears MHZ and CALL hears CALL2 on MHZ, echo\n"
+         "(the default without) for the own echoes, off for MHZ alone. --once makes one update\n"
+         "(exit 0 done, 1 a daemon failed); otherwise it runs until Ctrl-C or for MIN minutes.\n";
+}
+
+int runTrackCommand(const std::vector<std::string>& args, const TrackEnv& env) {
+  std::string program = env.program;
+  TrackOptions o;
+  tracking::TrackPlan plan;
+  try {
+    o = parseTrackOptions(args);
+    if (o.help) {
+      std::fputs(trackUsage(env.program).c_str(), stdout);
+      return 0;
+    }
+    locate(o, env.stations, plan);
+  } catch (const CommandError& e) {
+    std::string line = program + ": " + plainLine(e.what());
+    if (e.code == kUsageExit) line += " (see " + program + " track --help)";
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return e.code;
+  } catch (const IoError& e) {
+    std::fprintf(stderr, "%s: %s\n", env.program, plainLine(e.report()).c_str());
+    return kDataExit;
+  }
+  plan.stepDeg = o.stepDeg;
+  plan.minElevationDeg = o.minElevationDeg;
+  plan.park = o.park;
+  plan.moveAtSecond = o.moveAtSecond;
+  plan.frequencyHz = o.frequencyHz;
+  plan.doppler = o.doppler;
+  plan.once = o.once;
+  plan.durationMinutes = o.durationMinutes;
+
+  // A daemon that goes away between two commands must not end the program with SIGPIPE.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction before {};
+  sigaction(SIGPIPE, &ignore, &before);
+
+  int code;
+  {
+    tracking::SignalClock clock(env.fixedStart);
+    std::unique_ptr<tracking::HamlibRotator> rotator;
+    std::unique_ptr<tracking::HamlibRig> rig;
+    if (o.rotator) rotator = std::make_unique<tracking::HamlibRotator>(*o.rotator);
+    if (o.rig) rig = std::make_unique<tracking::HamlibRig>(*o.rig);
+    tracking::TrackDevices devices{rotator.get(), rig.get()};
+    tracking::TrackOutput output;
+    output.status = [](const std::string& line) { printLine(stdout, line); };
+    output.problem = [&program](const std::string& line) {
+      printLine(stderr, program + ": " + line);
+    };
+    code = tracking::runTracking(plan, devices, env.moon, clock, output);
+  }
+  sigaction(SIGPIPE, &before, nullptr);
+  return code;
+}
+
+}  // namespace lunaplan

@@ -1,0 +1,30 @@
+// The track subcommand: the rotator follows the Moon and the radio its Doppler shift, through
+// Hamlib's rotctld and rigctld, with a status line on standard output for every update that
+// set something and a line on standard error for every command that failed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/stationlookup.h"
+#include "tracking/moonview.h"
+
+namespace lunaplan {
+
+struct TrackEnv {
+  const char* program = "lunaplan";
+  StationLookup stations;
+  tracking::MoonAt moon;
+  std::optional<tracking::UtcSeconds> fixedStart;  // LUNAPLAN_NOW: the run begins then
+};
+
+// Runs track with the arguments (the first is "track"); returns the exit code: 0 done or
+// ended by a signal or the duration, 1 a daemon failed with --once or a station is unknown,
+// 2 a wrong command line.
+int runTrackCommand(const std::vector<std::string>& args, const TrackEnv& env);
+
+// The help text of track.
+std::string trackUsage(const char* program);
+
+}  // namespace lunaplan

@@ -1,0 +1,70 @@
+#include "sky/instant.h"
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include <cmath>
+
+namespace lunaplan::sky {
+
+namespace {
+
+constexpr double kUnixEpochJd = 2440587.5;  // 1970-01-01 00:00
+constexpr double kSecondsPerDay = 86400.0;
+
+struct CivilTime {
+  int year = 1970, month = 1, day = 1, hour = 0, minute = 0;
+  double second = 0;
+  double days = 0;         // whole days since 1970-01-01
+  double dayFraction = 0;  // of the day, 0 to 1
+};
+
+CivilTime civil(UtcInstant t) {
+  CivilTime c;
+  c.days = std::floor(t.unixSeconds / kSecondsPerDay);
+  double inDay = t.unixSeconds - c.days * kSecondsPerDay;
+  if (inDay < 0) inDay = 0;
+  if (inDay >= kSecondsPerDay) inDay = std::nextafter(kSecondsPerDay, 0.0);
+  c.dayFraction = inDay / kSecondsPerDay;
+  double fraction = 0;
+  if (eraJd2cal(kUnixEpochJd, c.days, &c.year, &c.month, &c.day, &fraction) != 0) return c;
+  c.hour = static_cast<int>(inDay / 3600);
+  c.minute = static_cast<int>((inDay - c.hour * 3600.0) / 60);
+  c.second = inDay - c.hour * 3600.0 - c.minute * 60.0;
+  return c;
+}
+
+}  // namespace
+
+JulianDate ut1Of(UtcInstant t) {
+  double days = std::floor(t.unixSeconds / kSecondsPerDay);
+  return JulianDate{kUnixEpochJd + days, (t.unixSeconds - days * kSecondsPerDay) / kSecondsPerDay};
+}
+
+double leapSeconds(UtcInstant t) {
+  CivilTime c = civil(t);
+  double delta = 0;
+  if (eraDat(c.year, c.month, c.day, c.dayFraction, &delta) < 0) return 0;
+  return delta;
+}
+
+TimeScales timeScales(UtcInstant t) {
+  CivilTime c = civil(t);
+  TimeScales s;
+  s.ut1 = JulianDate{kUnixEpochJd + c.days, c.dayFraction};
+  // ERFA's quasi Julian date of UTC, whose leap-second days have 86401 seconds.
+  JulianDate utc = s.ut1;
+  double u1 = 0, u2 = 0;
+  if (eraDtf2d("UTC", c.year, c.month, c.day, c.hour, c.minute, c.second, &u1, &u2) >= 0) {
+    utc = JulianDate{u1, u2};
+  }
+  double tai1 = 0, tai2 = 0;
+  if (eraUtctai(utc.jd1, utc.jd2, &tai1, &tai2) < 0) {
+    tai1 = s.ut1.jd1;
+    tai2 = s.ut1.jd2;
+  }
+  if (eraTaitt(tai1, tai2, &s.tt.jd1, &s.tt.jd2) != 0) s.tt = s.ut1;
+  return s;
+}
+
+}  // namespace lunaplan::sky

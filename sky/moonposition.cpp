@@ -1,0 +1,70 @@
+#include "sky/moonposition.h"
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include <cmath>
+
+namespace lunaplan::sky {
+
+namespace {
+
+// The Earth's rotation rate in radians per second of time (as ERFA's eraPvtob takes it).
+constexpr double kEarthRotationRadS = 1.00273781191135448 * ERFA_D2PI / ERFA_DAYSEC;
+constexpr double kAuKm = ERFA_DAU / 1000.0;
+
+}  // namespace
+
+GeocentricMoon geocentricMoon(UtcInstant t) {
+  GeocentricMoon g;
+  g.time = timeScales(t);
+  const JulianDate& tt = g.time.tt;
+  eraPnm06a(tt.jd1, tt.jd2, g.gcrsToDate);
+  g.siderealTimeRad = eraGst06(g.time.ut1.jd1, g.time.ut1.jd2, tt.jd1, tt.jd2, g.gcrsToDate);
+  double pv[2][3];
+  eraMoon98(tt.jd1, tt.jd2, pv);
+  double p[3], v[3];
+  for (int i = 0; i < 3; ++i) {
+    p[i] = pv[0][i] * kAuKm;
+    v[i] = pv[1][i] * kAuKm / ERFA_DAYSEC;
+  }
+  eraRxp(g.gcrsToDate, p, g.positionKm);
+  eraRxp(g.gcrsToDate, v, g.velocityKmS);
+  return g;
+}
+
+MoonPosition moonFromSite(const GeocentricMoon& moon, const Site& site) {
+  // The station in the frame of date: its terrestrial position turned by the sidereal time,
+  // moving with the Earth's rotation.
+  const double c = std::cos(moon.siderealTimeRad), s = std::sin(moon.siderealTimeRad);
+  const double* x = site.itrsKm;
+  const double station[3] = {c * x[0] - s * x[1], s * x[0] + c * x[1], x[2]};
+  const double stationVelocity[3] = {-kEarthRotationRadS * station[1],
+                                     kEarthRotationRadS * station[0], 0};
+  double rho[3], rhoRate[3];
+  for (int i = 0; i < 3; ++i) {
+    rho[i] = moon.positionKm[i] - station[i];
+    rhoRate[i] = moon.velocityKmS[i] - stationVelocity[i];
+  }
+  MoonPosition m;
+  m.distanceKm = eraPm(rho);
+  m.rangeRateMs = eraPdp(rho, rhoRate) / m.distanceKm * 1000.0;
+  double centre[3] = {moon.positionKm[0], moon.positionKm[1], moon.positionKm[2]};
+  m.geocentricDistanceKm = eraPm(centre);
+  double ra = 0, dec = 0;
+  eraC2s(rho, &ra, &dec);
+  ra = eraAnp(ra);
+  m.raDeg = ra * ERFA_DR2D;
+  m.decDeg = dec * ERFA_DR2D;
+  double az = 0, el = 0;
+  eraHd2ae(moon.siderealTimeRad + site.longitudeRad - ra, dec, site.latitudeRad, &az, &el);
+  m.azimuthDeg = az * ERFA_DR2D;
+  m.elevationDeg = el * ERFA_DR2D;
+  return m;
+}
+
+MoonPosition moonPosition(UtcInstant t, const Station& station) {
+  return moonFromSite(geocentricMoon(t), siteOf(station));
+}
+
+}  // namespace lunaplan::sky

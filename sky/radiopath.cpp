@@ -1,0 +1,52 @@
+#include "sky/radiopath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lunaplan::sky {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadians = kPi / 180.0;
+
+}  // namespace
+
+double oneWayDopplerHz(double freqMhz, double rangeRateMs) {
+  return -freqMhz * 1e6 * rangeRateMs / kSpeedOfLightMs;
+}
+
+double selfEchoDopplerHz(double freqMhz, double rangeRateMs) {
+  return 2.0 * oneWayDopplerHz(freqMhz, rangeRateMs);
+}
+
+double pathDopplerHz(double freqMhz, double rangeRateFromMs, double rangeRateToMs) {
+  return oneWayDopplerHz(freqMhz, rangeRateFromMs) + oneWayDopplerHz(freqMhz, rangeRateToMs);
+}
+
+double pathLossDb(double distanceKm) {
+  return 40.0 * std::log10(distanceKm / kPerigeeKm);
+}
+
+double polarisationAngleDeg(double latitudeDeg, double azimuthDeg, double elevationDeg) {
+  const double lat = latitudeDeg * kRadians;
+  const double az = azimuthDeg * kRadians;
+  const double el = elevationDeg * kRadians;
+  const double y = std::cos(lat) * std::sin(az);
+  const double x = std::sin(lat) * std::cos(el) - std::cos(lat) * std::cos(az) * std::sin(el);
+  return std::atan2(y, x) / kRadians;
+}
+
+double polarisationOffsetDeg(double angleADeg, double angleBDeg) {
+  double folded = std::fmod(angleADeg - angleBDeg + 90.0, 180.0);
+  if (folded < 0) folded += 180.0;
+  if (folded >= 180.0) folded -= 180.0;
+  return folded - 90.0;
+}
+
+double mismatchLossDb(double offsetDeg) {
+  const double c = std::fabs(std::cos(offsetDeg * kRadians));
+  return -20.0 * std::log10(std::max(c, kMismatchFloor));
+}
+
+}  // namespace lunaplan::sky

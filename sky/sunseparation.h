@@ -1,0 +1,13 @@
+// How far the Moon stands from the Sun, seen from the centre of the Earth, for a Moon already
+// computed (of the ephemeris or afresh): near new Moon the Sun's noise enters the beam.
+#pragma once
+
+#include "sky/moonposition.h"
+
+namespace lunaplan::sky {
+
+// The angle between the Moon's geometric direction and the Sun's apparent direction, both in
+// the GCRS, in degrees (0 to 180).
+double sunSeparationDeg(const GeocentricMoon& moon);
+
+}  // namespace lunaplan::sky

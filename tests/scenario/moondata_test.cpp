@@ -1,0 +1,168 @@
+// F4 in ENTRY and EDIT mode: the Moon data box of the line in hand, which the next key takes
+// away, leaving the screen as it was; in ROLL/SORT mode F4 does nothing.
+#include "sky/moondata.h"
+
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "stations/moondatabox.h"
+
+namespace lunaplan::test {
+namespace {
+
+const std::string kStations =
+    "HEADING\r\nLINE TWO\r\nLINE THREE\r\n"
+    "QX1AAA ANNA\r\n41.71 N\r\n72.73 W\r\n"
+    "QX3CCC\r\n52.52 N\r\n13.40 E\r\n"
+    "\x1a";
+
+// 2026-12-20 00:00 UTC: the schedules of 23 December are this year's, those of January next
+// year's.
+std::time_t fixedNow() {
+  return 1797724800;
+}
+
+struct MoonDataRun : ProgramRun {
+  MoonDataRun() {
+    program.utcClock = &fixedNow;
+    dir.writeLines("INDEX.LPD", {"QX1AAA"});
+    dir.write("EME.PCH", kStations);
+    dir.writeLines("SCHED.LPD",
+                   {"QX1AAA,QX3CCC,12,23,1430,1296,,,SKED,", "QX1AAA,QX9ZZZ,1,2,0600,10G,,,,"});
+  }
+  // The screen at an earlier key read: 0 the last one.
+  const Screen& shownAt(std::size_t fromEnd) const {
+    const auto& s = io.screensAtKeys();
+    return s.at(s.size() - 1 - fromEnd);
+  }
+  // The text inside the box, row by row, without the frame and its margin.
+  std::vector<std::string> boxRows() const {
+    std::vector<std::string> rows;
+    for (int row = 12; row <= 24; ++row) {
+      std::string text = screen().rowBytes(row, 13, 69);
+      text.erase(text.find_last_not_of(' ') + 1);
+      rows.push_back(text);
+    }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    return rows;
+  }
+  std::string title() const { return screen().rowBytes(11, 12, 69); }
+};
+
+bool sameScreen(const Screen& a, const Screen& b) {
+  return a.save() == b.save() && a.cursorCol() == b.cursorCol() && a.cursorRow() == b.cursorRow();
+}
+
+const StationCoordinates kAnna{41.71, 72.73};
+const StationCoordinates kBerlin{52.52, -13.40};
+
+// The box rows moonDataText gives for the line.
+std::vector<std::string> expectedRows(const MoonDataLine& line, const PairCoordinates& found) {
+  return moonDataText(line, found, true, fixedNow()).rows;
+}
+
+TEST(MoonDataBox, F4InEntryModeShowsTheLineBeingTyped) {
+  MoonDataRun r;
+  r.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<Tab>1296<F4>");
+  EXPECT_NE(r.title().find(" Moon data 2026-12-23 14:30 UTC 1296 MHz "), std::string::npos)
+      << r.title();
+  std::vector<std::string> rows = r.boxRows();
+  EXPECT_EQ(rows, expectedRows({"QX1AAA", "QX3CCC", "12", "23", "1430", "1296"},
+                               PairCoordinates{kAnna, kBerlin}));
+  ASSERT_GE(rows.size(), 8u);
+  EXPECT_EQ(rows[0], "              QX1AAA               QX3CCC");
+  EXPECT_EQ(rows[1], "Location      41.71 N  72.73 W     52.52 N  13.40 E");
+  // The numbers are those of the precise Moon at 2026-12-23 14:30 UTC.
+  sky::MoonData d = sky::moonData(sky::UtcInstant{1798036200}, 1296.0,
+                                  sky::Station{41.71, -72.73, 0}, sky::Station{52.52, 13.40, 0});
+  char echo[64];
+  std::snprintf(echo, sizeof echo, "Self echo     %+.0f Hz", *d.a->selfEchoDopplerHz);
+  EXPECT_NE(std::find_if(rows.begin(), rows.end(),
+                         [&](const std::string& s) { return s.rfind(echo, 0) == 0; }),
+            rows.end())
+      << echo;
+  EXPECT_TRUE(r.program.moonDataScreen.has_value());
+  EXPECT_EQ(r.screen().cursorCol(), r.shownAt(1).cursorCol()) << "the cursor stays";
+  EXPECT_EQ(r.screen().cursorRow(), r.shownAt(1).cursorRow());
+}
+
+TEST(MoonDataBox, TheNextKeyPutsTheScreenBackAndActsAsAlways) {
+  MoonDataRun r;
+  r.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<F4><F9>");
+  EXPECT_TRUE(sameScreen(r.screen(), r.shownAt(2))) << "F9 does nothing in ENTRY mode";
+  EXPECT_FALSE(r.program.moonDataScreen.has_value());
+
+  // A key typed while the box stands types as it would without the box.
+  MoonDataRun with, without;
+  with.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<F4>5");
+  without.start(
+      "qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430"
+      "5");
+  EXPECT_TRUE(sameScreen(with.screen(), without.screen()));
+  EXPECT_EQ(with.program.line.fields, without.program.line.fields);
+  EXPECT_EQ(with.dir.read("SCHED.LPD"), without.dir.read("SCHED.LPD"));
+
+  // F4 while the box stands shows it afresh; F3 puts the personals in its place.
+  MoonDataRun again;
+  again.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<F4><F4>");
+  EXPECT_TRUE(sameScreen(again.screen(), again.shownAt(1)));
+  MoonDataRun personals;
+  personals.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<F4><F3>");
+  EXPECT_FALSE(personals.program.moonDataScreen.has_value());
+  EXPECT_TRUE(personals.program.personals.shown);
+  for (int row = 11; row <= 25; ++row) {
+    EXPECT_EQ(personals.screen().rowText(row), personals.shownAt(2).rowText(row)) << row;
+  }
+}
+
+TEST(MoonDataBox, F4InEditModeShowsTheHighlightedLine) {
+  MoonDataRun r;
+  r.start("qx1aaa<Enter><Up><F4>");
+  EXPECT_NE(r.title().find(" Moon data 2026-12-23 14:30 UTC 1296 MHz "), std::string::npos)
+      << r.title();
+  EXPECT_EQ(r.boxRows(), expectedRows({"QX1AAA", "QX3CCC", "12", "23", "1430", "1296"},
+                                      PairCoordinates{kAnna, kBerlin}));
+  MoonDataRun gone;
+  gone.start("qx1aaa<Enter><Up><F4><F9>");
+  EXPECT_TRUE(sameScreen(gone.screen(), gone.shownAt(2)));
+  EXPECT_EQ(gone.dir.read("SCHED.LPD"), MoonDataRun().dir.read("SCHED.LPD"));
+}
+
+TEST(MoonDataBox, ALineWithAnUnknownStationSaysWhatIsMissing) {
+  // The first line (2 January, next year's) has QX9ZZZ, which EME.PCH does not hold, and a
+  // frequency that is not a number.
+  MoonDataRun r;
+  r.start("qx1aaa<Enter><Up><Up><F4>");
+  EXPECT_NE(r.title().find(" Moon data 2027-01-02 06:00 UTC "), std::string::npos) << r.title();
+  std::vector<std::string> rows = r.boxRows();
+  EXPECT_EQ(rows, expectedRows({"QX1AAA", "QX9ZZZ", "1", "2", "0600", "10G"},
+                               PairCoordinates{kAnna, std::nullopt}));
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[1], "Location      41.71 N  72.73 W     not known");
+  EXPECT_EQ(rows[rows.size() - 2], "QX9ZZZ is not in EME.PCH.");
+  EXPECT_EQ(rows.back(), "Doppler in Hz needs the frequency in MHz in Freq.");
+}
+
+TEST(MoonDataBox, ALineWithoutDateShowsTheStations) {
+  MoonDataRun r;
+  r.start("qx1aaa<Enter>qx3ccc<F4>");
+  EXPECT_EQ(r.boxRows(), (std::vector<std::string>{
+                             "              QX1AAA               QX3CCC",
+                             "Location      41.71 N  72.73 W     52.52 N  13.40 E",
+                             "No date and time: type Mo, Day and Time.",
+                         }));
+  EXPECT_EQ(r.title().find("UTC"), std::string::npos);
+}
+
+TEST(MoonDataBox, F4InRollModeDoesNothing) {
+  MoonDataRun r;
+  r.start("<Down><F4>");
+  EXPECT_TRUE(sameScreen(r.screen(), r.shownAt(1)));
+  EXPECT_FALSE(r.program.moonDataScreen.has_value());
+  MoonDataRun sort;
+  sort.start("<F9><F4>");
+  EXPECT_TRUE(sameScreen(sort.screen(), sort.shownAt(1)));
+}
+
+}  // namespace
+}  // namespace lunaplan::test

@@ -1,0 +1,99 @@
+// The lock of the data directory, and the removal of what killed runs left behind.
+#include "files/dirlock.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "files/tempnames.h"
+#include "support/tempdir.h"
+
+namespace lunaplan {
+namespace {
+
+using test::TempDir;
+
+TEST(DirLock, OneHolderPerDirectoryAndATestThatDoesNotWait) {
+  TempDir t;
+  EXPECT_FALSE(DirLock::heldElsewhere(t.path()));
+  DirLock first;
+  ASSERT_EQ(first.tryLock(t.path()), DirLock::Result::kTaken);
+  // A second lock (as a second program would take it) is refused at once, naming the holder.
+  DirLock second;
+  long holder = 0;
+  EXPECT_EQ(second.tryLock(t.path(), &holder), DirLock::Result::kHeld);
+  EXPECT_EQ(holder, static_cast<long>(::getpid()));
+  EXPECT_FALSE(second.taken());
+  holder = 0;
+  EXPECT_TRUE(DirLock::heldElsewhere(t.path(), &holder));
+  EXPECT_EQ(holder, static_cast<long>(::getpid()));
+  EXPECT_TRUE(DirLock::heldElsewhere(t.path())) << "the test took nothing away";
+  first.release();
+  EXPECT_FALSE(DirLock::heldElsewhere(t.path()));
+  EXPECT_FALSE(DirLock::heldElsewhere(t.path())) << "the test left nothing locked";
+  EXPECT_EQ(second.tryLock(t.path()), DirLock::Result::kTaken);
+  // A directory that is not there cannot be locked; the program goes on without the lock.
+  DirLock none;
+  EXPECT_EQ(none.tryLock(t.path() / "missing"), DirLock::Result::kUnavailable);
+}
+
+TEST(DirLock, ALockIsHeldAcrossProcessesUntilTheHolderEnds) {
+  TempDir t;
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    DirLock lock;
+    char c = lock.tryLock(t.path()) == DirLock::Result::kTaken ? 'y' : 'n';
+    if (::write(ready[1], &c, 1) != 1) _exit(2);
+    if (::read(done[0], &c, 1) < 0) _exit(2);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  long holder = 0;
+  EXPECT_TRUE(DirLock::heldElsewhere(t.path(), &holder));
+  EXPECT_EQ(holder, static_cast<long>(child));
+  ASSERT_EQ(::write(done[1], "x", 1), 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_FALSE(DirLock::heldElsewhere(t.path())) << "released when its holder ended";
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+}
+
+TEST(TempNames, OnlyTheProgramsOwnStaleTemporaryFilesAreRemoved) {
+  TempDir t;
+  const std::vector<std::string> stale = {".SCHED.LPD.k3x9q2", ".sched.lpd.000000",
+                                          ".INDEX.LPD.abcdef", ".EME.PCH.zz99zz",
+                                          ".EME.BAK.a1b2c3",   ".W1AW.LPD.qqqqqq"};
+  const std::vector<std::string> kept = {".SCHED.LPD.k3x9q",    // five characters
+                                         ".SCHED.LPD.K3X9Q2",   // capitals
+                                         ".SCHED.LPD.k3x9q2~",  // another end
+                                         ".notes.txt.k3x9q2",   // not a file of the program
+                                         "SCHED.LPD.k3x9q2",    // no point first
+                                         "..LPD.k3x9q2x",       // no name
+                                         "SCHED.LPD",          "notes.txt"};
+  for (const std::string& name : stale) t.write(name, "x");
+  for (const std::string& name : kept) t.write(name, "x");
+  // A link or a folder under such a name is not the program's.
+  t.write("elsewhere", "keep");
+  std::filesystem::create_symlink("elsewhere", t.path() / ".CHRON.LPD.link00");
+  std::filesystem::create_directory(t.path() / ".CHRON.LPD.dir000");
+  DataDir dir(t.path());
+  EXPECT_EQ(removeStaleTemporaries(dir), static_cast<int>(stale.size()));
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {".CHRON.LPD.dir000", ".CHRON.LPD.link00", "elsewhere"});
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> names = t.names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(t.read("elsewhere"), "keep");
+}
+
+}  // namespace
+}  // namespace lunaplan

@@ -1,0 +1,106 @@
+// The texts of the F4 box for lines that lack something: each says what is missing and shows
+// what can be shown.
+#include "stations/moondatabox.h"
+
+#include <gtest/gtest.h>
+
+namespace lunaplan {
+namespace {
+
+// 2026-12-20 00:00 UTC.
+constexpr std::time_t kNow = 1797724800;
+const StationCoordinates kAnna{41.71, 72.73};
+const StationCoordinates kCape{-33.92, -18.42};
+
+bool has(const MoonDataText& t, const std::string& row) {
+  for (const std::string& r : t.rows) {
+    if (r == row) return true;
+  }
+  return false;
+}
+
+bool startsARow(const MoonDataText& t, const std::string& start) {
+  for (const std::string& r : t.rows) {
+    if (r.rfind(start, 0) == 0) return true;
+  }
+  return false;
+}
+
+TEST(MoonDataText, WhatIsMissingIsSaid) {
+  struct Case {
+    MoonDataLine line;
+    PairCoordinates found;
+    bool stationFile;
+    const char* note;
+  };
+  const Case cases[] = {
+      {{"QX1AAA", "QX4DDD", "2", "30", "1200", "144"},
+       {kAnna, kCape},
+       true,
+       "Mo, Day and Time are not a date and time."},
+      {{"QX1AAA", "QX4DDD", "12", "24", "2460", "144"},
+       {kAnna, kCape},
+       true,
+       "Mo, Day and Time are not a date and time."},
+      {{"QX1AAA", "QX4DDD", "12", "", "1200", "144"},
+       {kAnna, kCape},
+       true,
+       "No date and time: type Mo, Day and Time."},
+      {{"QX1AAA", "QX4DDD", "12", "24", "1200", "144"},
+       {},
+       false,
+       "No EME.PCH: no station is known."},
+      {{"QX8YYY", "QX9ZZZ", "12", "24", "1200", "144"},
+       {},
+       true,
+       "QX8YYY and QX9ZZZ are not in EME.PCH."},
+      {{"QX9ZZZ", "QX9ZZZ", "12", "24", "1200", "144"}, {}, true, "QX9ZZZ is not in EME.PCH."},
+      {{"QX1AAA", "QX4DDD", "12", "24", "1200", ""},
+       {kAnna, kCape},
+       true,
+       "Doppler in Hz needs the frequency in MHz in Freq."},
+  };
+  for (const Case& c : cases) {
+    MoonDataText t = moonDataText(c.line, c.found, c.stationFile, kNow);
+    EXPECT_TRUE(has(t, c.note)) << c.note << "\n" << ::testing::PrintToString(t.rows);
+    EXPECT_LE(static_cast<int>(t.rows.size()), kMoonDataRows);
+    for (const std::string& r : t.rows) EXPECT_LE(static_cast<int>(r.size()), kMoonDataWidth);
+  }
+}
+
+TEST(MoonDataText, ShowsWhatCanBeShown) {
+  // Stat B not typed yet: one station, no pair.
+  MoonDataText one =
+      moonDataText({"QX1AAA", "", "12", "24", "1200", "1296"}, {kAnna, kCape}, true, kNow);
+  EXPECT_EQ(one.title, " Moon data 2026-12-24 12:00 UTC 1296 MHz ");
+  EXPECT_EQ(one.rows.at(0), "              QX1AAA");
+  EXPECT_TRUE(startsARow(one, "Self echo     "));
+  EXPECT_FALSE(startsARow(one, "Doppler"));
+  EXPECT_FALSE(startsARow(one, "Pol. offset"));
+  EXPECT_TRUE(startsARow(one, "Moon          Dec "));
+  // One station unknown: its column shows a dash, the Moon is there all the same.
+  MoonDataText half =
+      moonDataText({"QX1AAA", "QX9ZZZ", "1", "2", "0600", "432"}, {kAnna, {}}, true, kNow);
+  EXPECT_EQ(half.title, " Moon data 2027-01-02 06:00 UTC 432 MHz ") << "next January";
+  EXPECT_TRUE(startsARow(half, "Distance      "));
+  EXPECT_FALSE(startsARow(half, "Doppler"));
+  for (const std::string& r : half.rows) {
+    if (r.rfind("Range rate", 0) == 0) {
+      EXPECT_EQ(r.substr(r.size() - 1), "-") << r;
+    }
+  }
+  // Without a date the Moon is not shown, the stations' places are.
+  MoonDataText undated =
+      moonDataText({"QX1AAA", "QX4DDD", "", "", "", "1296"}, {kAnna, kCape}, true, kNow);
+  EXPECT_EQ(undated.title, " Moon data 1296 MHz ");
+  EXPECT_TRUE(has(undated, "Location      41.71 N  72.73 W     33.92 S  18.42 E"));
+  EXPECT_FALSE(startsARow(undated, "Moon"));
+  // Ten-character calls fit their columns.
+  MoonDataText wide = moonDataText({"QX1AAA/MMM", "QX4DDD/PPP", "12", "24", "1200", "10.5"},
+                                   {kAnna, kCape}, true, kNow);
+  EXPECT_EQ(wide.rows.at(0), "              QX1AAA/MMM           QX4DDD/PPP");
+  EXPECT_NE(wide.title.find(" 10.5 MHz "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lunaplan

@@ -1,0 +1,331 @@
+// moon, forecast, next --json and windows --json run as main runs them (in a directory of
+// prepared files, "now" fixed), their JSON read back with a JSON reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "commands/sources.h"
+#include "commands/subcommands.h"
+#include "moon/numeric.h"
+#include "sky/moondata.h"
+#include "stations/moondatabox.h"
+#include "support/tempdir.h"
+
+namespace lunaplan {
+namespace {
+
+using nlohmann::json;
+
+struct Commands {
+  test::TempDir dir;
+  DataDir data{dir.path()};
+  CommandEnv env;
+  Commands() {
+    dir.writeLines("SCHED.LPD", {
+                                    "QX1AAA,QX2BBB,12,21,2130,1296,,,CW \"fast\",",
+                                    "QX2BBB,QX9ZZZ,12,22,1000,432,,P,no location,",
+                                    "QX1AAA,QX2BBB,12,23,0300,10G,P,,,",
+                                    "QX3CCC,QX1AAA,1,30,0615,144,,,beyond the week,",
+                                });
+    dir.write("EME.PCH",
+              "LUNAPLAN station file\r\nheading two\r\nheading three\r\n"
+              "QX1AAA ANNA\r\n41.71 N\r\n72.73 W\r\n"
+              "QX2BBB\r\n52.52 N\r\n13.40 E\r\n"
+              "QX3CCC\r\n33.92 S\r\n18.42 E\r\n"
+              "\x1a");
+    env.dir = &data;
+    env.now = toUtcMinute(*parseUtcTime("2026-12-20T03:00"));
+    env.stations = commandStations(data);
+  }
+  CommandResult run(const std::vector<std::string>& args) const {
+    return runSubcommand<moon::DoublePolicy>(args, env);
+  }
+  json runJson(const std::vector<std::string>& args) const {
+    CommandResult r = run(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    return json::parse(r.out);
+  }
+};
+
+std::vector<std::string> keysOf(const json& object) {
+  std::vector<std::string> keys;
+  for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+  return keys;
+}
+
+// nlohmann keeps an object's keys sorted; the lists below are sorted too.
+std::vector<std::string> sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+TEST(MoonCommand, JsonHasEveryKeyTyped) {
+  Commands c;
+  json j = c.runJson(
+      {"moon", "qx2bbb", "QX1AAA", "--at", "2026-12-23T03:00", "--freq", "10368", "--json"});
+  EXPECT_EQ(keysOf(j), sorted({"utc", "freq_mhz", "stations", "pair", "moon"}));
+  EXPECT_EQ(j["utc"], "2026-12-23T03:00Z");
+  EXPECT_EQ(j["freq_mhz"], 10368.0);
+  ASSERT_EQ(j["stations"].size(), 2u);
+  for (const json& s : j["stations"]) {
+    EXPECT_EQ(keysOf(s), sorted({"call", "lat", "lon_east", "az", "el", "distance_km",
+                                 "range_rate_m_s", "self_doppler_hz", "polarisation_deg"}));
+    EXPECT_TRUE(s["call"].is_string());
+    for (const char* k : {"lat", "lon_east", "az", "el", "distance_km", "range_rate_m_s",
+                          "self_doppler_hz", "polarisation_deg"}) {
+      EXPECT_TRUE(s[k].is_number()) << k;
+    }
+  }
+  // The stations in the order given, with east longitudes.
+  EXPECT_EQ(j["stations"][0]["call"], "QX2BBB");
+  EXPECT_EQ(j["stations"][0]["lon_east"], 13.4);
+  EXPECT_EQ(j["stations"][1]["lon_east"], -72.73);
+  EXPECT_EQ(keysOf(j["pair"]), sorted({"doppler_a_to_b_hz", "doppler_b_to_a_hz",
+                                       "polarisation_offset_deg", "mismatch_loss_db"}));
+  for (auto it = j["pair"].begin(); it != j["pair"].end(); ++it) EXPECT_TRUE(it->is_number());
+  EXPECT_EQ(keysOf(j["moon"]), sorted({"ra", "dec", "distance_km", "path_loss_db",
+                                       "sun_separation_deg", "galactic_centre_separation_deg"}));
+  for (auto it = j["moon"].begin(); it != j["moon"].end(); ++it) EXPECT_TRUE(it->is_number());
+
+  // The figures hang together: self echo from the range rate, the path from both ends.
+  const json& a = j["stations"][0];
+  const json& b = j["stations"][1];
+  const double perMs = -10368e6 / 299792458.0;
+  EXPECT_NEAR(a["self_doppler_hz"].get<double>(), 2 * perMs * a["range_rate_m_s"].get<double>(),
+              1.5);
+  EXPECT_NEAR(j["pair"]["doppler_a_to_b_hz"].get<double>(),
+              perMs * (a["range_rate_m_s"].get<double>() + b["range_rate_m_s"].get<double>()), 1.5);
+  const double offset = j["pair"]["polarisation_offset_deg"].get<double>();
+  EXPECT_GE(offset, -90.0);
+  EXPECT_LT(offset, 90.0);
+  EXPECT_NEAR(std::remainder(a["polarisation_deg"].get<double>() -
+                                 b["polarisation_deg"].get<double>() - offset,
+                             180.0),
+              0.0, 0.02);
+  EXPECT_NEAR(j["moon"]["path_loss_db"].get<double>(),
+              40 * std::log10(j["moon"]["distance_km"].get<double>() / 356903), 0.01);
+}
+
+TEST(MoonCommand, OneCallWithoutFrequencyGivesNulls) {
+  Commands c;
+  json j = c.runJson({"moon", "QX1AAA", "--json"});
+  EXPECT_EQ(j["utc"], "2026-12-20T03:00Z") << "now by default";
+  EXPECT_TRUE(j["freq_mhz"].is_null());
+  EXPECT_TRUE(j["pair"].is_null());
+  ASSERT_EQ(j["stations"].size(), 1u);
+  EXPECT_TRUE(j["stations"][0]["self_doppler_hz"].is_null());
+  // The figures are those of the precise Moon.
+  sky::MoonData d = sky::moonData(sky::utcFromMinutes(c.env.now), std::nullopt,
+                                  sky::Station{41.71, -72.73, 0}, std::nullopt);
+  EXPECT_NEAR(j["stations"][0]["el"].get<double>(), d.a->moon.elevationDeg, 0.005);
+  EXPECT_NEAR(j["stations"][0]["az"].get<double>(), d.a->moon.azimuthDeg, 0.005);
+  EXPECT_NEAR(j["moon"]["dec"].get<double>(), d.moon.decDeg, 0.0005);
+}
+
+TEST(MoonCommand, TextForAPerson) {
+  Commands c;
+  CommandResult r =
+      c.run({"moon", "QX1AAA", "QX2BBB", "--at", "2026-12-23T03:00Z", "--freq", "1296"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("2026-12-23 03:00 UTC, 1296 MHz\n\n                  QX1AAA", 0), 0u)
+      << r.out;
+  for (const char* label :
+       {"\nAzimuth ", "\nElevation ", "\nSelf echo ", "\nPolarisation ", "\nDoppler A to B ",
+        "\nMismatch loss ", "\nPath loss ", "\nSun ", "\nGalactic centre "}) {
+    EXPECT_NE(r.out.find(label), std::string::npos) << label;
+  }
+  // Near new Moon (2026-12-09 00:52 UTC) the Sun is marked.
+  r = c.run({"moon", "QX1AAA", "--at", "2026-12-09T01:00"});
+  EXPECT_NE(r.out.find("under 10: Sun noise"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("no frequency given"), std::string::npos);
+  EXPECT_EQ(r.out.find("Self echo"), std::string::npos);
+  EXPECT_EQ(r.out.find("Doppler A to B"), std::string::npos);
+}
+
+TEST(MoonCommand, ErrorsAreOneLineWithTheirCode) {
+  Commands c;
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"moon", "QX9ZZZ"}, 1, "unknown call QX9ZZZ: no location in EME.PCH"},
+      {{"moon", "QX1AAA", "QX8YYY"}, 1, "unknown call QX8YYY: no location in EME.PCH"},
+      {{"moon"}, 2, "moon needs a call"},
+      {{"moon", "A", "B", "C"}, 2, "unexpected argument \"C\" for moon"},
+      {{"moon", "QX1AAA", "--at", "2026-12-23 03:00"}, 2, "--at needs a UTC time"},
+      {{"moon", "QX1AAA", "--at", "2026-02-30T03:00"}, 2, "--at needs a UTC time"},
+      {{"moon", "QX1AAA", "--at"}, 2, "--at needs a value"},
+      {{"moon", "QX1AAA", "--freq", "abc"}, 2, "--freq needs a frequency in MHz"},
+      {{"moon", "QX1AAA", "--freq", "0"}, 2, "--freq needs a frequency in MHz"},
+      {{"moon", "QX1AAA", "--freq", "-5"}, 2, "--freq needs a frequency in MHz"},
+      {{"moon", "QX1AAA", "--freq", "1e3"}, 2, "--freq needs a frequency in MHz"},
+      {{"moon", "QX1AAA", "--freq", "300001"}, 2, "--freq needs a frequency in MHz"},
+      {{"moon", "QX1AAA", "--freq", "10.368.1"}, 2, "--freq needs a frequency in MHz"},
+      {{"moon", "QX1AAA", "--tsv"}, 2, "unknown option --tsv for moon"},
+      {{"forecast", "QX1AAA"}, 2, "forecast needs two calls or none"},
+      {{"forecast", "--days", "0"}, 2, "--days needs a whole number from 1 to 366"},
+      {{"forecast", "--days", "367"}, 2, "from 1 to 366"},
+      {{"forecast", "QX1AAA", "QX9ZZZ"}, 1, "unknown call QX9ZZZ"},
+      {{"next", "--json", "--tsv"}, 2, "--json and --tsv cannot be given together"},
+      {{"windows", "QX1AAA", "QX9ZZZ", "--json"}, 1, "unknown call QX9ZZZ"},
+  };
+  for (const Case& k : cases) {
+    CommandResult r = c.run(k.args);
+    EXPECT_EQ(r.code, k.code) << ::testing::PrintToString(k.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(k.err), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  // Without EME.PCH there is no station to ask about.
+  std::filesystem::remove(c.dir.path() / "EME.PCH");
+  EXPECT_EQ(c.run({"moon", "QX1AAA"}).err, "lunaplan: no EME.PCH in this directory\n");
+  EXPECT_EQ(c.run({"forecast", "QX1AAA", "QX2BBB"}).code, 1);
+  EXPECT_EQ(c.run({"forecast", "--days", "2"}).code, 0) << "the Moon alone needs no station";
+}
+
+TEST(ForecastCommand, JsonOneObjectADay) {
+  Commands c;
+  json days = c.runJson({"forecast", "--days", "3", "--json"});
+  ASSERT_EQ(days.size(), 3u);
+  const char* dates[] = {"2026-12-20", "2026-12-21", "2026-12-22"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const json& d = days[i];
+    EXPECT_EQ(keysOf(d), sorted({"date", "dec", "distance_km", "path_loss_db", "sun_separation_deg",
+                                 "window_minutes", "highest"}));
+    EXPECT_EQ(d["date"], dates[i]);
+    for (const char* k : {"dec", "distance_km", "path_loss_db", "sun_separation_deg"}) {
+      EXPECT_TRUE(d[k].is_number()) << k;
+    }
+    EXPECT_TRUE(d["window_minutes"].is_null());
+    EXPECT_TRUE(d["highest"].is_null());
+  }
+  // At 00:00 UTC of the day, from the Earth's centre.
+  sky::MoonSky m =
+      sky::moonSky(sky::utcFromMinutes(toUtcMinute(*parseUtcTime("2026-12-21T00:00"))));
+  EXPECT_NEAR(days[1]["dec"].get<double>(), m.decDeg, 0.0005);
+  EXPECT_NEAR(days[1]["distance_km"].get<double>(), m.distanceKm, 0.05);
+}
+
+TEST(ForecastCommand, ThePairsMinutesAreThoseOfTheWindowsInTheDay) {
+  Commands c;
+  json days = c.runJson({"forecast", "QX1AAA", "QX2BBB", "--days", "4", "--json"});
+  // The windows from the day before the first to after the last, cut at each UTC midnight.
+  Commands earlier;
+  earlier.env.now = toUtcMinute(*parseUtcTime("2026-12-19T00:00"));
+  json windows = earlier.runJson({"windows", "QX1AAA", "QX2BBB", "--days", "6", "--json"});
+  ASSERT_FALSE(windows.empty());
+  for (const json& d : days) {
+    const UtcMinute from = toUtcMinute(*parseUtcTime(d["date"].get<std::string>() + "T00:00"));
+    const UtcMinute until = from + kMinutesPerDay;
+    long long minutes = 0;
+    for (const json& w : windows) {
+      UtcMinute s = toUtcMinute(*parseUtcTime(w["start"].get<std::string>()));
+      UtcMinute e = toUtcMinute(*parseUtcTime(w["end"].get<std::string>()));
+      minutes += std::max<UtcMinute>(0, std::min(e, until) - std::max(s, from));
+    }
+    EXPECT_TRUE(d["window_minutes"].is_number_integer());
+    EXPECT_EQ(d["window_minutes"].get<long long>(), minutes) << d["date"];
+    EXPECT_EQ(d["highest"].is_null(), minutes == 0);
+    if (minutes > 0) {
+      EXPECT_GT(d["highest"].get<double>(), 0.0);
+      EXPECT_LE(d["highest"].get<double>(), 90.0);
+    }
+  }
+}
+
+TEST(ForecastCommand, TextMarksWeekendsAndSunNoise) {
+  Commands c;
+  c.env.now = toUtcMinute(*parseUtcTime("2026-12-07T12:00"));
+  CommandResult r = c.run({"forecast", "--days", "7"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto line = [&](const std::string& date) {
+    std::size_t at = r.out.find("\n" + date);
+    EXPECT_NE(at, std::string::npos) << date;
+    return r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
+  };
+  EXPECT_EQ(line("2026-12-07").substr(12, 3), "Mon");
+  EXPECT_EQ(line("2026-12-07").find("weekend"), std::string::npos);
+  EXPECT_NE(line("2026-12-12").find("weekend"), std::string::npos);
+  EXPECT_NE(line("2026-12-13").find("weekend"), std::string::npos);
+  // New Moon on the 9th: the Sun stands within 10 degrees at 00:00 of the 9th.
+  EXPECT_NE(line("2026-12-09").find("Sun noise"), std::string::npos) << r.out;
+  EXPECT_EQ(line("2026-12-13").find("Sun noise"), std::string::npos);
+}
+
+TEST(NextCommand, JsonHasTheScheduleAndItsMoonData) {
+  Commands c;
+  json due = c.runJson({"next", "--json"});
+  ASSERT_EQ(due.size(), 3u) << "the January schedule is beyond the week";
+  for (const json& s : due) {
+    EXPECT_EQ(keysOf(s), sorted({"utc", "stat_a", "stat_b", "freq", "pa", "pb", "notes", "el_a",
+                                 "el_b", "az_a", "az_b", "doppler_a_to_b_hz", "path_loss_db"}));
+    for (const char* k : {"utc", "stat_a", "stat_b", "freq", "pa", "pb", "notes"}) {
+      EXPECT_TRUE(s[k].is_string()) << k;
+    }
+    EXPECT_TRUE(s["path_loss_db"].is_number());
+  }
+  EXPECT_EQ(due[0]["utc"], "2026-12-21T21:30Z");
+  EXPECT_EQ(due[0]["notes"], "CW \"fast\"");
+  EXPECT_TRUE(due[0]["doppler_a_to_b_hz"].is_number()) << "1296 MHz, both stations known";
+  for (const char* k : {"el_a", "el_b", "az_a", "az_b"}) EXPECT_TRUE(due[0][k].is_number()) << k;
+  // QX9ZZZ is not in EME.PCH: its angles and the Doppler are null.
+  EXPECT_TRUE(due[1]["el_b"].is_null());
+  EXPECT_TRUE(due[1]["az_b"].is_null());
+  EXPECT_TRUE(due[1]["el_a"].is_number());
+  EXPECT_TRUE(due[1]["doppler_a_to_b_hz"].is_null());
+  // "10G" is not a number of MHz.
+  EXPECT_TRUE(due[2]["doppler_a_to_b_hz"].is_null());
+  EXPECT_EQ(due[2]["pa"], "P");
+
+  sky::MoonData d =
+      sky::moonData(sky::utcFromMinutes(toUtcMinute(*parseUtcTime("2026-12-21T21:30"))), 1296.0,
+                    sky::Station{41.71, -72.73, 0}, sky::Station{52.52, 13.40, 0});
+  EXPECT_NEAR(due[0]["el_a"].get<double>(), d.a->moon.elevationDeg, 0.05);
+  EXPECT_NEAR(due[0]["az_b"].get<double>(), d.b->moon.azimuthDeg, 0.05);
+  EXPECT_NEAR(due[0]["doppler_a_to_b_hz"].get<double>(), *d.pair->dopplerAToBHz, 0.5);
+
+  c.env.now = toUtcMinute(*parseUtcTime("2027-03-01T00:00"));
+  EXPECT_EQ(c.run({"next", "--json"}).out, "[]\n");
+}
+
+TEST(WindowsCommand, JsonOneObjectAWindow) {
+  Commands c;
+  json windows = c.runJson({"windows", "QX1AAA", "QX2BBB", "--days", "3", "--json"});
+  CommandResult tsv = c.run({"windows", "QX1AAA", "QX2BBB", "--days", "3", "--tsv"});
+  ASSERT_FALSE(windows.empty());
+  EXPECT_EQ(static_cast<long>(windows.size()),
+            std::count(tsv.out.begin(), tsv.out.end(), '\n') - 1);
+  for (const json& w : windows) {
+    EXPECT_EQ(keysOf(w), sorted({"start", "end", "minutes", "highest", "az_a_start", "az_b_start",
+                                 "az_a_end", "az_b_end"}));
+    EXPECT_TRUE(w["minutes"].is_number_integer());
+    for (const char* k : {"highest", "az_a_start", "az_b_start", "az_a_end", "az_b_end"}) {
+      EXPECT_TRUE(w[k].is_number()) << k;
+    }
+    const std::string start = w["start"], end = w["end"];
+    EXPECT_EQ(start.back(), 'Z');
+    EXPECT_EQ(toUtcMinute(*parseUtcTime(end)) - toUtcMinute(*parseUtcTime(start)),
+              w["minutes"].get<long long>());
+    // The same windows as the tab-separated listing.
+    EXPECT_NE(tsv.out.find(start + "\t" + end + "\t" + std::to_string(w["minutes"].get<int>())),
+              std::string::npos);
+  }
+  EXPECT_EQ(c.run({"windows", "QX1AAA", "QX2BBB", "--days", "3", "--min", "89", "--json"}).out,
+            "[]\n");
+}
+
+TEST(ScheduleFrequency, NumbersOfMhzOnly) {
+  EXPECT_EQ(scheduleFrequencyMhz("1296"), 1296.0);
+  EXPECT_EQ(scheduleFrequencyMhz(" 432"), 432.0);
+  EXPECT_EQ(scheduleFrequencyMhz("50.1"), 50.1);
+  EXPECT_EQ(scheduleFrequencyMhz("144 "), 144.0);
+  for (const char* no : {"", "    ", "10G", "3CM", "1.2.", ".", "0", "0.0", "-144", "1 2"}) {
+    EXPECT_FALSE(scheduleFrequencyMhz(no)) << no;
+  }
+}
+
+}  // namespace
+}  // namespace lunaplan

@@ -1,0 +1,202 @@
+#include "tracking/tracker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+
+namespace lunaplan::tracking {
+
+namespace {
+
+constexpr double kDegree = M_PI / 180;
+
+// A device's way back after a failure: the next try not before nextTry, the pause doubled
+// after every failure up to a minute, and back to one second after a success.
+struct Retry {
+  UtcSeconds nextTry = std::numeric_limits<UtcSeconds>::min();
+  int pauseS = 1;
+};
+
+struct RotatorState {
+  std::optional<Pointing> lastMove;  // the Moon's position at the last move to it
+  bool parked = false;
+  bool holdNoted = false;
+  Retry retry;
+};
+
+struct RigState {
+  std::optional<UtcSeconds> tunedMinute;  // the minute of the last tuning that was done
+  Retry retry;
+};
+
+std::string fixed(double value, int decimals) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+// At least one decimal, and as many as the value has (up to six): "0.0", "-2.25".
+std::string shortDegrees(double value) {
+  std::string text = fixed(value, 6);
+  while (text.size() >= 2 && text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
+  return text;
+}
+
+std::string position(const Pointing& p) {
+  return "az " + fixed(p.azimuthDeg, 2) + " el " + fixed(p.elevationDeg, 2);
+}
+
+UtcSeconds floorDiv(UtcSeconds a, UtcSeconds b) {
+  UtcSeconds q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+int secondOfMinute(UtcSeconds t) {
+  return static_cast<int>(t - 60 * floorDiv(t, 60));
+}
+
+class Loop {
+ public:
+  Loop(const TrackPlan& plan, const TrackDevices& devices, const MoonAt& moon, TrackClock& clock,
+       const TrackOutput& output)
+      : plan_(plan), devices_(devices), moon_(moon), clock_(clock), output_(output) {}
+
+  int run() {
+    UtcSeconds start = clock_.now();
+    std::optional<UtcSeconds> end;
+    if (!plan_.once && plan_.durationMinutes) end = start + 60 * UtcSeconds{*plan_.durationMinutes};
+    for (UtcSeconds t = start;; t = std::max(t + 1, clock_.now())) {
+      if (clock_.stopRequested() || (end && t >= *end)) return 0;
+      bool allowed = !plan_.moveAtSecond || secondOfMinute(t) == *plan_.moveAtSecond;
+      if (allowed || !plan_.once) {
+        if (!update(t, allowed)) return 0;
+        if (plan_.once) return failed_ ? 1 : 0;
+      }
+      if (!clock_.waitUntil(t + 1)) return 0;
+    }
+  }
+
+ private:
+  // One look at the Moon and whatever commands are due; false when the run is to end.
+  bool update(UtcSeconds t, bool allowed) {
+    MoonView own = moon_(plan_.own, t);
+    Pointing moon{own.azimuthDeg, own.elevationDeg};
+    std::string actions;
+    bool goOn = !devices_.rotator || steerRotator(t, allowed, moon, actions);
+    if (goOn && devices_.rig && plan_.frequencyHz) goOn = tuneRig(t, allowed, own, actions);
+    if (!actions.empty()) output_.status(utcText(t) + "  Moon " + position(moon) + actions);
+    return goOn;
+  }
+
+  bool steerRotator(UtcSeconds t, bool allowed, const Pointing& moon, std::string& actions) {
+    RotatorState& s = rotator_;
+    std::string low = "(Moon below " + shortDegrees(plan_.minElevationDeg) + ")";
+    bool high = moon.elevationDeg >= plan_.minElevationDeg;
+    std::optional<Pointing> target;
+    if (high) {
+      s.holdNoted = false;
+      if (!s.lastMove || separationDeg(*s.lastMove, moon) > plan_.stepDeg) target = moon;
+    } else if (plan_.park) {
+      if (!s.parked) target = *plan_.park;
+    } else if (!s.holdNoted) {
+      s.holdNoted = true;
+      actions += "  rotator holds " + low;
+    }
+    if (!target || !allowed || t < s.retry.nextTry) return true;
+    if (clock_.stopRequested()) return false;
+    DeviceResult r = devices_.rotator->point(target->azimuthDeg, target->elevationDeg);
+    if (!r.done()) {
+      const char* what = r.kind == DeviceResult::Kind::kRefused ? " refused " : " could not go to ";
+      fail(t, s.retry,
+           "rotator " + devices_.rotator->where() + what + position(*target) + ": " + r.detail);
+      return true;
+    }
+    s.retry = Retry{};
+    s.parked = !high;
+    if (high) {
+      s.lastMove = moon;
+      actions += "  rotator " + position(moon);
+    } else {
+      s.lastMove.reset();
+      actions += "  rotator park " + position(*target) + " " + low;
+    }
+    return true;
+  }
+
+  bool tuneRig(UtcSeconds t, bool allowed, const MoonView& own, std::string& actions) {
+    RigState& s = rig_;
+    UtcSeconds minute = floorDiv(t, 60);
+    bool due = plan_.doppler == DopplerMode::kOff ? !s.tunedMinute : s.tunedMinute != minute;
+    if (!due || !allowed || t < s.retry.nextTry) return true;
+    double partnerRate = 0;
+    if (plan_.doppler == DopplerMode::kFull && plan_.partner) {
+      partnerRate = moon_(*plan_.partner, t).rangeRateMs;
+    }
+    Tuning tuning = tuneFor(plan_.doppler, *plan_.frequencyHz, own.rangeRateMs, partnerRate);
+    tuning.receiveHz = std::round(tuning.receiveHz);
+    tuning.transmitHz = std::round(tuning.transmitHz);
+    std::string text = "rx " + fixed(tuning.receiveHz / 1e6, 6) + " tx " +
+                       fixed(tuning.transmitHz / 1e6, 6) + " MHz";
+    if (clock_.stopRequested()) return false;
+    DeviceResult r = devices_.rig->tune(tuning);
+    if (!r.done()) {
+      const char* what = r.kind == DeviceResult::Kind::kRefused ? " refused " : " could not tune ";
+      fail(t, s.retry, "rig " + devices_.rig->where() + what + text + ": " + r.detail);
+      return true;
+    }
+    s.retry = Retry{};
+    s.tunedMinute = minute;
+    actions += "  rig " + text;
+    return true;
+  }
+
+  void fail(UtcSeconds t, Retry& retry, const std::string& message) {
+    failed_ = true;
+    if (plan_.once) {
+      output_.problem(utcText(t) + "  " + message);
+      return;
+    }
+    output_.problem(utcText(t) + "  " + message + "; next try in " + std::to_string(retry.pauseS) +
+                    " s");
+    retry.nextTry = t + retry.pauseS;
+    retry.pauseS = std::min(2 * retry.pauseS, kLongestPauseS);
+  }
+
+  const TrackPlan& plan_;
+  const TrackDevices& devices_;
+  const MoonAt& moon_;
+  TrackClock& clock_;
+  const TrackOutput& output_;
+  RotatorState rotator_;
+  RigState rig_;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+double separationDeg(const Pointing& a, const Pointing& b) {
+  double el1 = a.elevationDeg * kDegree, el2 = b.elevationDeg * kDegree;
+  double dAz = (b.azimuthDeg - a.azimuthDeg) * kDegree;
+  double h = std::pow(std::sin((el2 - el1) / 2), 2) +
+             std::cos(el1) * std::cos(el2) * std::pow(std::sin(dAz / 2), 2);
+  return 2 * std::asin(std::sqrt(std::min(1.0, h))) / kDegree;
+}
+
+std::string utcText(UtcSeconds t) {
+  std::time_t time = static_cast<std::time_t>(t);
+  std::tm civil{};
+  gmtime_r(&time, &civil);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", civil.tm_year + 1900,
+                civil.tm_mon + 1, civil.tm_mday, civil.tm_hour, civil.tm_min, civil.tm_sec);
+  return text;
+}
+
+int runTracking(const TrackPlan& plan, const TrackDevices& devices, const MoonAt& moon,
+                TrackClock& clock, const TrackOutput& output) {
+  return Loop(plan, devices, moon, clock, output).run();
+}
+
+}  // namespace lunaplan::tracking
