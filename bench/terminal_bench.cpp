@@ -1,8 +1,8 @@
 // What the terminal front end writes to a real terminal: the whole program runs on the demo
 // book through a pseudo-terminal of 80 x 25 (TERM=xterm-256color, UTF-8), and the bytes of
-// each update are counted beside the cells that changed. The reference for an update is the
-// cells that look different written once each, with one cursor move and one colour change
-// per run of cells that share a row and an attribute.
+// each update are counted beside what a perfect renderer would send for it (perfectUpdate
+// below); bytes_per_reference is to stay at or under 1.3 for every update. The first screen's
+// bytes include the terminal's set-up (setup_bytes), which the reference does not.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -80,39 +80,115 @@ struct Update {
   std::size_t reference = 0;
 };
 
-int digits(int n) {
-  return n >= 10 ? 2 : 1;
+std::size_t digits(int n) {
+  return std::to_string(n).size();
 }
 
-// The changed cells written once each, one cursor move (ESC [ row ; col H) where a run does
-// not continue the one before, one colour change (ESC [ 3f ; 4b m) per run.
-Update changedCells(const Screen* before, const Screen& after) {
+// The colours of a cell as xterm-256color shows them (a blank shows only its background).
+struct Pen {
+  int fg = -1, bg = -1;
+  bool operator==(const Pen& o) const { return fg == o.fg && bg == o.bg; }
+};
+
+Pen penOf(const Cell& cell) {
+  CellLook look = cellLook(cell, TerminalCaps{});
+  return Pen{look.fg, look.bg};
+}
+
+// The bytes that change the pen from one pen to another: ESC [ 3f m, ESC [ 4b m or
+// ESC [ 3f ; 4b m (9f for the bright colours).
+std::size_t penChange(const Pen& from, const Pen& to, bool blank) {
+  bool fg = !blank && from.fg != to.fg, bg = from.bg != to.bg;
+  return fg && bg ? 8 : fg || bg ? 5 : 0;
+}
+
+// What a perfect renderer sends for an update: only the cells that look different, each
+// written once, reached with the shortest cursor move (ESC [ r ; c H, or ESC [ c G along the
+// row, or by writing again the few unchanged cells between two changed ones when that is
+// shorter), the pen changed only where the next cell needs another, a run of blanks to the
+// end of the row erased (ESC [ K) and a run of blanks inside a row erased (ESC [ n X) where
+// that is shorter, and the cursor put at the model's at the end. The first screen starts
+// from a terminal cleared in the usual pen (ESC [ 30 ; 47 m ESC [ H ESC [ 2 J).
+Update perfectUpdate(const Screen* before, const Screen& after) {
   Update u;
+  Pen pen{kUsualForeground, kUsualBackground};
+  Screen blank;
+  if (!before) {
+    before = &blank;
+    u.reference += 8 + 7;
+  }
+  int row = 1, col = 1;  // the cursor
   for (int r = 1; r <= Screen::kRows; ++r) {
-    int lastCol = -1;
-    int lastAttr = -1;
+    std::vector<bool> changed(Screen::kCols + 2, false);
+    int last = 0;
     for (int c = 1; c <= Screen::kCols; ++c) {
-      const Cell& now = after.cell(c, r);
-      bool changed = before ? !sameAppearance(before->cell(c, r), now, TerminalCaps{}) : true;
-      if (!changed) continue;
-      ++u.cells;
-      if (lastCol != c - 1) u.reference += 4 + digits(r) + digits(c);
-      if (lastCol != c - 1 || lastAttr != now.attr) u.reference += 8;
+      changed[c] = !sameAppearance(before->cell(c, r), after.cell(c, r), TerminalCaps{});
+      if (changed[c]) last = c;
+    }
+    for (int c = 1; c <= last; ++c) {
+      if (!changed[c]) continue;
+      // The shortest way to column c: a move, or the unchanged cells before it written again
+      // in the pen in force.
+      if (row != r || col != c) {
+        std::size_t move = row == r ? 3 + digits(c) : 4 + digits(r) + digits(c);
+        if (row == r && col < c) {
+          std::size_t again = 0;
+          for (int k = col; k < c && again < move; ++k) {
+            const Cell& cell = after.cell(k, r);
+            bool same = isBlank(cell.ch) ? penOf(cell).bg == pen.bg : penOf(cell) == pen;
+            std::string glyph;
+            appendUtf8(glyph, cp437ToUnicode(cell.ch));
+            again += same ? glyph.size() : move;
+          }
+          move = std::min(move, again);
+        }
+        u.reference += move;
+      }
+      const Cell& cell = after.cell(c, r);
+      // A run of changed blanks of one background: written, or erased.
+      int run = 0;
+      if (isBlank(cell.ch)) {
+        while (c + run <= Screen::kCols && changed[c + run] && isBlank(after.cell(c + run, r).ch) &&
+               penOf(after.cell(c + run, r)).bg == penOf(cell).bg) {
+          ++run;
+        }
+      }
+      Pen want = penOf(cell);
+      u.reference += penChange(pen, want, isBlank(cell.ch));
+      if (isBlank(cell.ch)) {
+        want.fg = pen.fg;
+      }
+      pen = want;
+      if (run > 0) {
+        bool toEnd = c + run - 1 >= last && c + run - 1 == Screen::kCols;
+        std::size_t erase = toEnd ? 3 : 3 + digits(run) + 3 + digits(c + run);
+        std::size_t write = static_cast<std::size_t>(run);
+        u.reference += std::min(erase, write);
+        u.cells += run;
+        c += run - 1;
+        row = r;
+        col = c + 1;
+        if (toEnd && erase < write) col = c - run + 1;
+        continue;
+      }
       std::string glyph;
-      appendUtf8(glyph, cp437ToUnicode(now.ch));
+      appendUtf8(glyph, cp437ToUnicode(cell.ch));
       u.reference += glyph.size();
-      lastCol = c;
-      lastAttr = now.attr;
+      ++u.cells;
+      row = r;
+      col = c + 1;
     }
   }
+  int cr = after.cursorRow(), cc = after.cursorCol();
+  if (cr != row || cc != col) u.reference += 4 + digits(cr) + digits(cc);
   return u;
 }
 
 // Runs the program on the terminal with the keys given and measures every update it shows.
 class Probe : public Frontend {
  public:
-  Probe(Pty& pty, TerminalFrontend& term, std::vector<Key> keys)
-      : pty_(pty), term_(term), keys_(std::move(keys)) {}
+  Probe(Pty& pty, TerminalFrontend& term, std::vector<Key> keys, std::size_t setup)
+      : pty_(pty), term_(term), keys_(std::move(keys)), setup_(setup) {}
 
   Key readKey(const Screen& s) override {
     show(s);
@@ -123,8 +199,8 @@ class Probe : public Frontend {
   void delay(int, const Screen& s) override { show(s); }
   void show(const Screen& s) override {
     term_.show(s);
-    Update u = changedCells(shown_.empty() ? nullptr : &shown_.back(), s);
-    u.bytes = pty_.take().size();
+    Update u = perfectUpdate(shown_.empty() ? nullptr : &shown_.back(), s);
+    u.bytes = pty_.take().size() + (shown_.empty() ? setup_ : 0);
     updates_.push_back(u);
     shown_.push_back(s);
   }
@@ -135,31 +211,45 @@ class Probe : public Frontend {
   Pty& pty_;
   TerminalFrontend& term_;
   std::vector<Key> keys_;
+  std::size_t setup_;
   std::size_t next_ = 0;
   std::vector<Update> updates_;
   std::vector<Screen> shown_;
 };
 
-fs::path demoBook() {
+// The demo book, or with full a book of all 630 schedules (the demo's, repeated on the days
+// after).
+fs::path demoBook(bool full) {
   fs::path dir = fs::temp_directory_path() / ("lunaplan-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
   for (const char* name : {"SCHED.LPD", "INDEX.LPD", "EME.PCH"}) {
     fs::copy_file(fs::path(LUNAPLAN_SOURCE_DIR) / "demo" / name, dir / name,
                   fs::copy_options::overwrite_existing);
   }
+  if (full) {
+    std::FILE* f = std::fopen((dir / "SCHED.LPD").c_str(), "wb");
+    for (int i = 0; f && i < 630; ++i) {
+      std::fprintf(f, "QX%dAAA,QX%dBBB,%d,%d,%02d%02d,1296,,,full book,\r\n", i % 5 + 1, i % 7 + 1,
+                   i / 28 % 12 + 1, i % 28 + 1, i % 24, i % 4 * 15);
+    }
+    if (f) std::fclose(f);
+  }
   return dir;
 }
 
 // Runs the keys and reports the last update.
-void measure(benchmark::State& state, const char* script) {
+void measure(benchmark::State& state, const char* script, bool fullBook = false) {
   setenv("TERM", "xterm-256color", 1);
   std::setlocale(LC_ALL, "C.UTF-8");
-  fs::path dir = demoBook();
+  fs::path dir = demoBook(fullBook);
   Update last;
+  std::size_t setup = 0;
   for (auto _ : state) {
     Pty pty;
     TerminalFrontend term(pty.slave(), pty.slave());
-    Probe probe(pty, term, parseKeyScript(script));
+    // The terminal's set-up (modes, the alternate screen) comes before any update.
+    setup = pty.take().size();
+    Probe probe(pty, term, parseKeyScript(script), setup);
     Console console(probe);
     DataDir data(dir);
     Program program(console, data);
@@ -172,6 +262,7 @@ void measure(benchmark::State& state, const char* script) {
     last = probe.updates().back();
   }
   fs::remove_all(dir);
+  state.counters["setup_bytes"] = static_cast<double>(setup);
   state.counters["bytes"] = static_cast<double>(last.bytes);
   state.counters["changed_cells"] = last.cells;
   state.counters["reference_bytes"] = static_cast<double>(last.reference);
@@ -183,6 +274,22 @@ void firstScreen(benchmark::State& state) {
   measure(state, "");
 }
 BENCHMARK(firstScreen)->Unit(benchmark::kMillisecond);
+
+void firstScreenOfAFullBook(benchmark::State& state) {
+  measure(state, "", true);
+}
+BENCHMARK(firstScreenOfAFullBook)->Unit(benchmark::kMillisecond);
+
+// Alt-X asks whether to exit; N puts back the screen under the question.
+void noAtTheExitPrompt(benchmark::State& state) {
+  measure(state, "<AltX>N");
+}
+BENCHMARK(noAtTheExitPrompt)->Unit(benchmark::kMillisecond);
+
+void noAtTheExitPromptOfAFullBook(benchmark::State& state) {
+  measure(state, "<Up><AltX>N", true);
+}
+BENCHMARK(noAtTheExitPromptOfAFullBook)->Unit(benchmark::kMillisecond);
 
 void charInCallEntry(benchmark::State& state) {
   measure(state, "W");

@@ -19,13 +19,16 @@ struct SubcommandInfo {
 };
 
 const SubcommandInfo kSubcommands[] = {
-    {"next", Subcommand::kNext, {"--days=", "--tsv", "--json"}, 0},
+    {"next", Subcommand::kNext, {"--days=", "--tsv", "--json"}, 0, 1},
     {"windows",
      Subcommand::kWindows,
      {"--days=", "--min=", "--min-a=", "--min-b=", "--max-a=", "--max-b=", "--step=", "--tsv",
       "--json"},
      2},
-    {"calendar", Subcommand::kCalendar, {"-o=", "--output="}, 0},
+    {"calendar",
+     Subcommand::kCalendar,
+     {"-o=", "--output=", "--from=", "--days=", "--alarm=", "--name="},
+     0},
     {"moon", Subcommand::kMoon, {"--at=", "--freq=", "--json"}, 1, 1},
     {"forecast", Subcommand::kForecast, {"--days=", "--json"}, 0, 2},
     {"propose",
@@ -69,6 +72,37 @@ double degrees(const std::string& option, const std::string& text) {
     throw usageError(option + " needs a number of degrees from -90 to 90, not \"" + text + "\"");
   }
   return value;
+}
+
+// A day "YYYY-MM-DD" of the years the Moon is computed for.
+UtcTime dayArgument(const std::string& option, const std::string& text) {
+  auto digitsAt = [&](std::size_t at, std::size_t n) {
+    return text.substr(at, n).find_first_not_of("0123456789") == std::string::npos;
+  };
+  bool form = text.size() == 10 && text[4] == '-' && text[7] == '-' && digitsAt(0, 4) &&
+              digitsAt(5, 2) && digitsAt(8, 2);
+  if (form) {
+    UtcTime t{std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
+              std::stoi(text.substr(8, 2)), 0, 0};
+    if (t.year >= 1901 && t.year <= 2099 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+        t.day <= daysInMonth(t.year, t.month)) {
+      return t;
+    }
+  }
+  throw usageError(option + " needs a date YYYY-MM-DD from 1901 to 2099, not \"" + text + "\"");
+}
+
+// A calendar name: printable text of up to kCalendarNameMax bytes.
+std::string nameArgument(const std::string& option, const std::string& text) {
+  bool printable = !text.empty() && text.size() <= kCalendarNameMax;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) printable = false;
+  }
+  if (!printable) {
+    throw usageError(option + " needs a name of 1 to " + std::to_string(kCalendarNameMax) +
+                     " printable characters");
+  }
+  return text;
 }
 
 // A frequency in MHz: digits, optionally a point and digits.
@@ -131,9 +165,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   if (!sub) throw usageError("unknown subcommand \"" + args[0] + "\"");
   CommandLine cl;
   cl.command = sub->command;
-  cl.days = sub->command == Subcommand::kWindows ? kWindowsDefaultDays : kNextDefaultDays;
-  if (sub->command == Subcommand::kForecast) cl.days = kForecastDefaultDays;
+  cl.name = sub->name;
+  cl.days = sub->command == Subcommand::kWindows    ? kWindowsDefaultDays
+            : sub->command == Subcommand::kCalendar ? 0
+            : sub->command == Subcommand::kForecast ? kForecastDefaultDays
+                                                    : kNextDefaultDays;
   const int maxDays = sub->command == Subcommand::kWindows    ? kWindowsMaxDays
+                      : sub->command == Subcommand::kCalendar ? kCalendarMaxDays
                       : sub->command == Subcommand::kForecast ? kForecastMaxDays
                       : sub->command == Subcommand::kPropose  ? kProposeMaxDays
                                                               : kNextMaxDays;
@@ -214,6 +252,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "-o") {
       if (value.empty()) throw usageError("-o needs a file name");
       cl.output = value;
+    } else if (name == "--from") {
+      cl.from = dayArgument(name, value);
+    } else if (name == "--alarm") {
+      cl.alarmMinutes = wholeNumber(name, value, 0, kAlarmMaxMinutes);
+    } else if (name == "--name") {
+      cl.calendarName = nameArgument(name, value);
     }
   }
   if (!cl.help && cl.calls.size() < sub->calls) {

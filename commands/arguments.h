@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "commands/utctime.h"
+
 namespace lunaplan {
 
 enum class Subcommand { kNext, kWindows, kCalendar, kMoon, kForecast, kPropose };
 
 struct CommandLine {
   Subcommand command = Subcommand::kNext;
+  std::string name;         // the subcommand as it was given
   bool help = false;        // --help after the subcommand
   int days = 0;             // the subcommand's default when not given
   double minElevation = 0;  // --min: both stations' minimum
@@ -23,6 +26,12 @@ struct CommandLine {
   bool tsv = false;
   std::string output;  // calendar -o FILE; empty for standard output
   std::vector<std::string> calls;
+  // calendar: the first day of the period (--from, 00:00 UTC), the days it lasts (--days;
+  // 0 for no end), the minutes before each event of its reminder (--alarm; none when
+  // empty) and the calendar's name (--name).
+  std::optional<UtcTime> from;
+  std::optional<int> alarmMinutes;
+  std::string calendarName;
   bool json = false;
   std::string at;  // moon --at, as given; empty for now
   std::optional<double> freqMhz;
@@ -46,6 +55,9 @@ inline constexpr int kNextDefaultDays = 7;
 inline constexpr int kNextMaxDays = 182;
 inline constexpr int kWindowsDefaultDays = 3;
 inline constexpr int kWindowsMaxDays = 366;
+inline constexpr int kCalendarMaxDays = 366;
+inline constexpr int kAlarmMaxMinutes = 10080;  // a week
+inline constexpr std::size_t kCalendarNameMax = 100;
 inline constexpr int kForecastDefaultDays = 30;
 inline constexpr int kForecastMaxDays = 366;
 inline constexpr double kMaxFreqMhz = 300000;

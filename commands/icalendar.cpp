@@ -86,6 +86,16 @@ std::string foldLine(const std::string& utf8) {
   return out + "\r\n";
 }
 
+std::string frequencyText(const std::string& freq) {
+  std::string f = trimmedRight(freq);
+  f.erase(0, f.find_first_not_of(' '));
+  std::size_t point = f.find('.');
+  bool number = !f.empty() && f.find_first_not_of("0123456789.") == std::string::npos &&
+                f.find_first_of("0123456789") != std::string::npos &&
+                (point == std::string::npos || f.find('.', point + 1) == std::string::npos);
+  return number ? f + " MHz" : f;
+}
+
 std::string icalTime(const UtcTime& t) {
   char buf[24];
   std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d00Z", t.year, t.month, t.day, t.hour,
@@ -95,8 +105,14 @@ std::string icalTime(const UtcTime& t) {
 
 template <class P>
 std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today,
-                         const UtcTime& stamp, const StationLookup& stations) {
-  std::vector<DatedSchedule> dated = datedSchedules(book, today);
+                         const UtcTime& stamp, const StationLookup& stations,
+                         const CalendarOptions& options) {
+  std::vector<DatedSchedule> dated;
+  for (DatedSchedule& s : datedSchedules(book, today)) {
+    if (options.from && s.minute < *options.from) continue;
+    if (options.until && s.minute >= *options.until) continue;
+    dated.push_back(std::move(s));
+  }
   std::vector<std::pair<std::string, std::string>> elevations =
       scheduleElevations<P>(dated, stations);
   std::string out;
@@ -105,6 +121,7 @@ std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today
   line("VERSION:2.0");
   line("PRODID:-//LUNAPLAN//EME schedule book//EN");
   line("CALSCALE:GREGORIAN");
+  line("X-WR-CALNAME:" + escapeText(options.name));
   std::map<std::string, int> uids;
   for (std::size_t i = 0; i < dated.size(); ++i) {
     const Schedule& r = dated[i].rec;
@@ -113,9 +130,15 @@ std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today
     // of its own, told apart by its order in the book.
     if (int seen = uids[uid]++) uid = std::to_string(seen + 1) + "-" + uid;
     std::string a = cp437ToUtf8(trimmedRight(r.statA())), b = cp437ToUtf8(trimmedRight(r.statB()));
-    std::string summary = trimmedRight("EME " + a + " - " + b + " " + cp437ToUtf8(r.freq()));
+    std::string summary =
+        trimmedRight("EME " + a + " - " + b + " " + cp437ToUtf8(frequencyText(r.freq())));
     std::string description;
     if (!trimmedRight(r.notes()).empty()) description += cp437ToUtf8(r.notes()) + "\n";
+    auto mark = [](const std::string& m) {
+      std::string t = trimmedRight(m);
+      return t.empty() ? std::string("-") : cp437ToUtf8(t);
+    };
+    description += "Pass marks: Pa " + mark(r.pa()) + ", Pb " + mark(r.pb()) + "\n";
     description +=
         "Moon elevation: " + a + " " + elevations[i].first + ", " + b + " " + elevations[i].second;
     line("BEGIN:VEVENT");
@@ -125,16 +148,38 @@ std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today
     line("DTEND:" + icalTime(fromUtcMinute(dated[i].minute + kEventMinutes)));
     line("SUMMARY:" + escapeText(summary));
     line("DESCRIPTION:" + escapeText(description));
+    if (options.alarmMinutes) {
+      line("BEGIN:VALARM");
+      line("ACTION:DISPLAY");
+      line("DESCRIPTION:" + escapeText(summary));
+      line(*options.alarmMinutes == 0
+               ? std::string("TRIGGER:PT0M")
+               : "TRIGGER:-PT" + std::to_string(*options.alarmMinutes) + "M");
+      line("END:VALARM");
+    }
     line("END:VEVENT");
+  }
+  if (dated.empty()) {
+    line("BEGIN:VTIMEZONE");
+    line("TZID:UTC");
+    line("BEGIN:STANDARD");
+    line("DTSTART:19700101T000000");
+    line("TZOFFSETFROM:+0000");
+    line("TZOFFSETTO:+0000");
+    line("TZNAME:UTC");
+    line("END:STANDARD");
+    line("END:VTIMEZONE");
   }
   line("END:VCALENDAR");
   return out;
 }
 
 template std::string bookCalendar<moon::DoublePolicy>(const std::vector<Schedule>&, const UtcTime&,
-                                                      const UtcTime&, const StationLookup&);
+                                                      const UtcTime&, const StationLookup&,
+                                                      const CalendarOptions&);
 template std::string bookCalendar<moon::CoprocessorPolicy>(const std::vector<Schedule>&,
                                                            const UtcTime&, const UtcTime&,
-                                                           const StationLookup&);
+                                                           const StationLookup&,
+                                                           const CalendarOptions&);
 
 }  // namespace lunaplan

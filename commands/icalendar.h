@@ -2,6 +2,7 @@
 // folded so that no line is longer than 75 octets, and the book's schedules as events.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,28 @@ std::string foldLine(const std::string& utf8);
 // "20261223T123000Z"
 std::string icalTime(const UtcTime& t);
 
+// What a calendar holds beyond the book: its name (X-WR-CALNAME), the period of the events
+// it holds (those that start at or after from and before until), and a reminder (VALARM)
+// the minutes given before each event.
+struct CalendarOptions {
+  std::string name = "EME schedules";
+  std::optional<UtcMinute> from;
+  std::optional<UtcMinute> until;
+  std::optional<int> alarmMinutes;
+};
+
+// The frequency field as the summary shows it: a number is in MHz ("144 MHz"), anything else
+// is shown as it is ("10G").
+std::string frequencyText(const std::string& freq);
+
 // The book as a calendar: one 30-minute event per dated schedule at its UTC time, in the
-// year nearest to today. The UID of an event is made from its two calls (in either order),
-// date and time, so that a later export of the same schedule replaces the earlier one; stamp
-// is the DTSTAMP of every event.
+// year nearest to today. A calendar without events holds the UTC time zone as its one
+// component, since a calendar is to hold at least one. The UID of an event is made from its two
+// calls (in either order), date and time, so that a later export of the same schedule replaces the
+// earlier one; stamp is the DTSTAMP of every event.
 template <class P>
 std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today,
-                         const UtcTime& stamp, const StationLookup& stations);
+                         const UtcTime& stamp, const StationLookup& stations,
+                         const CalendarOptions& options = {});
 
 }  // namespace lunaplan

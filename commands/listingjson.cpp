@@ -5,6 +5,7 @@
 #include "commands/booktimes.h"
 #include "commands/errors.h"
 #include "commands/json.h"
+#include "commands/next.h"
 #include "sky/moondata.h"
 #include "stations/moondatabox.h"
 
@@ -17,23 +18,15 @@ std::optional<sky::Station> stationOf(const std::optional<StationPosition>& p) {
   return skyStation(*p);
 }
 
-std::string isoMinute(UtcMinute m) {
-  UtcTime t = fromUtcMinute(m);
-  return isoDate(t) + "T" + clockTime(t) + "Z";
-}
-
 }  // namespace
 
 std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
-                     const StationLookup& stations) {
-  const UtcMinute until = now + static_cast<UtcMinute>(days) * kMinutesPerDay;
-  std::vector<DatedSchedule> due;
+                     const StationLookup& stations, const std::string& call) {
+  const std::vector<DatedSchedule> due = dueSchedules(book, now, days, call);
   std::set<std::string> calls;
-  for (DatedSchedule& s : datedSchedules(book, fromUtcMinute(now))) {
-    if (s.minute < now || s.minute >= until) continue;
+  for (const DatedSchedule& s : due) {
     calls.insert(s.rec.statA());
     calls.insert(s.rec.statB());
-    due.push_back(std::move(s));
   }
   StationPositions known;
   if (!due.empty() && stations) known = stations(calls);
@@ -61,7 +54,8 @@ std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
         .number("az_a", angle(d.a, true), 1)
         .number("az_b", angle(d.b, true), 1)
         .number("doppler_a_to_b_hz", d.pair ? d.pair->dopplerAToBHz : std::nullopt, 0)
-        .number("path_loss_db", d.moon.pathLossDb, 2);
+        .number("path_loss_db", d.moon.pathLossDb, 2)
+        .raw("running", s.minute < now ? "true" : "false");
     out.push_back(o.str());
   }
   return jsonArray(out);

@@ -12,12 +12,13 @@
 
 namespace lunaplan {
 
-// The schedules due at or after now and before now + days, in date and time order, as a JSON
-// array: the schedule's fields, both stations' elevation and azimuth (null for a station
-// EME.PCH does not hold), the Doppler from A to B when the frequency is a number of MHz and
-// both stations are known, and the path loss against perigee.
+// The schedules that next lists (due from now over the days, and those still running; with a
+// call only that station's), in date and time order, as a JSON array: the schedule's fields,
+// both stations' elevation and azimuth (null for a station EME.PCH does not hold), the Doppler
+// from A to B when the frequency is a number of MHz and both stations are known, the path
+// loss against perigee, and whether the schedule started before now and is still running.
 std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
-                     const StationLookup& stations);
+                     const StationLookup& stations, const std::string& call = "");
 
 // The common windows of the two calls (in capitals) as a JSON array: start and end (ISO 8601
 // UTC), minutes, the highest common elevation and both stations' azimuths at start and end.

@@ -23,11 +23,6 @@ std::string fixed(double value, int decimals, bool sign = false) {
   return out;
 }
 
-std::string isoMinute(UtcMinute m) {
-  UtcTime t = fromUtcMinute(m);
-  return isoDate(t) + "T" + clockTime(t) + "Z";
-}
-
 // The stations of the calls in order; an unknown one is an error.
 std::vector<StationPosition> stationsOf(const std::vector<std::string>& calls,
                                         const StationLookup& lookup) {

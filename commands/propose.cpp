@@ -24,11 +24,6 @@ std::string fixed(double value, int decimals) {
   return text;
 }
 
-std::string isoMinute(UtcMinute m) {
-  UtcTime t = fromUtcMinute(m);
-  return isoDate(t) + "T" + clockTime(t) + ":00Z";
-}
-
 std::string shownMinute(UtcMinute m) {
   UtcTime t = fromUtcMinute(m);
   return isoDate(t) + " " + clockTime(t);
@@ -151,51 +146,6 @@ Schedule proposedSchedule(const ProposeRequest& r, UtcMinute start, const std::s
   s.set(kFreq, freqField);
   s.set(kNotes, "proposed");
   return s;
-}
-
-std::string proposeHelpText(const char* program) {
-  std::string p = program;
-  return "Usage: " + p +
-         " propose CALL1 CALL2 [--days N] [--len MIN] [--every MIN]\n"
-         "         [--min EL] [--min-a EL] [--min-b EL] [--max-a EL] [--max-b EL]\n"
-         "         [--freq MHZ] [--count K] [--json] [--add K]\n"
-         "\n"
-         "Free times for a schedule of CALL1 and CALL2 (both located in EME.PCH): slots of MIN\n"
-         "minutes (--len, default 60) that start on a grid of the UTC day (--every, default\n"
-         "30: on the hour and the half hour), over the next N days (default 7, at most 182),\n"
-         "wholly inside a time in which both stations see the Moon within their limits, and\n"
-         "overlapping no schedule of either call in SCHED.LPD, each taken to last MIN minutes\n"
-         "from its time (with any station, as Stat A or Stat B; a date is taken in the year\n"
-         "that puts it nearest to today). At most K slots (--count, default 10), in time order.\n"
-         "\n"
-         "Limits, in degrees of the Moon's elevation: --min EL for both stations (default 0);\n"
-         "--min-a and --min-b set one station's own minimum (a horizon that stands higher),\n"
-         "--max-a and --max-b its maximum (default 90: a dish that cannot look higher).\n"
-         "\n"
-         "Columns (the text fits 80 columns; --json gives more decimals):\n"
-         "  #            the proposal's number, for --add\n"
-         "  Start, End   the slot in UTC\n"
-         "  Lowest       the lowest common elevation over the slot (the lower of the two\n"
-         "               stations' elevations at its lowest), degrees\n"
-         "  Az A, Az B   the Moon's azimuth at each station at the start, degrees from north\n"
-         "  Loss         the path loss at the start relative to the Moon at perigee, dB\n"
-         "  Sun          the Moon's distance from the Sun at the start, degrees (under 10:\n"
-         "               the Sun's noise is in the beam)\n"
-         "  Doppler      with --freq: the shift in Hz of a signal from CALL1 heard at CALL2\n"
-         "               at the start, at MHZ megahertz\n"
-         "\n"
-         "--json prints an array of objects with the keys start, end (ISO 8601 UTC), lowest,\n"
-         "az_a, az_b, path_loss_db, sun_separation_deg and doppler_hz (null without --freq).\n"
-         "\n"
-         "--add K appends proposal K to SCHED.LPD, after checking that the slot is still free:\n"
-         "Stat A CALL1, Stat B CALL2, its date and time, the frequency (the book's field holds\n"
-         "4 characters: 1296.1 is written 1296, and 10368 cannot be added), no pass marks, the\n"
-         "note \"proposed\"; it prints the line added. It is refused while the full-screen book\n"
-         "is open in this directory, when the book's 630 schedules are all used, and when a\n"
-         "schedule of either call has taken the slot meanwhile.\n"
-         "\n"
-         "Exit codes: 0 done, 1 a file could not be read or written, a call is unknown or the\n"
-         "proposal cannot be added (nothing is written then), 2 a wrong command line.\n";
 }
 
 std::string proposeCommand(const CommandLine& cl, const CommandEnv& env) {

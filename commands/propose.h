@@ -61,9 +61,6 @@ std::optional<std::string> bookFrequency(const std::string& freqText);
 // and time HHMM of its start, the frequency field, no pass marks, the note "proposed".
 Schedule proposedSchedule(const ProposeRequest& r, UtcMinute start, const std::string& freqField);
 
-// The text of "propose --help": the options and what each column says.
-std::string proposeHelpText(const char* program);
-
 // The whole subcommand: the listing, or with --add the line added to the book.
 std::string proposeCommand(const CommandLine& cl, const CommandEnv& env);
 

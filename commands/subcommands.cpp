@@ -13,6 +13,7 @@
 #include "commands/booktimes.h"
 #include "commands/errors.h"
 #include "commands/forecast.h"
+#include "commands/help.h"
 #include "commands/icalendar.h"
 #include "commands/listingjson.h"
 #include "commands/moon.h"
@@ -54,8 +55,18 @@ std::string calendarCommand(const CommandLine& cl, const CommandEnv& env) {
   bool toFile = !cl.output.empty() && cl.output != "-";
   if (toFile) checkOutputFile(cl.output, *env.dir);
   std::vector<Schedule> book = readBook(*env.dir);
-  std::string ics =
-      bookCalendar<P>(book, fromUtcMinute(env.now), bookStamp(*env.dir, env.now), env.stations);
+  CalendarOptions options;
+  if (!cl.calendarName.empty()) options.name = cl.calendarName;
+  options.alarmMinutes = cl.alarmMinutes;
+  if (cl.from || cl.days > 0) {
+    // The period starts on the day given, or today, at 00:00 UTC.
+    UtcTime first = cl.from ? *cl.from : fromUtcMinute(env.now);
+    first.hour = first.minute = 0;
+    options.from = toUtcMinute(first);
+    if (cl.days > 0) options.until = *options.from + UtcMinute{cl.days} * kMinutesPerDay;
+  }
+  std::string ics = bookCalendar<P>(book, fromUtcMinute(env.now), bookStamp(*env.dir, env.now),
+                                    env.stations, options);
   if (!toFile) return ics;
   if (!env.writeFile) throw dataError("cannot write " + cl.output);
   try {
@@ -82,9 +93,11 @@ template <class P>
 std::string run(const CommandLine& cl, const CommandEnv& env) {
   if (cl.command != Subcommand::kCalendar) checkPeriod(env.now, cl.days);
   switch (cl.command) {
-    case Subcommand::kNext:
-      if (cl.json) return nextJson(readBook(*env.dir), env.now, cl.days, env.stations);
-      return nextListing<P>(readBook(*env.dir), env.now, cl.days, env.stations, cl.tsv);
+    case Subcommand::kNext: {
+      std::string call = cl.calls.empty() ? "" : callArgument(cl.calls[0]);
+      if (cl.json) return nextJson(readBook(*env.dir), env.now, cl.days, env.stations, call);
+      return nextListing<P>(readBook(*env.dir), env.now, cl.days, env.stations, cl.tsv, call);
+    }
     case Subcommand::kWindows: {
       WindowSearch search;
       search.from = env.now;
@@ -128,10 +141,11 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
 std::string usageText(const char* program) {
   std::string p = program;
   return "Usage: " + p + "              the schedule book, full screen\n" +  //
-         "       " + p + " next [--days N] [--tsv]\n" +                      //
+         "       " + p + " next [CALL] [--days N] [--tsv]\n" +               //
          "       " + p + " windows CALL1 CALL2 [--days N] [--min EL] [--step MIN] [--tsv]\n" +
          "                 [--min-a EL] [--min-b EL] [--max-a EL] [--max-b EL]\n" + "       " + p +
-         " calendar [-o FILE]\n" +  //
+         " calendar [-o FILE] [--from YYYY-MM-DD] [--days N] [--alarm MIN]\n" + "       " + p +
+         "          [--name TEXT]\n" +  //
          "       " + p + " track CALL [CALL2] [--rotator HOST[:PORT]] [--rig HOST[:PORT]]\n" +
          "             [--freq MHZ] [--doppler full|echo|off] [--step DEG] [--min-el EL]\n"
          "             [--park AZ,EL] [--move-at SS] [--once] [--duration MIN]\n" +
@@ -150,7 +164,8 @@ std::string usageText(const char* program) {
          "except propose --add, which adds one schedule to SCHED.LPD):\n"
          "  next      the schedules due from now (UTC) over the next N days (default 7, at\n"
          "            most 182), in date order, with both stations' Moon elevations (\"-\"\n"
-         "            when EME.PCH does not know the station); --tsv for scripts\n"
+         "            when EME.PCH does not know the station) and those still running; with\n"
+         "            CALL only that station's; --tsv for scripts\n"
          "  windows   the times over the next N days (default 3, at most 366) in which the\n"
          "            Moon stands at EL degrees (default 0) or higher at both stations of\n"
          "            EME.PCH; --min-a and --min-b set one station's own minimum, --max-a and\n"
@@ -162,7 +177,7 @@ std::string usageText(const char* program) {
          "            30-minute event per dated schedule at its UTC time\n"
          "  track     the rotator on the Moon through rotctld and the radio on its Doppler\n"
          "            shift through rigctld, for CALL of EME.PCH (and CALL2); one line per\n"
-         "            update; see " + p + " track --help\n"
+         "            update\n"
          "  moon      the Moon data now (or at --at, UTC) for one or two stations: azimuth,\n"
          "            elevation, distance, range rate, Doppler at --freq MHz, polarisation,\n"
          "            path loss and the Moon's distance from the Sun and the galactic centre\n"
@@ -171,11 +186,16 @@ std::string usageText(const char* program) {
          "            and for two stations their minutes of common window and its height\n"
          "  propose   free slots for a schedule of two stations in the times both see the\n"
          "            Moon, clear of both stations' schedules in the book, with the Moon's\n"
-         "            data; --add K adds proposal K to the book (propose --help tells more)\n"
+         "            data; --add K adds proposal K to the book\n"
          "--json (next, windows, moon, forecast, propose) writes JSON for scripts.\n"
          "\n"
          "The subcommands compute the Moon precisely (ERFA, to about 0.01 degree); F2 in the\n"
          "book keeps its classic arithmetic in whole degrees.\n"
+         "\n"
+         "\"" +
+         p +
+         " SUBCOMMAND --help\" says what a subcommand prints and takes.\n"
+         "\n"
          "Schedules carry no year: a date is taken in the year that puts it nearest to today.\n"
          "Without SCHED.LPD, next, calendar and propose stop with an error. Exit codes: 0 done,\n"
          "1 a file could not be read or written, a call is unknown or a proposal cannot be\n"
@@ -188,8 +208,8 @@ CommandResult runSubcommand(const std::vector<std::string>& args, const CommandE
   try {
     CommandLine cl = parseCommandLine(args);
     if (cl.help) {
-      result.out = cl.command == Subcommand::kPropose ? proposeHelpText(env.program)
-                                                      : usageText(env.program);
+      result.out = subcommandHelp(cl.name, env.program);
+      if (result.out.empty()) result.out = usageText(env.program);
     } else {
       result.out = run<P>(cl, env);
     }

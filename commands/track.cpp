@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "commands/errors.h"
+#include "commands/help.h"
 #include "commands/trackoptions.h"
 #include "files/datadir.h"
 #include "tracking/hamlibdevices.h"
@@ -42,23 +43,6 @@ void printLine(std::FILE* stream, const std::string& line) {
 
 }  // namespace
 
-std::string trackUsage(const char* program) {
-  std::string p = program;
-  return "Usage: " + p +
-         " track CALL [CALL2] [--rotator HOST[:PORT]] [--rig HOST[:PORT]] [--freq MHZ]\n"
-         "         [--doppler full|echo|off] [--step DEG] [--min-el EL] [--park AZ,EL]\n"
-         "         [--move-at SS] [--once] [--duration MIN]\n"
-         "\n"
-         "Keeps the antenna on the Moon through rotctld (default port 4533) and the radio on\n"
-         "its Doppler shift through rigctld (default port 4532) for the station CALL of\n"
-         "EME.PCH. The rotator moves when the Moon has moved more than DEG (default 0.5), only\n"
-         "at second SS of each minute with --move-at; below EL (default 0) it holds, or goes\n"
-         "to the park position. With --rig and --freq the radio is tuned each minute: full\n"
-         "(the default with CALL2) so that CALL2 hears MHZ and CALL hears CALL2 on MHZ, echo\n"
-         "(the default without) for the own echoes, off for MHZ alone. --once makes one update\n"
-         "(exit 0 done, 1 a daemon failed); otherwise it runs until Ctrl-C or for MIN minutes.\n";
-}
-
 int runTrackCommand(const std::vector<std::string>& args, const TrackEnv& env) {
   std::string program = env.program;
   TrackOptions o;
@@ -66,7 +50,7 @@ int runTrackCommand(const std::vector<std::string>& args, const TrackEnv& env) {
   try {
     o = parseTrackOptions(args);
     if (o.help) {
-      std::fputs(trackUsage(env.program).c_str(), stdout);
+      std::fputs(subcommandHelp("track", env.program).c_str(), stdout);
       return 0;
     }
     locate(o, env.stations, plan);

@@ -24,7 +24,4 @@ struct TrackEnv {
 // 2 a wrong command line.
 int runTrackCommand(const std::vector<std::string>& args, const TrackEnv& env);
 
-// The help text of track.
-std::string trackUsage(const char* program);
-
 }  // namespace lunaplan

@@ -72,6 +72,14 @@ std::string clockTime(const UtcTime& t) {
   return buf;
 }
 
+std::string isoMinute(const UtcTime& t) {
+  return isoDate(t) + "T" + clockTime(t) + "Z";
+}
+
+std::string isoMinute(UtcMinute m) {
+  return isoMinute(fromUtcMinute(m));
+}
+
 bool withinMoonDates(UtcMinute m) {
   return m >= toUtcMinute(kFirstMoonDate) && m <= toUtcMinute(kLastMoonDate);
 }

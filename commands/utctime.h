@@ -33,6 +33,9 @@ UtcMinute utcMinuteOf(std::time_t t);
 std::string isoDate(const UtcTime& t);
 // "12:30"
 std::string clockTime(const UtcTime& t);
+// "2026-12-23T12:30Z": the form of every instant the subcommands write for scripts.
+std::string isoMinute(const UtcTime& t);
+std::string isoMinute(UtcMinute m);
 
 // The dates the Moon is computed for: the day number of the Moon arithmetic counts calendar days
 // right from 1900-03-01 to 2100-02-28, and no further.

@@ -61,8 +61,7 @@ std::string windowsListing(const std::string& call1, const std::string& call2,
   for (const MoonWindow& w : windows) {
     UtcTime s = fromUtcMinute(w.start), e = fromUtcMinute(w.end);
     if (tsv) {
-      table.rows.push_back({isoDate(s) + "T" + clockTime(s) + "Z",
-                            isoDate(e) + "T" + clockTime(e) + "Z", std::to_string(w.end - w.start),
+      table.rows.push_back({isoMinute(s), isoMinute(e), std::to_string(w.end - w.start),
                             decimalDegrees(w.highest), decimalDegrees(w.azimuthAStart),
                             decimalDegrees(w.azimuthBStart), decimalDegrees(w.azimuthAEnd),
                             decimalDegrees(w.azimuthBEnd)});

@@ -6,7 +6,8 @@
 // (or bold where it has only 8). A terminal without colours keeps every distinction of the
 // colour screen: high intensity is bold, coloured text is underlined, coloured text in high
 // intensity (the highlighted line of EDIT mode, the key names) is reversed, and a dark
-// background is reversed.
+// background is reversed. A blank is never underlined: of a blank the colour screen shows
+// only the background.
 #include "console/cellstyle.h"
 
 #include <string_view>
@@ -114,6 +115,9 @@ CellLook cellLook(const Cell& cell, const TerminalCaps& caps) {
     }
   }
   substitute(look, caps);
+  // An underline shows on a blank as a rule the colour screen does not have (a blank shows
+  // only its background), so a blank never carries one.
+  if (isBlank(cell.ch)) look.underline = false;
   return look;
 }
 

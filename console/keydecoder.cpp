@@ -6,6 +6,8 @@
 //   Alt-letter    ESC letter, or the letter with bit 7 set (8-bit meta)
 //   Backspace     8 or 127;  Enter  CR or LF
 // Text arrives as UTF-8; a character that code page 437 holds is delivered as its byte.
+// Before these the sequences that the terminal's description names are tried: the longest
+// one that the input begins with is the key, and input that may still grow into one waits.
 #include "console/keydecoder.h"
 
 #include <cctype>
@@ -188,6 +190,40 @@ DecodeResult decodeHighByte(std::string_view in, bool final) {
 }
 
 }  // namespace
+
+const std::vector<KeyCapability>& keyCapabilities() {
+  static const std::vector<KeyCapability> table = {
+      {"kf1", Key::ext(keys::kF1)},     {"kf2", Key::ext(keys::kF2)},
+      {"kf3", Key::ext(keys::kF3)},     {"kf4", Key::ext(keys::kF4)},
+      {"kf5", Key::ext(keys::kF5)},     {"kf6", Key::ext(keys::kF6)},
+      {"kf7", Key::ext(keys::kF7)},     {"kf8", Key::ext(keys::kF8)},
+      {"kf9", Key::ext(keys::kF9)},     {"kf10", Key::ext(keys::kF10)},
+      {"kcuu1", Key::ext(keys::kUp)},   {"kcud1", Key::ext(keys::kDown)},
+      {"kcub1", Key::ext(keys::kLeft)}, {"kcuf1", Key::ext(keys::kRight)},
+      {"kpp", Key::ext(keys::kPgUp)},   {"knp", Key::ext(keys::kPgDn)},
+      {"kdch1", Key::ext(keys::kDel)},  {"kich1", Key::ext(keys::kIns)},
+      {"khome", Key::ext(keys::kHome)}, {"kend", Key::ext(keys::kEnd)},
+  };
+  return table;
+}
+
+DecodeResult decodeKey(std::string_view in, bool final, const NamedKeys& named) {
+  if (in.empty()) return incomplete();
+  const NamedKey* best = nullptr;
+  bool longer = false;
+  for (const NamedKey& n : named) {
+    // Only escape sequences: a single byte (a terminal's kbs, say) keeps its usual meaning.
+    if (n.bytes.size() < 2 || static_cast<unsigned char>(n.bytes[0]) != keys::kEsc) continue;
+    if (in.substr(0, n.bytes.size()) == n.bytes) {
+      if (!best || n.bytes.size() > best->bytes.size()) best = &n;
+    } else if (n.bytes.size() > in.size() && n.bytes.compare(0, in.size(), in) == 0) {
+      longer = true;
+    }
+  }
+  if (longer && !final) return incomplete();
+  if (best) return key(best->key, best->bytes.size());
+  return decodeKey(in, final);
+}
 
 DecodeResult decodeKey(std::string_view in, bool final) {
   if (in.empty()) return incomplete();

@@ -5,8 +5,9 @@
 // look different are sent. Each cell's glyph and attributes come from cellLook, for what
 // this terminal and locale offer. The pen is kept from one update to the next, so that an
 // update never ends with a reset and a typed character costs a byte or a few.
-// Keys are read as raw bytes (keypad translation off) and decoded by decodeKey, with a short
-// wait to tell a lone ESC from the start of a sequence.
+// Keys are read as raw bytes (keypad translation off) and decoded by decodeKey, with the key
+// sequences the terminal's description names and a short wait to tell a lone ESC from the
+// start of a sequence.
 #include "console/terminal.h"
 
 #include <curses.h>
@@ -163,6 +164,7 @@ struct TerminalFrontend::Impl {
   bool tooSmall = false;
   bool xtermMeta = false;
   TerminalCaps caps;
+  NamedKeys namedKeys;  // the key sequences of the terminal's description
   std::string pending;
   // ncurses reads the keys through a window of one cell that is never drawn on, so that
   // reading never redraws anything; the screen is written by the renderer below.
@@ -178,8 +180,10 @@ struct TerminalFrontend::Impl {
   int cursorShown = -1;
   std::string outBuf;
   struct Strings {
-    std::string sgr0, bold, rev, smul, blink, smacs, rmacs, clear, civis, cnorm;
+    std::string sgr0, bold, rev, smul, blink, smacs, rmacs, clear, civis, cnorm, el;
     const char* cup = nullptr;
+    const char* ech = nullptr;
+    std::size_t echLength = 0;  // of an ech of two digits
     const char* hpa = nullptr;
     const char* setaf = nullptr;
     const char* setab = nullptr;
@@ -198,6 +202,9 @@ struct TerminalFrontend::Impl {
     cap.clear = expand(capability("clear"));
     cap.civis = expand(capability("civis"));
     cap.cnorm = expand(capability("cnorm"));
+    cap.el = expand(capability("el"));
+    cap.ech = capability("ech");
+    if (cap.ech) cap.echLength = expand(tiparm(cap.ech, 10)).size();
     cap.cup = capability("cup");
     cap.hpa = capability("hpa");
     cap.setaf = capability("setaf");
@@ -271,7 +278,11 @@ struct TerminalFrontend::Impl {
     if (row == Screen::kRows - 1 && col == Screen::kCols - 1 && cap.lastCellScrolls) return;
     CellLook look = cellLook(cell, caps);
     moveTo(row, col);
-    setPen(look);
+    if (isBlank(cell.ch) && look.kind != GlyphKind::kLineDrawing) {
+      setBlankPen(look);
+    } else {
+      setPen(look);
+    }
     char32_t ch = look.ch;
     if (look.kind == GlyphKind::kLineDrawing) {
       chtype mapped = acs_map[static_cast<unsigned char>(ch)];
@@ -336,49 +347,107 @@ struct TerminalFrontend::Impl {
       bool cleared = clearScreen();
       if (cleared) drawn = blank;
     }
-    for (int r = 0; r < Screen::kRows; ++r) {
-      const std::size_t row = static_cast<std::size_t>(r * Screen::kCols);
-      // A blank that only changed what a blank does not show is left as it is, unless it
-      // lies between changed cells of its row: there it is written in its new pen, so that
-      // the run goes on without a cursor move or a change of pen.
-      int first = Screen::kCols, last = -1;
-      for (int c = 0; c < Screen::kCols; ++c) {
-        if (!drawn || !sameAppearance((*drawn)[row + c], now[row + c], caps)) {
-          if (first == Screen::kCols) first = c;
-          last = c;
-        }
-      }
-      for (int c = first; c <= last; ++c) {
-        const std::size_t i = row + static_cast<std::size_t>(c);
-        if (drawn && (*drawn)[i] == now[i]) {
-          // A short gap of unchanged cells in the pen in force is cheaper to write again
-          // than to jump over with a cursor move.
-          int gap = 1;
-          while (c + gap <= last && (*drawn)[i + gap] == now[i + gap]) ++gap;
-          bool samePen = gap <= kShortGap && pen && curRow == r && curCol == c;
-          if (samePen) {
-            CellLook look = cellLook(now[i], caps);
-            CellLook want = look;
-            want.kind = GlyphKind::kAscii;
-            want.ch = U' ';
-            samePen =
-                want == *pen && (look.kind == GlyphKind::kLineDrawing) == inAcs && look.ch < 0x80;
-          }
-          if (!samePen) continue;
-        }
-        put(r, c, now[i]);
-      }
-      if (drawn) {
-        for (int c = 0; c < Screen::kCols; ++c) {
-          if (c < first || c > last) now[row + c] = (*drawn)[row + c];  // what it shows
-        }
-      }
-    }
-    drawn = now;
+    // What the terminal shows once the update is sent: a cell that is not written keeps
+    // what it showed.
+    Screen::Buffer shown = drawn ? *drawn : now;
+    for (int r = 0; r < Screen::kRows; ++r) renderRow(r, now, shown);
+    drawn = shown;
     moveTo(s.cursorRow() - 1, s.cursorCol() - 1);
     showCursor(true);
     flushOut();
     return true;
+  }
+
+  // Whether a blank of this look can be made by erasing in the pen of that look: the terminal
+  // erases in the background in force (bce), or without colours in no attribute at all.
+  bool erases(const CellLook& blank) const {
+    if (blank.reverse || blank.underline) return false;
+    return cap.bce || caps.colours < 8;
+  }
+
+  // Writes the cells of a row that look different. A blank that only changed what a blank
+  // does not show is left as it is, unless it lies in a short gap between changed cells that
+  // is cheaper to write again in the pen in force than to jump over. Blanks that reach the
+  // end of the row are erased (el); a long run of them inside the row is erased (ech) and
+  // jumped over.
+  void renderRow(int r, const Screen::Buffer& now, Screen::Buffer& shown) {
+    const std::size_t row = static_cast<std::size_t>(r * Screen::kCols);
+    bool changed[Screen::kCols];
+    int first = Screen::kCols, last = -1;
+    for (int c = 0; c < Screen::kCols; ++c) {
+      changed[c] = !drawn || !sameAppearance((*drawn)[row + c], now[row + c], caps);
+      if (changed[c]) {
+        if (first == Screen::kCols) first = c;
+        last = c;
+      }
+    }
+    for (int c = first; c <= last;) {
+      const std::size_t i = row + static_cast<std::size_t>(c);
+      if (!changed[c]) {
+        int gap = 1;
+        while (c + gap <= last && !changed[c + gap]) ++gap;
+        bool again = gap <= kShortGap && pen && curRow == r && curCol == c;
+        for (int k = 0; again && k < gap; ++k) again = inPen(now[i + k]);
+        for (int k = 0; again && k < gap; ++k) {
+          put(r, c + k, now[i + k]);
+          shown[i + k] = now[i + k];
+        }
+        c += gap;
+        continue;
+      }
+      CellLook look = cellLook(now[i], caps);
+      if (isBlank(now[i].ch) && erases(look)) {
+        // The blanks from here that look like this one.
+        int run = 1;
+        while (c + run < Screen::kCols && sameAppearance(now[i + run], now[i], caps)) ++run;
+        bool toEnd = c + run == Screen::kCols && !cap.el.empty();
+        int written = std::min(run, last - c + 1);
+        // An erase inside the row costs the ech and a move past the erased cells.
+        const std::size_t jump = cap.echLength + 6;
+        if ((toEnd && written > static_cast<int>(cap.el.size())) ||
+            (!toEnd && cap.ech && static_cast<std::size_t>(written) > jump)) {
+          moveTo(r, c);
+          setBlankPen(look);
+          if (toEnd) {
+            outBuf += cap.el;
+          } else {
+            outBuf += expand(tiparm(cap.ech, written));
+          }
+          for (int k = 0; k < (toEnd ? run : written); ++k) shown[i + k] = now[i + k];
+          if (toEnd) break;
+          c += written;
+          continue;
+        }
+      }
+      put(r, c, now[i]);
+      shown[i] = now[i];
+      ++c;
+    }
+  }
+
+  // Whether the cell is written in the pen in force as it is (a blank in any foreground).
+  bool inPen(const Cell& cell) const {
+    CellLook look = cellLook(cell, caps);
+    if ((look.kind == GlyphKind::kLineDrawing) != inAcs || look.ch >= 0x80) return false;
+    look.kind = GlyphKind::kAscii;
+    look.ch = U' ';
+    if (isBlank(cell.ch)) {
+      look.fg = pen->fg;
+      look.bold = pen->bold;
+      look.blink = pen->blink;
+    }
+    return look == *pen;
+  }
+
+  // The pen for a blank: its foreground, intensity and blink do not show, so those of the
+  // pen in force are kept.
+  void setBlankPen(CellLook look) {
+    if (pen) {
+      look.fg = pen->fg;
+      look.bold = pen->bold;
+      look.blink = pen->blink;
+    }
+    setPen(look);
   }
 
   // Everything is to be drawn again: nothing is known of the terminal's screen.
@@ -459,6 +528,10 @@ struct TerminalFrontend::Impl {
     caps.reverse = capability("rev") != nullptr;
     caps.underline = capability("smul") != nullptr;
     caps.blink = capability("blink") != nullptr;
+    namedKeys.clear();
+    for (const KeyCapability& k : keyCapabilities()) {
+      if (const char* bytes = capability(k.name)) namedKeys.push_back(NamedKey{bytes, k.key});
+    }
   }
 
   // The reset string of the signal handler: attributes off, cursor shown, normal screen.
@@ -565,7 +638,11 @@ void TerminalFrontend::start(std::FILE* in, std::FILE* out, bool ownFiles) {
   intrflush(t.input, FALSE);
   keypad(t.input, FALSE);
   meta(t.input, TRUE);
-  // ncurses sets the terminal up and clears it once; from here on only the renderer writes.
+  // ncurses sets the terminal up; from here on only the renderer writes. Its first refresh
+  // would clear the screen, which the renderer does anyway in the program's own colours.
+  clearok(curscr, FALSE);
+  clearok(newscr, FALSE);
+  clearok(t.input, FALSE);
   wrefresh(t.input);
   t.readCaps();
   t.loadStrings();
@@ -581,7 +658,7 @@ Key TerminalFrontend::readKey(const Screen& screen) {
   Impl& t = *impl_;
   for (;;) {
     if (!t.pending.empty()) {
-      DecodeResult r = decodeKey(t.pending, false);
+      DecodeResult r = decodeKey(t.pending, false, t.namedKeys);
       if (r.status == DecodeResult::kIncomplete) {
         int ch = t.nextByte(kEscapeWaitMs);
         if (ch == kResized) {
@@ -592,7 +669,7 @@ Key TerminalFrontend::readKey(const Screen& screen) {
           t.pending += static_cast<char>(ch);
           continue;
         }
-        r = decodeKey(t.pending, true);
+        r = decodeKey(t.pending, true, t.namedKeys);
       }
       if (r.length == 0) r.length = 1;
       t.pending.erase(0, r.length);

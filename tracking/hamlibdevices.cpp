@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace lunaplan::tracking {
@@ -31,6 +32,24 @@ std::string statusText(int status) {
 bool refusal(int status) {
   int code = status < 0 ? -status : status;
   return RIG_IS_SOFT_ERRCODE(code);
+}
+
+// After a trial connection: says "no more" and waits (bounded) until the daemon has closed its
+// end. A daemon that is still tearing down the trial connection when the real one comes in
+// can close the real one's descriptor by mistake (rigctld does so under load, and the next
+// command then fails with an I/O error).
+void waitForHangUp(int fd) {
+  ::shutdown(fd, SHUT_WR);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
+  char scrap[256];
+  for (auto now = std::chrono::steady_clock::now(); now < end;
+       now = std::chrono::steady_clock::now()) {
+    pollfd p{fd, POLLIN, 0};
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+    if (poll(&p, 1, static_cast<int>(left) + 1) <= 0) return;
+    ssize_t n = ::read(fd, scrap, sizeof scrap);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return;
+  }
 }
 
 // Hamlib connects with a blocking connect(), which waits minutes for a host that does not
@@ -68,6 +87,7 @@ std::string tryConnect(const DaemonAddress& address) {
         }
       }
     }
+    if (err == 0) waitForHangUp(fd);
     ::close(fd);
     if (err == 0) {
       freeaddrinfo(found);
@@ -147,12 +167,26 @@ DeviceResult HamlibRotator::connect() {
   if (status != RIG_OK) {
     rot_cleanup(rot_);
     rot_ = nullptr;
+    dropped_ = true;  // it answered the trial connection
     return DeviceResult::unreachable(statusText(status));
   }
   return {};
 }
 
+// A connection that breaks under a command or while it is opened (the daemon dropped it, or
+// closed it by mistake while it tore down another client's) gets one fresh connection and one
+// more try at once; a daemon that cannot be reached at all fails at the trial connection,
+// without a second try.
 DeviceResult HamlibRotator::point(double azimuthDeg, double elevationDeg) {
+  DeviceResult r = pointOnce(azimuthDeg, elevationDeg);
+  if (!dropped_) return r;
+  dropped_ = false;
+  r = pointOnce(azimuthDeg, elevationDeg);
+  dropped_ = false;
+  return r;
+}
+
+DeviceResult HamlibRotator::pointOnce(double azimuthDeg, double elevationDeg) {
   DeviceResult open = connect();
   if (!open.done()) return open;
   // A rotator that counts its azimuth from -180 or past 360 gets the same direction in its
@@ -166,6 +200,7 @@ DeviceResult HamlibRotator::point(double azimuthDeg, double elevationDeg) {
   if (status == RIG_OK) return {};
   if (refusal(status)) return DeviceResult::refused(statusText(status));
   disconnect();
+  dropped_ = true;
   return DeviceResult::unreachable(statusText(status));
 }
 
@@ -199,6 +234,7 @@ DeviceResult HamlibRig::connect() {
   if (status != RIG_OK) {
     rig_cleanup(rig_);
     rig_ = nullptr;
+    dropped_ = true;  // it answered the trial connection
     return DeviceResult::unreachable(statusText(status));
   }
   return {};
@@ -208,10 +244,20 @@ DeviceResult HamlibRig::check(int status) {
   if (status == RIG_OK) return {};
   if (refusal(status)) return DeviceResult::refused(statusText(status));
   disconnect();
+  dropped_ = true;
   return DeviceResult::unreachable(statusText(status));
 }
 
 DeviceResult HamlibRig::tune(const Tuning& tuning) {
+  DeviceResult r = tuneOnce(tuning);
+  if (!dropped_) return r;
+  dropped_ = false;
+  r = tuneOnce(tuning);
+  dropped_ = false;
+  return r;
+}
+
+DeviceResult HamlibRig::tuneOnce(const Tuning& tuning) {
   DeviceResult open = connect();
   if (!open.done()) return open;
   bool split = tuning.transmitHz != tuning.receiveHz;

@@ -40,9 +40,11 @@ class HamlibRotator : public Rotator {
  private:
   DeviceResult connect();
   void disconnect();
+  DeviceResult pointOnce(double azimuthDeg, double elevationDeg);
 
   DaemonAddress address_;
   s_rot* rot_ = nullptr;
+  bool dropped_ = false;  // the last command lost a connection that had been open
 };
 
 class HamlibRig : public Rig {
@@ -59,10 +61,12 @@ class HamlibRig : public Rig {
   DeviceResult connect();
   void disconnect();
   DeviceResult check(int status);
+  DeviceResult tuneOnce(const Tuning& tuning);
 
   DaemonAddress address_;
   s_rig* rig_ = nullptr;
   std::optional<bool> split_;  // the split state set on this connection
+  bool dropped_ = false;       // the last command lost a connection that had been open
 };
 
 }  // namespace lunaplan::tracking

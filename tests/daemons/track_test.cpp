@@ -115,6 +115,29 @@ int freePort() {
   return ntohs(a.sin_port);
 }
 
+// A port of 127.0.0.1 where nothing answers for as long as it lives: bound, never listening,
+// so no daemon started meanwhile by another test can take it.
+class DeadPort {
+ public:
+  DeadPort() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+  }
+  ~DeadPort() { close(fd_); }
+  DeadPort(const DeadPort&) = delete;
+  DeadPort& operator=(const DeadPort&) = delete;
+  std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
 // rotctld or rigctld with Hamlib's dummy device, listening on 127.0.0.1 only.
 class Daemon {
  public:
@@ -390,7 +413,8 @@ TEST(TrackDaemons, CtrlCEndsARunThatWaitsToTryAgain) {
   test::TempDir dir, capture;
   writeStations(dir);
   std::filesystem::path out = capture.path() / "out", err = capture.path() / "err";
-  std::string nowhere = "127.0.0.1:" + std::to_string(freePort());
+  DeadPort dead;
+  std::string nowhere = dead.address();
   pid_t pid = spawn({LUNAPLAN87_EXE, "track", "QX1AAA", "--rotator", nowhere}, dir.path(),
                     out.string(), err.string(), kNow);
   bool waiting = waitForText(err, "; next try in 4 s", 1, std::chrono::seconds(10));

@@ -89,8 +89,8 @@ TEST(Propose, ListsAndAddsInBothExecutables) {
     // The slot taken, and those that overlap it (20:00 and 21:00), are no longer proposed.
     r = runIn(exe, dir, {"propose", "QX1AAA", "QX2BBB", "--count", "2", "--json"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out.find("\"start\": "), r.out.find("\"start\": \"2026-12-20T21:30:00Z\""));
-    EXPECT_NE(r.out.find("\"start\": \"2026-12-20T22:00:00Z\""), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\"start\": "), r.out.find("\"start\": \"2026-12-20T21:30Z\""));
+    EXPECT_NE(r.out.find("\"start\": \"2026-12-20T22:00Z\""), std::string::npos) << r.out;
   }
 }
 

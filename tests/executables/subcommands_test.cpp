@@ -113,12 +113,12 @@ TEST(Subcommands, NextListsTheComingDaysInOrder) {
       "2026-12-20  03:00  QX2BBB  QX4DDD  1296          -2.7  -36.9  due now\n"
       "2026-12-22  10:00  QX9ZZZ  QX1AAA  432       P      -    6.8  no location\n";
   const std::string month =
-      "date\tutc\tstat_a\tstat_b\tfreq\tpa\tpb\tel_a\tel_b\tnotes\n"
-      "2026-12-20\t03:00\tQX2BBB\tQX4DDD\t1296\t\t\t-2.7\t-36.9\tdue now\n"
-      "2026-12-22\t10:00\tQX9ZZZ\tQX1AAA\t432\t\tP\t-\t6.8\tno location\n"
-      "2026-12-27\t21:30\tQX1AAA\tQX2BBB\t144\t\t\t-36.4\t14.3\tCW 2.5 min A first\n"
-      "2027-01-03\t06:15\tQX4DDD\tQX1AAA\t144\t\t\t73.7\t-27.1\t\n"
-      "2027-01-04\t10:30\tQX5EEE\tQX1AAA\t1296\tP\t\t-\t3.9\tbeyond a week\n";
+      "start\trunning\tstat_a\tstat_b\tfreq\tpa\tpb\tel_a\tel_b\tnotes\n"
+      "2026-12-20T03:00Z\t0\tQX2BBB\tQX4DDD\t1296\t\t\t-2.7\t-36.9\tdue now\n"
+      "2026-12-22T10:00Z\t0\tQX9ZZZ\tQX1AAA\t432\t\tP\t-\t6.8\tno location\n"
+      "2026-12-27T21:30Z\t0\tQX1AAA\tQX2BBB\t144\t\t\t-36.4\t14.3\tCW 2.5 min A first\n"
+      "2027-01-03T06:15Z\t0\tQX4DDD\tQX1AAA\t144\t\t\t73.7\t-27.1\t\n"
+      "2027-01-04T10:30Z\t0\tQX5EEE\tQX1AAA\t1296\tP\t\t-\t3.9\tbeyond a week\n";
   for (const char* exe : kExecutables) {
     SCOPED_TRACE(exe);
     test::TempDir dir;
@@ -131,9 +131,26 @@ TEST(Subcommands, NextListsTheComingDaysInOrder) {
     r = run(exe, dir.path(), {"next", "--days", "30", "--tsv"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, month);
-    // A minute later the schedule of 03:00 is no longer due.
-    r = run(exe, dir.path(), {"next", "--days=1"}, "2026-12-20T03:01Z");
+    // The schedule of 03:00 runs until 03:30, and is listed as running until then.
+    r = run(exe, dir.path(), {"next", "--days=1"}, "2026-12-20T03:29Z");
+    EXPECT_EQ(r.out,
+              "Date        UTC            Stat A  Stat B  Freq  Pa  Pb  El A   El B  Notes\n"
+              "2026-12-20  03:00 running  QX2BBB  QX4DDD  1296          -2.7  -36.9  due now\n");
+    r = run(exe, dir.path(), {"next", "--days=1", "--tsv"}, "2026-12-20T03:29Z");
+    EXPECT_EQ(r.out.substr(r.out.find('\n') + 1, 20), "2026-12-20T03:00Z\t1\t");
+    r = run(exe, dir.path(), {"next", "--days=1"}, "2026-12-20T03:30Z");
     EXPECT_EQ(r.out, "No schedules in the next 1 day.\n");
+    // One station's schedules, as Stat A or Stat B, the call in any letter case.
+    r = run(exe, dir.path(), {"next", "qx1aaa", "--days", "30"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out,
+              "Date        UTC    Stat A  Stat B  Freq  Pa  Pb   El A   El B  Notes\n"
+              "2026-12-22  10:00  QX9ZZZ  QX1AAA  432       P       -    6.8  no location\n"
+              "2026-12-27  21:30  QX1AAA  QX2BBB  144           -36.4   14.3  CW 2.5 min A first\n"
+              "2027-01-03  06:15  QX4DDD  QX1AAA  144            73.7  -27.1\n"
+              "2027-01-04  10:30  QX5EEE  QX1AAA  1296  P           -    3.9  beyond a week\n");
+    r = run(exe, dir.path(), {"next", "QX3CCC"});
+    EXPECT_EQ(r.out, "No schedules of QX3CCC in the next 7 days.\n");
     EXPECT_EQ(snapshot(dir.path()), before);
   }
 }
@@ -191,9 +208,21 @@ TEST(Subcommands, CalendarOnStandardOutputAndIntoAFile) {
     }
     EXPECT_EQ(events, 6u);
     EXPECT_NE(first.out.find("DTSTART:20270103T061500Z\r\n"), std::string::npos);
-    EXPECT_NE(first.out.find("SUMMARY:EME QX4DDD - QX1AAA 144\r\n"), std::string::npos);
-    EXPECT_NE(first.out.find("DESCRIPTION:Moon elevation: QX4DDD 73.7\\, QX1AAA -27.1\r\n"),
+    EXPECT_NE(first.out.find("SUMMARY:EME QX4DDD - QX1AAA 144 MHz\r\n"), std::string::npos);
+    // The description is longer than a line may be: it is folded after 75 octets.
+    EXPECT_NE(first.out.find("DESCRIPTION:Pass marks: Pa -\\, Pb -\\nMoon elevation: QX4DDD "
+                             "73.7\\, QX1AAA -\r\n 27.1\r\n"),
               std::string::npos);
+    EXPECT_NE(first.out.find("X-WR-CALNAME:EME schedules\r\n"), std::string::npos);
+    // A period, a reminder and a name.
+    Result period = run(
+        exe, dir.path(),
+        {"calendar", "--from", "2026-12-27", "--days", "9", "--alarm", "15", "--name", "EME, 2 m"});
+    EXPECT_EQ(period.code, 0);
+    EXPECT_EQ(period.out.find("DTSTART:20261220"), std::string::npos);
+    EXPECT_NE(period.out.find("DTSTART:20270104T103000Z\r\n"), std::string::npos);
+    EXPECT_NE(period.out.find("TRIGGER:-PT15M\r\n"), std::string::npos);
+    EXPECT_NE(period.out.find("X-WR-CALNAME:EME\\, 2 m\r\n"), std::string::npos);
     EXPECT_EQ(run(exe, dir.path(), {"calendar", "-o", "-"}).out, first.out);
     Result again = run(exe, dir.path(), {"calendar", "-o", "book.ics"});
     EXPECT_EQ(again.code, 0);
@@ -283,8 +312,8 @@ TEST(Subcommands, MissingOrUnreadableFiles) {
     r = run(exe, noStations.path(), {"next", "--days", "2", "--tsv"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out,
-              "date\tutc\tstat_a\tstat_b\tfreq\tpa\tpb\tel_a\tel_b\tnotes\n"
-              "2026-12-20\t03:00\tQX2BBB\tQX4DDD\t1296\t\t\t-\t-\tdue now\n");
+              "start\trunning\tstat_a\tstat_b\tfreq\tpa\tpb\tel_a\tel_b\tnotes\n"
+              "2026-12-20T03:00Z\t0\tQX2BBB\tQX4DDD\t1296\t\t\t-\t-\tdue now\n");
     // A wrong LUNAPLAN_NOW is refused; a full standard output is an error.
     r = run(exe, noStations.path(), {"next"}, "tomorrow");
     EXPECT_EQ(r.code, 2);
@@ -316,16 +345,54 @@ TEST(Subcommands, MissingOrUnreadableFiles) {
 TEST(Subcommands, HelpListsThem) {
   for (const char* exe : kExecutables) {
     test::TempDir dir;
-    for (std::vector<std::string> args : {std::vector<std::string>{"--help"}, {"next", "--help"}}) {
-      Result r = run(exe, dir.path(), args);
-      EXPECT_EQ(r.code, 0);
-      for (const char* word :
-           {" next [--days N] [--tsv]", " windows CALL1 CALL2", " calendar [-o FILE]"}) {
-        EXPECT_NE(r.out.find(word), std::string::npos) << word;
-      }
+    Result r = run(exe, dir.path(), {"--help"});
+    EXPECT_EQ(r.code, 0);
+    for (const char* word : {" next [CALL] [--days N] [--tsv]", " windows CALL1 CALL2",
+                             " calendar [-o FILE]", "SUBCOMMAND --help"}) {
+      EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
     EXPECT_TRUE(dir.names().empty());
   }
+}
+
+TEST(Subcommands, EachHasItsOwnHelp) {
+  const std::string name = "lunaplan";
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<const char*> says;
+  };
+  const Case cases[] = {
+      {{"next", "--help"},
+       {"Usage: lunaplan next [CALL] [--days N] [--tsv]\n", "1 to 182", "running", "Example:"}},
+      {{"next", "--json", "-h"}, {"       lunaplan next [CALL] [--days N] --json\n", "running"}},
+      {{"windows", "-h"},
+       {"Usage: lunaplan windows CALL1 CALL2", "the first minute at which it no longer is",
+        "-90 to 90", "1 to 60", "Example:\n  lunaplan windows QX1AAA QX2BBB", "--max-b EL",
+        "az_a_start, az_b_start, az_a_end, az_b_end", "--json"}},
+      {{"calendar", "--help", "-o", "x.ics"},
+       {"Usage: lunaplan calendar [-o FILE]", "SCHED.LPD, INDEX.LPD, CHRON.LPD", "--alarm MIN",
+        "0 to 10080", "Example:"}},
+      {{"moon", "--help"},
+       {"Usage: lunaplan moon CALL1 [CALL2]", "Range rate", "galactic_centre_separation_deg",
+        "Example:"}},
+      {{"forecast", "--help"}, {"Usage: lunaplan forecast", "1 to 366", "Sun noise", "Example:"}},
+      {{"propose", "--help"},
+       {"Usage: lunaplan propose CALL1 CALL2", "Lowest", "--add K", "Example:"}},
+      {{"track", "--help"},
+       {"Usage: lunaplan track CALL [CALL2]", "rotctld", "--duration MIN  1 to 10080", "Example:"}},
+  };
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    Result r = run(LUNAPLAN_EXE, dir.path(), c.args);
+    EXPECT_EQ(r.code, 0) << c.args[0];
+    EXPECT_EQ(r.err, "");
+    for (const char* text : c.says) EXPECT_NE(r.out.find(text), std::string::npos) << text;
+    for (std::size_t at = 0, end; at < r.out.size(); at = end + 1) {
+      end = r.out.find('\n', at);
+      EXPECT_LE(end - at, 80u) << c.args[0] << ": a line wider than 80 columns";
+    }
+  }
+  EXPECT_TRUE(dir.names().empty());
 }
 
 // Under a file-size limit (ulimit -f) a write past it is an ordinary write failure: one line,

@@ -36,20 +36,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CommandLine cl = parseCommandLine(args);
     FUZZ_CHECK(isSubcommand(args[0]));
     bool windows = cl.command == Subcommand::kWindows;
+    bool calendar = cl.command == Subcommand::kCalendar;
+    bool next = cl.command == Subcommand::kNext;
     bool moon = cl.command == Subcommand::kMoon;
     bool forecast = cl.command == Subcommand::kForecast;
     bool propose = cl.command == Subcommand::kPropose;
     int maxDays = windows    ? kWindowsMaxDays
+                  : calendar ? kCalendarMaxDays
                   : forecast ? kForecastMaxDays
                   : propose  ? kProposeMaxDays
                              : kNextMaxDays;
-    FUZZ_CHECK(cl.days >= 1 && cl.days <= maxDays);
+    // The calendar's period has no end unless --days is given.
+    FUZZ_CHECK(cl.days >= (calendar ? 0 : 1) && cl.days <= maxDays);
     // moon: one or two calls, a real time and a frequency in range; forecast none or two.
     FUZZ_CHECK(!cl.freqMhz || (*cl.freqMhz > 0 && *cl.freqMhz <= kMaxFreqMhz));
     FUZZ_CHECK(cl.at.empty() || parseUtcTime(cl.at));
     FUZZ_CHECK(!(cl.json && cl.tsv));
     if (moon) FUZZ_CHECK(cl.help || (cl.calls.size() >= 1 && cl.calls.size() <= 2));
-    if (forecast) FUZZ_CHECK(cl.calls.size() == 0 || cl.calls.size() == 2);
+    if (forecast) FUZZ_CHECK(cl.help || cl.calls.size() == 0 || cl.calls.size() == 2);
     FUZZ_CHECK(cl.stepMinutes >= 1 && cl.stepMinutes <= 60);
     FUZZ_CHECK(cl.minElevation >= -90 && cl.minElevation <= 90);
     // Each station's limits in range, the maximum never below the minimum.
@@ -58,13 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(minA >= -90 && minB >= -90 && cl.maxElevationA <= 90 && cl.maxElevationB <= 90);
     FUZZ_CHECK(minA <= cl.maxElevationA && minB <= cl.maxElevationB);
     FUZZ_CHECK(cl.calls.size() == ((windows || propose) && !cl.help ? 2u : cl.calls.size()));
-    FUZZ_CHECK(cl.calls.size() <= (windows || moon || forecast || propose ? 2u : 0u));
+    // next takes one call at most, the calendar none.
+    FUZZ_CHECK(cl.calls.size() <= (windows || moon || forecast || propose ? 2u : next ? 1u : 0u));
     // A proposal's slots and their number in range; --add names one of those asked for.
     FUZZ_CHECK(cl.lengthMinutes >= 1 && cl.lengthMinutes <= kMinutesPerDay);
     FUZZ_CHECK(cl.everyMinutes >= 1 && cl.everyMinutes <= kMinutesPerDay);
     FUZZ_CHECK(cl.count >= 1 && cl.count <= kProposeMaxCount);
     FUZZ_CHECK(cl.addNumber >= 0 && (cl.help || !propose || cl.addNumber <= cl.count));
     FUZZ_CHECK(!cl.freqMhz || !cl.freqText.empty());
+    // The calendar's period, reminder and name.
+    if (cl.from) FUZZ_CHECK(realTime(*cl.from) && cl.from->year >= 1901 && cl.from->year <= 2099);
+    if (cl.alarmMinutes) FUZZ_CHECK(*cl.alarmMinutes >= 0 && *cl.alarmMinutes <= kAlarmMaxMinutes);
+    FUZZ_CHECK(cl.calendarName.size() <= kCalendarNameMax);
+    for (unsigned char c : cl.calendarName) FUZZ_CHECK(c >= 0x20 && c != 0x7F);
+    FUZZ_CHECK(cl.name == args[0]);
   } catch (const CommandError& e) {
     FUZZ_CHECK(e.code == kUsageExit);
     std::string shown = plainLine(e.what());

@@ -564,6 +564,52 @@ def test_vt100_shows_the_edit_highlight(lunaplan, _):
             pane.close()
 
 
+def underlined_blanks(row):
+    """The columns of a captured row (tmux capture-pane -e) whose blank is underlined."""
+    columns, col, underline, i = [], 0, False, 0
+    while i < len(row):
+        if row[i] == "\x1b" and i + 1 < len(row) and row[i + 1] == "[":
+            end = i + 2
+            while end < len(row) and not row[end].isalpha():
+                end += 1
+            if end < len(row) and row[end] == "m":
+                codes = [int(c) if c.isdigit() else 0 for c in row[i + 2:end].split(";")]
+                for code in codes:
+                    if code in (0, 24):
+                        underline = False
+                    elif code == 4:
+                        underline = True
+            i = end + 1
+            continue
+        if row[i] == " " and underline:
+            columns.append(col)
+        col += 1
+        i += 1
+    return columns
+
+
+def test_monochrome_terminals_underline_no_blank(lunaplan, _):
+    """On vt100 and vt220 the colour screen's blue blanks (rows 1, 12, 13, 14, 25) show as
+    plain blanks, while blue text stays underlined."""
+    for term in ("vt100", "vt220"):
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
+                f.write(b"W1AW\r\n")
+            pane = Pane(lunaplan, d, env="LANG=C TERM=%s" % term)
+            try:
+                pane.wait_for("[0/630]")
+                rows = pane.lines(escapes=True)
+                for number, row in enumerate(rows[:25], 1):
+                    expect(not underlined_blanks(row),
+                           "%s: underlined blanks on row %d: %r" % (term, number, row))
+                expect(any("\x1b[4m" in row or ";4m" in row or "[4;" in row for row in rows),
+                       "%s: blue text is underlined" % term)
+                pane.send("M-x", "y")
+                expect(pane.exit_code() == 0, "exit code 0", pane)
+            finally:
+                pane.close()
+
+
 class PtyRun:
     """The program on a pseudo-terminal of its own, every byte it writes kept."""
 
@@ -635,6 +681,27 @@ def test_lang_c_writes_only_ascii(lunaplan, _):
         start, end = run.output.find(b"\x1b[?1036h"), run.output.rfind(b"\x1b[?1034;1036r")
         expect(0 <= run.output.find(b"\x1b[?1034;1036s") < start < end,
                "xterm's meta modes saved, meta sends escape, modes restored")
+
+
+def test_vt100_keypad_function_keys(lunaplan, _):
+    """vt100's F9 and F10 (ESC O w, ESC O x, as its terminfo names them) reach the program."""
+    with tempfile.TemporaryDirectory() as d:
+        with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
+            f.write(b"W1AW\r\n")
+        run = PtyRun(lunaplan, d, "vt100", "C")
+        run.wait_for(b"630]")
+        run.send(b"\x1bOx")
+        run.wait_for(b"UTILITIES")
+        run.send(b"\x1b")
+        time.sleep(0.3)
+        mark = len(run.output)
+        run.send(b"\x1bOw")
+        run.read_until(lambda: b"Sort" in run.output[mark:], "F9 switches to SORT mode")
+        run.send(b"\x1bx")
+        run.wait_for(b"EXIT ?")
+        run.send(b"y")
+        code, err = run.finish()
+        expect(code == 0, "exit code 0, got %d: %s" % (code, err))
 
 
 def test_terminals_that_cannot_be_used_are_refused(lunaplan, _):

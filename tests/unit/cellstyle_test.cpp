@@ -154,10 +154,24 @@ TEST(CellLook, BlanksLookTheSameWhateverTheirForeground) {
       {"blank and character 0", cell(0, 0x79), cell(' ', 0x70), utf8Colour(), true},
       {"blank on red", cell(' ', 0x40), cell(' ', 0x70), utf8Colour(), false},
       {"letter in blue and in black", cell('A', 0x71), cell('A', 0x70), utf8Colour(), false},
-      {"blank, underlined without colours", cell(' ', 0x71), cell(' ', 0x70), vt100(), false},
+      {"blue blank without colours", cell(' ', 0x71), cell(' ', 0x70), vt100(), true},
+      {"blank on black without colours", cell(' ', 0x07), cell(' ', 0x70), vt100(), false},
       {"blank, bold without colours", cell(' ', 0x78), cell(' ', 0x70), vt100(), true},
   };
   for (const Case& c : cases) EXPECT_EQ(sameAppearance(c.a, c.b, c.caps), c.same) << c.what;
+}
+
+TEST(CellLook, NoBlankIsUnderlined) {
+  TerminalCaps noReverse = vt100();
+  noReverse.reverse = false;
+  for (TerminalCaps caps : {vt100(), noReverse}) {
+    for (int ch : {32, 0, 255}) {
+      for (int attr = 0; attr < 256; ++attr) {
+        EXPECT_FALSE(cellLook(cell(ch, attr), caps).underline) << ch << " " << attr;
+      }
+    }
+  }
+  EXPECT_TRUE(cellLook(cell('-', 0x71), vt100()).underline);
 }
 
 }  // namespace

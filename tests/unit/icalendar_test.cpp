@@ -13,8 +13,11 @@ namespace {
 using moon::DoublePolicy;
 
 // A reader of the calendar written here independently of the writer: it checks the line
-// rules, unfolds, and collects the properties of each VEVENT with their text unescaped.
+// rules, unfolds, and collects the properties of the calendar and of each VEVENT with their
+// text unescaped (those of an alarm as "VALARM.NAME"), and the components of the calendar.
 struct ParsedCalendar {
+  std::map<std::string, std::string> properties;
+  std::vector<std::string> components;
   std::vector<std::map<std::string, std::string>> events;
   std::vector<std::string> errors;
 };
@@ -64,6 +67,7 @@ ParsedCalendar parse(const std::string& text) {
     }
     std::string name = l.substr(0, l.find_first_of(";:")), value = l.substr(colon + 1);
     if (name == "BEGIN") {
+      if (open.size() == 1) cal.components.push_back(value);
       open.push_back(value);
       if (value == "VEVENT") cal.events.emplace_back();
     } else if (name == "END") {
@@ -71,13 +75,18 @@ ParsedCalendar parse(const std::string& text) {
         cal.errors.push_back("unbalanced END:" + value);
       else
         open.pop_back();
-    } else if (!open.empty() && open.back() == "VEVENT") {
+    } else if (!open.empty() && (open.back() == "VEVENT" || open.back() == "VALARM")) {
+      if (open.back() == "VALARM") name = "VALARM." + name;
       if (cal.events.back().count(name)) cal.errors.push_back("repeated " + name);
       cal.events.back()[name] = unescape(value);
+    } else if (open.size() == 1) {
+      cal.properties[name] = unescape(value);
     }
   }
   if (!open.empty()) cal.errors.push_back("unclosed " + open.back());
   if (lines.empty() || lines.front() != "BEGIN:VCALENDAR") cal.errors.push_back("no VCALENDAR");
+  // A calendar holds at least one component (RFC 5545, section 3.6).
+  if (cal.components.empty()) cal.errors.push_back("no component");
   return cal;
 }
 
@@ -125,11 +134,16 @@ TEST(Calendar, OneEventPerDatedScheduleInTheRightYear) {
   EXPECT_EQ(cal.events[1]["DTSTART"], "20270103T061500Z");
   EXPECT_EQ(cal.events[1]["DTEND"], "20270103T064500Z");
   EXPECT_EQ(cal.events[2]["DTSTART"], "20270619T000000Z");
-  EXPECT_EQ(cal.events[0]["SUMMARY"], "EME QX1AAA - QX2BBB 144");
-  EXPECT_EQ(cal.events[1]["SUMMARY"], "EME QX4DDD - QX1AAA 432");
+  EXPECT_EQ(cal.events[0]["SUMMARY"], "EME QX1AAA - QX2BBB 144 MHz");
+  EXPECT_EQ(cal.events[1]["SUMMARY"], "EME QX4DDD - QX1AAA 432 MHz");
+  EXPECT_EQ(cal.events[2]["SUMMARY"], "EME QX1AAA - QX3CCC 10G");
   EXPECT_EQ(cal.events[0]["DESCRIPTION"],
-            "CW; 2.5 min \\ A first\nMoon elevation: QX1AAA -36.4, QX2BBB -");
-  EXPECT_EQ(cal.events[1]["DESCRIPTION"], "Moon elevation: QX4DDD -, QX1AAA -27.1");
+            "CW; 2.5 min \\ A first\nPass marks: Pa -, Pb -\n"
+            "Moon elevation: QX1AAA -36.4, QX2BBB -");
+  EXPECT_EQ(cal.events[1]["DESCRIPTION"],
+            "Pass marks: Pa P, Pb -\nMoon elevation: QX4DDD -, QX1AAA -27.1");
+  EXPECT_EQ(cal.properties["X-WR-CALNAME"], "EME schedules");
+  EXPECT_EQ(cal.events[0].count("VALARM.TRIGGER"), 0u) << "no reminder unless asked for";
   for (auto& e : cal.events) {
     EXPECT_EQ(e["DTSTAMP"], "20261219T221500Z");
     EXPECT_EQ(e.count("UID"), 1u);
@@ -176,19 +190,67 @@ TEST(Calendar, ADoubleBookingKeepsItsUidWhenTheOtherGoes) {
   const std::string other = "QX1AAA,QX3CCC,12,28,0100,144,,,,";
   std::map<std::string, std::string> both = uidsOf({on144, on432, other});
   ASSERT_EQ(both.size(), 3u);
-  EXPECT_NE(both["EME QX1AAA - QX2BBB 144"], both["EME QX2BBB - QX1AAA 432"]);
+  EXPECT_NE(both.at("EME QX1AAA - QX2BBB 144 MHz"), both.at("EME QX2BBB - QX1AAA 432 MHz"));
   // Either one deleted, or the book in another order: the other keeps its UID.
   std::map<std::string, std::string> without144 = uidsOf({on432, other});
-  EXPECT_EQ(without144["EME QX2BBB - QX1AAA 432"], both["EME QX2BBB - QX1AAA 432"]);
+  EXPECT_EQ(without144.at("EME QX2BBB - QX1AAA 432 MHz"), both.at("EME QX2BBB - QX1AAA 432 MHz"));
   std::map<std::string, std::string> without432 = uidsOf({other, on144});
-  EXPECT_EQ(without432["EME QX1AAA - QX2BBB 144"], both["EME QX1AAA - QX2BBB 144"]);
+  EXPECT_EQ(without432.at("EME QX1AAA - QX2BBB 144 MHz"), both.at("EME QX1AAA - QX2BBB 144 MHz"));
   EXPECT_EQ(uidsOf({other, on432, on144}), both);
 }
 
 TEST(Calendar, EmptyBookIsAnEmptyCalendar) {
   ParsedCalendar cal = parse(bookCalendar<DoublePolicy>({}, kToday, kStamp, {}));
-  EXPECT_TRUE(cal.errors.empty());
+  EXPECT_TRUE(cal.errors.empty()) << ::testing::PrintToString(cal.errors);
   EXPECT_TRUE(cal.events.empty());
+  EXPECT_EQ(cal.components, std::vector<std::string>{"VTIMEZONE"});
+}
+
+TEST(Calendar, APeriodAReminderAndAName) {
+  std::vector<Schedule> b = book({
+      "QX1AAA,QX2BBB,12,26,2359,144,,,before,",
+      "QX1AAA,QX2BBB,12,27,0000,144,,,first minute,",
+      "QX1AAA,QX2BBB,12,28,2359,144,,,last minute,",
+      "QX1AAA,QX2BBB,12,29,0000,144,,,after,",
+  });
+  CalendarOptions options;
+  options.name = "Moon; 2 m, 70 cm";
+  options.from = toUtcMinute(UtcTime{2026, 12, 27, 0, 0});
+  options.until = *options.from + 2 * kMinutesPerDay;
+  options.alarmMinutes = 15;
+  ParsedCalendar cal = parse(bookCalendar<DoublePolicy>(b, kToday, kStamp, {}, options));
+  EXPECT_TRUE(cal.errors.empty()) << ::testing::PrintToString(cal.errors);
+  EXPECT_EQ(cal.properties["X-WR-CALNAME"], "Moon; 2 m, 70 cm");
+  ASSERT_EQ(cal.events.size(), 2u);
+  EXPECT_EQ(cal.events[0]["DTSTART"], "20261227T000000Z");
+  EXPECT_EQ(cal.events[1]["DTSTART"], "20261228T235900Z");
+  for (auto& e : cal.events) {
+    EXPECT_EQ(e["VALARM.ACTION"], "DISPLAY");
+    EXPECT_EQ(e["VALARM.TRIGGER"], "-PT15M");
+    EXPECT_EQ(e["VALARM.DESCRIPTION"], e["SUMMARY"]);
+  }
+  options.alarmMinutes = 0;
+  cal = parse(bookCalendar<DoublePolicy>(b, kToday, kStamp, {}, options));
+  EXPECT_EQ(cal.events[0]["VALARM.TRIGGER"], "PT0M");
+  // A period without schedules is still a calendar strict readers take.
+  options.from = toUtcMinute(UtcTime{2027, 2, 1, 0, 0});
+  options.until = *options.from + kMinutesPerDay;
+  cal = parse(bookCalendar<DoublePolicy>(b, kToday, kStamp, {}, options));
+  EXPECT_TRUE(cal.errors.empty()) << ::testing::PrintToString(cal.errors);
+  EXPECT_TRUE(cal.events.empty());
+}
+
+TEST(Calendar, FrequenciesInMHz) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"144", "144 MHz"},
+      {"432.05", "432.05 MHz"},
+      {" 1296 ", "1296 MHz"},
+      {"10G", "10G"},
+      {"", ""},
+      {".", "."},
+      {"1.2.3", "1.2.3"},
+  };
+  for (auto& [in, out] : cases) EXPECT_EQ(frequencyText(in), out) << in;
 }
 
 TEST(Calendar, LinesAreFoldedAt75OctetsBetweenCharacters) {
@@ -222,7 +284,8 @@ TEST(Calendar, ScreenCharactersBecomeUtf8AndFoldWhole) {
   ASSERT_EQ(cal.events.size(), 1u);
   std::string want;
   for (int i = 0; i < 26; ++i) want += "\xc3\xbc";
-  EXPECT_EQ(cal.events[0]["DESCRIPTION"], want + "\nMoon elevation: QX1AAA -, QX2BBB -");
+  EXPECT_EQ(cal.events[0]["DESCRIPTION"],
+            want + "\nPass marks: Pa -, Pb -\nMoon elevation: QX1AAA -, QX2BBB -");
 }
 
 }  // namespace

@@ -101,5 +101,38 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
   EXPECT_EQ(decodeKey("\xe2\x82\xac", true).status, DecodeResult::kSkip) << "euro sign";
 }
 
+TEST(KeyDecoder, SequencesNamedByTheTerminalComeFirst) {
+  // vt100's keypad function keys, as its terminfo names them.
+  const NamedKeys vt100 = {{"\x1bOP", Key::ext(keys::kF1)},  {"\x1bOt", Key::ext(keys::kF5)},
+                           {"\x1bOl", Key::ext(keys::kF8)},  {"\x1bOw", Key::ext(keys::kF9)},
+                           {"\x1bOx", Key::ext(keys::kF10)}, {"\x1b[2J~", Key::ext(keys::kIns)},
+                           {"\x08", Key::ext(keys::kLeft)}};
+  const KeyCase cases[] = {
+      {"\x1bOw", Key::ext(keys::kF9), 3},
+      {"\x1bOx", Key::ext(keys::kF10), 3},
+      {"\x1bOt", Key::ext(keys::kF5), 3},
+      {"\x1bOl", Key::ext(keys::kF8), 3},
+      {"\x1bOPa", Key::ext(keys::kF1), 3},
+      {"\x1b[2J~", Key::ext(keys::kIns), 5},
+      // what the terminal does not name decodes as before
+      {"\x1b[21~", Key::ext(keys::kF10), 5},
+      {"\x1bOA", Key::ext(keys::kUp), 3},
+      {"\x1bx", Key::ext(keys::kAltX), 2},
+      {"\x08", Key::ch(keys::kBackspace), 1},
+      {"q", Key::ch('q'), 1},
+  };
+  for (const KeyCase& c : cases) {
+    DecodeResult r = decodeKey(c.bytes, true, vt100);
+    EXPECT_EQ(r.status, DecodeResult::kKey) << keyName(c.key);
+    EXPECT_EQ(r.key, c.key) << "for " << keyName(c.key) << " got " << keyName(r.key);
+    EXPECT_EQ(r.length, c.length) << keyName(c.key);
+  }
+  EXPECT_EQ(decodeKey("\x1b[2J", false, vt100).status, DecodeResult::kIncomplete);
+  DecodeResult cut = decodeKey("\x1b[2J", true, vt100);
+  EXPECT_EQ(cut.status, DecodeResult::kSkip) << "an unfinished named key is not taken";
+  EXPECT_EQ(cut.length, 4u);
+  for (const KeyCapability& k : keyCapabilities()) EXPECT_TRUE(k.key.extended) << k.name;
+}
+
 }  // namespace
 }  // namespace lunaplan

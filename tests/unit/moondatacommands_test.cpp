@@ -260,12 +260,14 @@ TEST(NextCommand, JsonHasTheScheduleAndItsMoonData) {
   json due = c.runJson({"next", "--json"});
   ASSERT_EQ(due.size(), 3u) << "the January schedule is beyond the week";
   for (const json& s : due) {
-    EXPECT_EQ(keysOf(s), sorted({"utc", "stat_a", "stat_b", "freq", "pa", "pb", "notes", "el_a",
-                                 "el_b", "az_a", "az_b", "doppler_a_to_b_hz", "path_loss_db"}));
+    EXPECT_EQ(keysOf(s),
+              sorted({"utc", "stat_a", "stat_b", "freq", "pa", "pb", "notes", "el_a", "el_b",
+                      "az_a", "az_b", "doppler_a_to_b_hz", "path_loss_db", "running"}));
     for (const char* k : {"utc", "stat_a", "stat_b", "freq", "pa", "pb", "notes"}) {
       EXPECT_TRUE(s[k].is_string()) << k;
     }
     EXPECT_TRUE(s["path_loss_db"].is_number());
+    EXPECT_EQ(s["running"], false);
   }
   EXPECT_EQ(due[0]["utc"], "2026-12-21T21:30Z");
   EXPECT_EQ(due[0]["notes"], "CW \"fast\"");
@@ -289,6 +291,35 @@ TEST(NextCommand, JsonHasTheScheduleAndItsMoonData) {
 
   c.env.now = toUtcMinute(*parseUtcTime("2027-03-01T00:00"));
   EXPECT_EQ(c.run({"next", "--json"}).out, "[]\n");
+}
+
+// next --json lists what the listing lists: with a call only that station's schedules, and a
+// schedule that started less than 30 minutes ago, marked running, with its Moon at its start.
+TEST(NextCommand, JsonTakesTheCallAndTheRunningSchedules) {
+  Commands c;
+  c.env.now = toUtcMinute(*parseUtcTime("2026-12-21T21:59"));
+  json due = c.runJson({"next", "qx1aaa", "--days", "2", "--json"});
+  ASSERT_EQ(due.size(), 2u);
+  EXPECT_EQ(due[0]["utc"], "2026-12-21T21:30Z");
+  EXPECT_EQ(due[0]["running"], true);
+  EXPECT_EQ(due[1]["utc"], "2026-12-23T03:00Z");
+  EXPECT_EQ(due[1]["running"], false);
+  const std::string tsv = c.run({"next", "qx1aaa", "--days", "2", "--tsv"}).out;
+  EXPECT_NE(tsv.find("\n2026-12-21T21:30Z\t1\t"), std::string::npos) << tsv;
+  EXPECT_NE(tsv.find("\n2026-12-23T03:00Z\t0\t"), std::string::npos) << tsv;
+  sky::MoonData d =
+      sky::moonData(sky::utcFromMinutes(toUtcMinute(*parseUtcTime("2026-12-21T21:30"))), 1296.0,
+                    sky::Station{41.71, -72.73, 0}, sky::Station{52.52, 13.40, 0});
+  EXPECT_NEAR(due[0]["el_a"].get<double>(), d.a->moon.elevationDeg, 0.05);
+  // At 22:00 it has ended; QX9ZZZ's schedule is QX2BBB's, not QX1AAA's.
+  c.env.now = toUtcMinute(*parseUtcTime("2026-12-21T22:00"));
+  due = c.runJson({"next", "QX1AAA", "--days", "2", "--json"});
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due[0]["utc"], "2026-12-23T03:00Z");
+  due = c.runJson({"next", "QX9ZZZ", "--json"});
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due[0]["stat_b"], "QX9ZZZ");
+  EXPECT_EQ(c.run({"next", "QX3CCC", "--days", "1", "--json"}).out, "[]\n");
 }
 
 TEST(WindowsCommand, JsonOneObjectAWindow) {

@@ -242,8 +242,8 @@ TEST_F(ProposeBook, ProposalsAreEveryFreeSlotOfTheGridInsideAWindow) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
       UtcTime s = fromUtcMinute(want[i]), e = fromUtcMinute(want[i] + r.lengthMinutes);
-      EXPECT_EQ(got[i]["start"], isoDate(s) + "T" + clockTime(s) + ":00Z");
-      EXPECT_EQ(got[i]["end"], isoDate(e) + "T" + clockTime(e) + ":00Z");
+      EXPECT_EQ(got[i]["start"], isoDate(s) + "T" + clockTime(s) + "Z");
+      EXPECT_EQ(got[i]["end"], isoDate(e) + "T" + clockTime(e) + "Z");
       EXPECT_GE(got[i]["lowest"].get<double>(),
                 std::min(r.limitsA.minElevationDeg, r.limitsB.minElevationDeg) - 0.01);
     }

@@ -112,6 +112,17 @@ TEST(CommandLine, OptionsAndDefaults) {
   EXPECT_EQ(parseCommandLine({"calendar", "--output=x.ics"}).output, "x.ics");
   EXPECT_EQ(parseCommandLine({"windows", "--", "-A", "B"}).calls[0], "-A");
   EXPECT_TRUE(parseCommandLine({"windows", "--help"}).help);
+  EXPECT_EQ(parseCommandLine({"next", "qx1aaa"}).calls, std::vector<std::string>{"qx1aaa"});
+  CommandLine c = parseCommandLine(
+      {"calendar", "--from", "2028-02-29", "--days", "366", "--alarm=0", "--name", "EME 2 m"});
+  ASSERT_TRUE(c.from.has_value());
+  EXPECT_EQ(toUtcMinute(*c.from), toUtcMinute(UtcTime{2028, 2, 29, 0, 0}));
+  EXPECT_EQ(c.days, 366);
+  EXPECT_EQ(c.alarmMinutes, 0);
+  EXPECT_EQ(c.calendarName, "EME 2 m");
+  CommandLine plain = parseCommandLine({"calendar"});
+  EXPECT_EQ(plain.days, 0) << "the whole book";
+  EXPECT_FALSE(plain.from || plain.alarmMinutes);
 }
 
 TEST(CommandLine, WrongCommandLinesNameTheProblem) {
@@ -124,7 +135,16 @@ TEST(CommandLine, WrongCommandLinesNameTheProblem) {
       {{"--frobnicate"}, "unknown option --frobnicate"},
       {{"--help", "next"}, "--help takes no further arguments"},
       {{"next", "--min", "3"}, "unknown option --min for next"},
-      {{"next", "extra"}, "unexpected argument \"extra\" for next"},
+      {{"next", "A", "B"}, "unexpected argument \"B\" for next"},
+      {{"calendar", "--from", "2026-02-29"}, "--from needs a date YYYY-MM-DD from 1901 to 2099"},
+      {{"calendar", "--from", "2026-1-05"}, "not \"2026-1-05\""},
+      {{"calendar", "--from", "2100-01-01"}, "not \"2100-01-01\""},
+      {{"calendar", "--days", "367"}, "--days needs a whole number from 1 to 366"},
+      {{"calendar", "--alarm", "-5"}, "--alarm needs a whole number from 0 to 10080"},
+      {{"calendar", "--alarm", "10081"}, "not \"10081\""},
+      {{"calendar", "--name", ""}, "--name needs a name of 1 to 100 printable characters"},
+      {{"calendar", "--name", "a\tb"}, "--name needs a name"},
+      {{"calendar", "--name", std::string(101, 'x')}, "--name needs a name"},
       {{"next", "--days"}, "--days needs a value"},
       {{"next", "--days", "0"}, "--days needs a whole number from 1 to 182, not \"0\""},
       {{"next", "--days", "183"}, "from 1 to 182"},

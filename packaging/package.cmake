@@ -1,0 +1,53 @@
+# What is installed beside the executables, and the Debian package made of it all (cpack, or
+# scripts/package): both executables, their manual pages, the bash completion, the copyright
+# and changelog, and dependencies on the shared libraries they link (dpkg-shlibdeps).
+set(LUNAPLAN_MAINTAINER "LUNAPLAN developers <lunaplan@example.org>"
+    CACHE STRING "The maintainer named in the Debian package")
+
+# Manual pages and the changelog are installed compressed, as Debian has them.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
+set(LUNAPLAN_COMPRESSED)
+foreach(source man/lunaplan.1 man/lunaplan87.1 ${PROJECT_BINARY_DIR}/changelog)
+  get_filename_component(name ${source} NAME)
+  get_filename_component(path ${source} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
+  set(target ${PROJECT_BINARY_DIR}/compressed/${name}.gz)
+  add_custom_command(OUTPUT ${target}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/compressed
+                     COMMAND ${GZIP_PROGRAM} -9nc ${path} > ${target}
+                     DEPENDS ${path} VERBATIM)
+  list(APPEND LUNAPLAN_COMPRESSED ${target})
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${LUNAPLAN_COMPRESSED})
+
+install(TARGETS lunaplan lunaplan87 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_BINARY_DIR}/compressed/lunaplan.1.gz
+              ${PROJECT_BINARY_DIR}/compressed/lunaplan87.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(LUNAPLAN_COMPLETIONS ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES completion/lunaplan DESTINATION ${LUNAPLAN_COMPLETIONS})
+install(FILES completion/lunaplan DESTINATION ${LUNAPLAN_COMPLETIONS} RENAME lunaplan87)
+install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/compressed/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lunaplan)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${LUNAPLAN_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "schedule book for earth-moon-earth radio contacts")
+# The extended description; cpack puts the summary before it as the synopsis.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "LUNAPLAN keeps the schedules of moonbounce (EME) contacts: two stations, date,
+time UTC, frequency, pass marks and notes. A full-screen text program for an
+80 x 25 terminal lists them by station in date order and enters, edits, tags
+and deletes them with a few keys.
+
+The subcommands next, windows and calendar list the schedules due, the times
+the Moon is up at two stations, and the book as an iCalendar file.")
+set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The Debian package: built with cpack from the build directory, unpacked with dpkg-deb, its
+# executables run, its files and dependencies checked. With --lintian, Debian's lintian
+# checks the package and must report no error (warnings are printed).
+# Usage: package_test.sh [--lintian] BUILD-DIR VERSION
+set -euo pipefail
+lintian_too=0
+if [ "${1:-}" = "--lintian" ]; then
+  lintian_too=1
+  shift
+fi
+build=$1
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack"; }
+arch=$(dpkg --print-architecture)
+deb="$work/lunaplan_${version}_${arch}.deb"
+[ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$work")"
+
+if [ $lintian_too -eq 1 ]; then
+  # lintian says E: for an error, W: for a warning; it exits non-zero on errors.
+  report=$(lintian --tag-display-limit 0 "$deb" 2>&1) || true
+  [ -n "$report" ] && echo "$report"
+  if grep -q '^E:' <<<"$report"; then fail "lintian reports errors"; fi
+  echo "lintian: no errors"
+  exit 0
+fi
+
+[ "$(dpkg-deb -f "$deb" Package)" = lunaplan ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libc6 libstdc++6 libncursesw6; do
+  grep -q "$lib" <<<"$depends" || fail "no dependency on $lib: $depends"
+done
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+for file in usr/bin/lunaplan usr/bin/lunaplan87 usr/share/man/man1/lunaplan.1.gz \
+  usr/share/man/man1/lunaplan87.1.gz usr/share/bash-completion/completions/lunaplan \
+  usr/share/bash-completion/completions/lunaplan87 usr/share/doc/lunaplan/copyright \
+  usr/share/doc/lunaplan/changelog.gz; do
+  [ -f "$root/$file" ] || fail "$file not in the package"
+done
+for program in lunaplan lunaplan87; do
+  out=$("$root/usr/bin/$program" --version) || fail "$program --version exits $?"
+  grep -q "$version" <<<"$out" || fail "$program --version says: $out"
+done
+gzip -dc "$root/usr/share/man/man1/lunaplan.1.gz" | grep -q '^\.TH' || fail "the manual page"
+bash -c "source '$root/usr/share/bash-completion/completions/lunaplan' && complete -p lunaplan" \
+  >/dev/null || fail "the completion does not load"
+echo "package: $(basename "$deb") holds what it should"
