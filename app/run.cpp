@@ -10,11 +10,12 @@
 #include <cpuid.h>
 #endif
 
-#include "book/mainloop.h"
 #include "commands/subcommands.h"
 #include "console/terminal.h"
 #include "files/dirlock.h"
 #include "files/tempnames.h"
+#include "screens/mainloop.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 

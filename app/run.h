@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "book/program.h"
+#include "stations/elevations.h"
 
 namespace lunaplan {
 

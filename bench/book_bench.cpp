@@ -2,9 +2,9 @@
 // list.
 #include <benchmark/benchmark.h>
 
-#include "book/listing.h"
-#include "book/rollcall.h"
 #include "console/scripted.h"
+#include "screens/listing.h"
+#include "screens/rollcall.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ struct FullBook {
   Program p{con, dir};
   FullBook() {
     for (int slot = 1; slot <= ScheduleTable::kSlots; ++slot) {
-      Schedule& s = p.table[slot];
+      Schedule& s = p.book.table[slot];
       bool busy = slot % 6 == 0;
       s.set(kStatA, busy ? "BUSY" : "C" + std::to_string(slot));
       s.set(kStatB, slot % 12 == 0 ? "OTHER" : "B" + std::to_string(slot % 97));
@@ -32,7 +32,7 @@ void listBusyCall(benchmark::State& state) {
   FullBook book;
   for (auto _ : state) {
     listUpper(book.p, "BUSY");
-    benchmark::DoNotOptimize(book.p.upperCount);
+    benchmark::DoNotOptimize(book.p.lists.upperCount);
   }
 }
 BENCHMARK(listBusyCall);
@@ -41,7 +41,7 @@ void buildSortCalls(benchmark::State& state) {
   FullBook book;
   for (auto _ : state) {
     buildSortCallList(book.p);
-    benchmark::DoNotOptimize(book.p.sortCalls.calls.size());
+    benchmark::DoNotOptimize(book.p.calls.sortCalls.calls.size());
   }
 }
 BENCHMARK(buildSortCalls);

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console/scripted.h"
 #include "stations/elevations.h"
 
 namespace {
@@ -61,13 +60,10 @@ BENCHMARK(bareRead)->Unit(benchmark::kMillisecond);
 
 void findTwoStationsNearTheEnd(benchmark::State& state) {
   DataDir dir(fixture().root());
-  ScriptedFrontend io;
-  Console con(io);
-  Program p(con, dir);
   const std::string a = "QX" + std::to_string(kStations - 2);
   const std::string b = "QX" + std::to_string(kStations - 1);
   for (auto _ : state) {
-    std::string pair = findStations(p, a, b, 1, 15, 1200);
+    std::string pair = findStations(dir, nullptr, a, b, 1, 15, 1200);
     if (pair.size() < 3) state.SkipWithError("stations not found");
     benchmark::DoNotOptimize(pair);
   }

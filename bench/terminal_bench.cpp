@@ -18,12 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "book/mainloop.h"
 #include "console/cellstyle.h"
 #include "console/cp437.h"
 #include "console/scripted.h"
 #include "console/terminal.h"
 #include "files/datadir.h"
+#include "screens/mainloop.h"
+#include "screens/program.h"
 
 namespace {
 

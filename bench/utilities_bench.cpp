@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "console/scripted.h"
 #include "utilities/chron.h"
 #include "utilities/purge.h"
 
@@ -15,15 +14,13 @@ using namespace lunaplan;
 
 struct FullBook {
   std::filesystem::path root;
-  ScriptedFrontend io;
-  Console con{io};
   DataDir dir;
-  Program p{con, dir};
+  Book book;
   explicit FullBook(const std::filesystem::path& r) : root(r), dir(r) {}
   // 630 schedules, latest first: the worst order for the sort.
   void fill() {
     for (int slot = 1; slot <= ScheduleTable::kSlots; ++slot) {
-      Schedule& s = p.table[slot];
+      Schedule& s = book.table[slot];
       int day = 365 - slot / 2;
       s.set(kStatA, "C" + std::to_string(slot));
       s.set(kStatB, "B" + std::to_string(slot % 97));
@@ -41,31 +38,31 @@ std::filesystem::path tempDir() {
 }
 
 void chronSortFullBook(benchmark::State& state) {
-  FullBook book(tempDir());
+  FullBook full(tempDir());
   for (auto _ : state) {
     state.PauseTiming();
-    book.fill();
+    full.fill();
     state.ResumeTiming();
-    chronSort(book.p);
+    chronSort(full.book);
   }
-  std::filesystem::remove_all(book.root);
+  std::filesystem::remove_all(full.root);
 }
 BENCHMARK(chronSortFullBook);
 
 void writeChronFileFullBook(benchmark::State& state) {
-  FullBook book(tempDir());
-  book.fill();
-  for (auto _ : state) writeChronFile(book.p);
-  std::filesystem::remove_all(book.root);
+  FullBook full(tempDir());
+  full.fill();
+  for (auto _ : state) writeChronFile(full.book, full.dir);
+  std::filesystem::remove_all(full.root);
 }
 BENCHMARK(writeChronFileFullBook)->Unit(benchmark::kMillisecond);
 
 void purgeFileFullBook(benchmark::State& state) {
-  FullBook book(tempDir());
-  book.fill();
-  book.p.firstFree = ScheduleTable::kSlots + 1;
-  for (auto _ : state) purgeFile(book.p, 6, 30);
-  std::filesystem::remove_all(book.root);
+  FullBook full(tempDir());
+  full.fill();
+  full.book.firstFree = ScheduleTable::kSlots + 1;
+  for (auto _ : state) purgeFile(full.book, full.dir, 6, 30);
+  std::filesystem::remove_all(full.root);
 }
 BENCHMARK(purgeFileFullBook)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,5 @@
 #include "book/schedfile.h"
 
-#include "book/table.h"
-#include "console/boxes.h"
-#include "console/layout.h"
-
 namespace lunaplan {
 
 std::string scheduleLine(const Schedule& s) {
@@ -27,117 +23,82 @@ Schedule parseScheduleLine(const std::string& line) {
   return s;
 }
 
-namespace {
-
-void showFileErrorScreen(Program& p) {
-  Screen& s = p.scr();
-  s.window(1, 22, 80, 25);
-  s.clrScr();
-  s.write("                             ******** ERROR ********");
-  s.newLine();
-  s.write("            Something wrong with this file!, maybe the A: drive door!");
-  s.newLine();
-  s.write("              You will have to start over from DOS prompt - sorry!");
-  p.con.beep(Beep::kError);
-}
-
-}  // namespace
-
-void loadScheduleFile(Program& p) {
+ScheduleLoad loadScheduleFile(Book& book, DataDir& dir) {
   TextReader in;
-  const char* action = "opening";
-  int code = p.dir.openRead(kScheduleFile, in);
-  if (code == iocode::kFileNotFound) {
-    action = "creating";
-    code = p.dir.createEmpty(kScheduleFile);
-    if (code == iocode::kOk) return;
-  } else if (code == iocode::kOk) {
-    readScheduleLines(p, in);
-    return;
+  ScheduleLoad load;
+  load.code = dir.openRead(kScheduleFile, in);
+  if (load.code == iocode::kFileNotFound) {
+    load.action = "creating";
+    load.code = dir.createEmpty(kScheduleFile);
+  } else if (load.code == iocode::kOk) {
+    readScheduleLines(book, in);
   }
-  showFileErrorScreen(p);
-  if (code == iocode::kDriveNotReady) throw ProgramExit{0};
-  // Any other failure is reported as the I/O error it is, after the same screen.
-  throw IoError(code, action, kScheduleFile, p.dir.lastError());
+  return load;
 }
 
-void readScheduleLines(Program& p, TextReader& in) {
+void readScheduleLines(Book& book, TextReader& in) {
   int slot = 1;
-  p.keptFrom = 0;
-  p.keptLineCount = 0;
-  p.keptLinesCut = false;
+  book.keptFrom = 0;
+  book.keptLineCount = 0;
+  book.keptLinesCut = false;
   while (!in.eof()) {
     std::string line = in.readLine();
     if (parseScheduleLine(line).statA().empty()) continue;
     if (slot <= ScheduleTable::kSlots) {
-      p.table[slot++] = parseScheduleLine(line);
-      p.keptFrom = in.linesRead();
-    } else if (p.keptLineCount < kMaxKeptLines) {
-      ++p.keptLineCount;
+      book.table[slot++] = parseScheduleLine(line);
+      book.keptFrom = in.linesRead();
+    } else if (book.keptLineCount < kMaxKeptLines) {
+      ++book.keptLineCount;
     } else {
       // Counting stops here; the rewrites copy every line all the same.
-      p.keptLinesCut = true;
+      book.keptLinesCut = true;
       break;
     }
   }
 }
 
-std::string keptLinesNotice(const Program& p) {
-  if (p.keptLineCount == 0) return std::string();
-  std::string n = std::to_string(p.keptLineCount);
-  if (p.keptLinesCut) n = "over " + n;
-  n += p.keptLineCount == 1 && !p.keptLinesCut ? " line" : " lines";
+std::string keptLinesNotice(const Book& book) {
+  if (book.keptLineCount == 0) return std::string();
+  std::string n = std::to_string(book.keptLineCount);
+  if (book.keptLinesCut) n = "over " + n;
+  n += book.keptLineCount == 1 && !book.keptLinesCut ? " line" : " lines";
   return n + " beyond 630 kept in SCHED.LPD: delete to load them";
 }
 
-void rewriteScheduleFile(Program& p) {
+void rewriteScheduleFile(Book& book, DataDir& dir) {
   TextWriter out;
-  int code = p.dir.create(kScheduleFile, out);
-  if (code != iocode::kOk) throw IoError(code, "creating", kScheduleFile, p.dir.lastError());
+  int code = dir.create(kScheduleFile, out);
+  if (code != iocode::kOk) throw IoError(code, "creating", kScheduleFile, dir.lastError());
   std::size_t written = 0;
-  for (int slot = 1; slot <= ScheduleTable::kSlots && !p.table[slot].statA().empty(); ++slot) {
-    writeScheduleLine(p, out, slot);
+  for (int slot = 1; slot <= ScheduleTable::kSlots && !book.table[slot].statA().empty(); ++slot) {
+    writeScheduleLine(book, out, slot);
     ++written;
   }
-  writeKeptLines(p, out);
+  writeKeptLines(book, dir, out);
   out.close();
   // In the new file the kept lines follow the table's.
-  p.keptFrom = written;
+  book.keptFrom = written;
 }
 
-void appendSchedule(Program& p) {
+void appendSchedule(Book& book, DataDir& dir) {
   // With lines kept beyond the table an appended line would land after them, outside the
   // table at the next start: the file is written whole instead, the new line among the
   // table's.
-  if (p.keptLineCount > 0) return rewriteScheduleFile(p);
-  p.dir.append(kScheduleFile, {scheduleLine(p.table[p.firstFree])});
+  if (book.keptLineCount > 0) return rewriteScheduleFile(book, dir);
+  dir.append(kScheduleFile, {scheduleLine(book.table[book.firstFree])});
 }
 
-void writeScheduleLine(Program& p, TextWriter& out, int slot) {
-  out.writeLine(scheduleLine(p.table[slot]));
+void writeScheduleLine(const Book& book, TextWriter& out, int slot) {
+  out.writeLine(scheduleLine(book.table[slot]));
 }
 
-}  // namespace lunaplan
-
-namespace lunaplan {
-
-void showKeptLinesNotice(Program& p) {
-  std::string notice = keptLinesNotice(p);
-  if (notice.empty()) return;
-  Screen& s = p.scr();
-  SavedPlace place = savePlace(s);
-  s.window(area::kFullScreen);
-  s.gotoXY(1, 23);
-  s.write(notice);
-  restorePlace(s, place);
-}
-
-void writeKeptLines(Program& p, TextWriter& out, const std::function<bool(const Schedule&)>& keep) {
-  if (p.keptLineCount == 0) return;
+void writeKeptLines(const Book& book, DataDir& dir, TextWriter& out,
+                    const std::function<bool(const Schedule&)>& keep) {
+  if (book.keptLineCount == 0) return;
   TextReader in;
-  int code = p.dir.openRead(kScheduleFile, in);
-  if (code != iocode::kOk) throw IoError(code, "reading", kScheduleFile, p.dir.lastError());
-  while (!in.eof() && in.linesRead() < p.keptFrom) in.readLine();
+  int code = dir.openRead(kScheduleFile, in);
+  if (code != iocode::kOk) throw IoError(code, "reading", kScheduleFile, dir.lastError());
+  while (!in.eof() && in.linesRead() < book.keptFrom) in.readLine();
   while (!in.eof()) {
     std::string line = in.readLine();
     Schedule s = parseScheduleLine(line);

@@ -5,7 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "book/program.h"
+#include "book/book.h"
+#include "files/datadir.h"
 
 namespace lunaplan {
 
@@ -18,38 +19,41 @@ std::string scheduleLine(const Schedule& s);
 Schedule parseScheduleLine(const std::string& line);
 
 // Lines beyond the table's 630 slots are not lost, whatever their number. The loader counts
-// them (p.keptLineCount; it stops counting at kMaxKeptLines, so that a file without end
-// cannot hold up the start, and sets p.keptLinesCut) and notes where they begin (p.keptFrom);
-// start-up tells the user, and every writer of the whole file copies them unchanged from the
-// file as it stands (which the file layer makes sure is the file that was loaded, or written
-// last) after the table's lines, without holding them in memory:
-//     for each used slot k: writeScheduleLine(p, out, k);
-//     writeKeptLines(p, out);
+// them (book.keptLineCount; it stops counting at kMaxKeptLines, so that a file without end
+// cannot hold up the start, and sets book.keptLinesCut) and notes where they begin
+// (book.keptFrom); start-up tells the user, and every writer of the whole file copies them
+// unchanged from the file as it stands (which the file layer makes sure is the file that was
+// loaded, or written last) after the table's lines, without holding them in memory:
+//     for each used slot k: writeScheduleLine(book, out, k);
+//     writeKeptLines(book, dir, out);
 // A rewriter that filters the book (the purge) may filter them as it filters the table. After
 // a reload through loadScheduleFile, as many as fit are in the table again and the rest are
 // kept as before.
 inline constexpr std::size_t kMaxKeptLines = 100000;
 
-// Loads the book into the cleared table: creates an empty file when there is none; on a drive
-// that is not ready shows the error screen and ends the run.
-void loadScheduleFile(Program& p);
+// How loading the book went: iocode::kOk, or the code of the failure and what failed.
+struct ScheduleLoad {
+  int code = iocode::kOk;
+  const char* action = "opening";  // or "creating", when there was no file
+};
+
+// Loads the book into the cleared table, and creates an empty file when there is none.
+ScheduleLoad loadScheduleFile(Book& book, DataDir& dir);
 // Reads the lines into slots 1, 2, ...; lines with an empty Stat A are passed over, and no
-// more than 630 lines are stored: those that follow go to p.keptLines.
-void readScheduleLines(Program& p, TextReader& in);
-// Writes the used slots, then the kept lines, as the whole file.
-void rewriteScheduleFile(Program& p);
+// more than 630 lines are stored: those that follow are counted as kept.
+void readScheduleLines(Book& book, TextReader& in);
+// Writes the used slots, then the kept lines, as the whole file; a failure is fatal (IoError).
+void rewriteScheduleFile(Book& book, DataDir& dir);
 // Appends the line of slot firstFree (a full rewrite when lines are kept beyond the table, so
 // that the new line stays among the table's).
-void appendSchedule(Program& p);
+void appendSchedule(Book& book, DataDir& dir);
 // Writes the line of slot k to a file opened for writing.
-void writeScheduleLine(Program& p, TextWriter& out, int slot);
+void writeScheduleLine(const Book& book, TextWriter& out, int slot);
 // Copies the kept lines from SCHED.LPD to a file opened for writing, after the table's lines;
 // with keep, only those it accepts. A failure to read them is fatal (IoError).
-void writeKeptLines(Program& p, TextWriter& out,
+void writeKeptLines(const Book& book, DataDir& dir, TextWriter& out,
                     const std::function<bool(const Schedule&)>& keep = nullptr);
 // The start-up notice of kept lines ("" when there are none).
-std::string keptLinesNotice(const Program& p);
-// Shows the notice on row 23, above the capacity warning, where start-up leaves it.
-void showKeptLinesNotice(Program& p);
+std::string keptLinesNotice(const Book& book);
 
 }  // namespace lunaplan

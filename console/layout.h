@@ -12,6 +12,10 @@ namespace lunaplan {
 inline constexpr std::string_view kColumnHeader =
     "Stat A      Stat B      Mo  Day  Time  Freq  Pa Pb  Notes:";
 
+// Shown when no more than one slot of the book is left.
+inline constexpr const char* kCapacityWarning =
+    "Last entry possible.... Delete some old before next entry";
+
 // Rows and rectangles of the main screen.
 namespace area {
 constexpr Rect kFullScreen{1, 1, 80, 25};

@@ -13,9 +13,9 @@ namespace {
 constexpr Rect kStatAResult{8, 1, 11, 1};
 constexpr Rect kStatBResult{20, 1, 23, 1};
 
-std::string elevationOf(Program& p, const StationCoordinates& c, int month, int day, int time) {
-  ElevationTextFn text =
-      p.elevationText ? p.elevationText : &moon::elevationTextToday<moon::DoublePolicy>;
+std::string elevationOf(ElevationTextFn text, const StationCoordinates& c, int month, int day,
+                        int time) {
+  if (!text) text = &moon::elevationTextToday<moon::DoublePolicy>;
   return text(c.latitude, c.westLongitude, month, day, time).substr(0, 3);
 }
 
@@ -28,26 +28,27 @@ void writeResult(Screen& s, const Rect& area, const std::string& text) {
 
 }  // namespace
 
-std::string findStations(Program& p, const std::string& callA, const std::string& callB,
-                         std::int16_t month, std::int16_t day, std::int16_t time) {
-  PairCoordinates found = findStationPair(p.dir, callA, callB);
-  std::string ea = found.a ? elevationOf(p, *found.a, month, day, time) : "";
-  std::string eb = found.b ? elevationOf(p, *found.b, month, day, time) : "";
+std::string findStations(const DataDir& dir, ElevationTextFn text, const std::string& callA,
+                         const std::string& callB, std::int16_t month, std::int16_t day,
+                         std::int16_t time) {
+  PairCoordinates found = findStationPair(dir, callA, callB);
+  std::string ea = found.a ? elevationOf(text, *found.a, month, day, time) : "";
+  std::string eb = found.b ? elevationOf(text, *found.b, month, day, time) : "";
   return ea + ":" + eb;
 }
 
-void showElevations(Program& p, const std::string& pair) {
+void showElevations(Screen& s, const std::string& pair) {
   if (pair.size() < 2) return;
   std::size_t colon = pair.find(':');
   std::string ea = pair.substr(0, colon).substr(0, 3);
   std::string eb = colon == std::string::npos ? "" : pair.substr(colon + 1).substr(0, 3);
-  Screen& s = p.scr();
   if (!ea.empty()) writeResult(s, kStatAResult, ea);
   if (!eb.empty()) writeResult(s, kStatBResult, eb);
 }
 
-void requestElevations(Program& p) {
-  Screen& s = p.scr();
+void requestElevations(Console& con, const DataDir& dir, ElevationTextFn text,
+                       const Schedule& line) {
+  Screen& s = con.screen;
   const Screen::Buffer saved = s.save();
   const SavedPlace place = savePlace(s);
   drawBox(s, Box::kMenu);
@@ -56,27 +57,24 @@ void requestElevations(Program& p) {
   s.write("          Crunching !");
   s.newLine();
   s.textColor(0);
-  p.con.show();
-  std::string callA = p.line(kStatA).substr(0, 10);
-  std::string callB = p.line(kStatB).substr(0, 10);
-  auto number = [&](int field) { return static_cast<std::int16_t>(toNumber(p.line(field))); };
-  std::string pair = findStations(p, callA, callB, number(kMo), number(kDay), number(kTime));
+  con.show();
+  auto number = [&](int field) { return static_cast<std::int16_t>(toNumber(line.get(field))); };
+  std::string pair =
+      findStations(dir, text, line.statA(), line.statB(), number(kMo), number(kDay), number(kTime));
   pair = pair.substr(0, 7);
   s.restore(saved);
-  showElevations(p, pair);
+  showElevations(s, pair);
   restorePlace(s, place);
 }
 
-void clearElevations(Program& p) {
-  Screen& s = p.scr();
+void clearElevations(Screen& s) {
   clearArea(s, kStatAResult);
   clearArea(s, kStatBResult);
 }
 
-void dismissElevations(Program& p) {
-  Screen& s = p.scr();
+void dismissElevations(Screen& s) {
   SavedCursor c = saveCursor(s);
-  clearElevations(p);
+  clearElevations(s);
   s.window(area::kUpperWindow);
   restoreCursor(s, c);
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "book/schedule.h"
 #include "console/boxes.h"
 #include "console/layout.h"
 #include "stations/personals.h"
@@ -195,6 +196,10 @@ namespace {
 
 // One location entry: the three texts, the personals given on F9, and how input ended.
 struct LocationEntry {
+  LocationEntry(Console& console, const std::string& entryCall)
+      : con(console), callEntry(entryCall) {}
+  Console& con;
+  std::string callEntry;  // the call of the Call Entry window, for F9
   std::string call;
   std::string second;  // grid square or latitude
   std::string longitude;
@@ -204,18 +209,18 @@ struct LocationEntry {
 };
 
 // Reads one field at column 65 of a screen row, up to max characters.
-void readField(Program& p, LocationEntry& e, std::string& text, int row, std::size_t max) {
-  Screen& s = p.scr();
+void readField(LocationEntry& e, std::string& text, int row, std::size_t max) {
+  Screen& s = e.con.screen;
   auto column = [&]() { return kFieldColumn + static_cast<int>(text.size()); };
   s.window(area::kFullScreen);
   s.gotoXY(column(), row);
   for (;;) {
-    Key key = p.con.readKey();
+    Key key = e.con.readKey();
     e.lastKey = key;
     if (key.extended) {
       // F9 opens the personals entry for the call in the Call Entry window; whatever it
       // holds when it closes becomes the personals of the new station.
-      personalsKey(p, key, e.personals);
+      personalsKey(e.con, key, e.callEntry, e.personals);
       continue;
     }
     if (key.code == keys::kEsc) {
@@ -241,8 +246,7 @@ void readField(Program& p, LocationEntry& e, std::string& text, int row, std::si
   }
 }
 
-void drawEntryBox(Program& p) {
-  Screen& s = p.scr();
+void drawEntryBox(Screen& s) {
   drawBox(s, Box::kEntry);
   s.window(area::kFullScreen);
   struct Line {
@@ -265,49 +269,49 @@ void drawEntryBox(Program& p) {
 }
 
 // "ERROR!" and "Try again!" in the box, the alarm, three seconds.
-void showEntryError(Program& p, int tryAgainColumn) {
-  Screen& s = p.scr();
+void showEntryError(Console& con, int tryAgainColumn) {
+  Screen& s = con.screen;
   clearArea(s, Rect{60, 21, 76, 23});
   s.window(area::kFullScreen);
   s.gotoXY(65, 22);
   s.write("ERROR!");
   s.gotoXY(tryAgainColumn, 23);
   s.write("Try again!");
-  p.con.beep(Beep::kAlarm);
-  p.con.delay(3000);
+  con.beep(Beep::kAlarm);
+  con.delay(3000);
   // Keys struck while the box stood were meant for the entry that failed.
-  p.con.discardKeys();
+  con.discardKeys();
 }
 
-void store(Program& p, const LocationEntry& e, const LocationLines& lines) {
+void store(const DataDir& dir, const LocationEntry& e, const LocationLines& lines) {
   appendStation(
-      p.dir, Station{e.call, lines.latitude, lines.longitude, e.personals.name, e.personals.other});
+      dir, Station{e.call, lines.latitude, lines.longitude, e.personals.name, e.personals.other});
 }
 
 }  // namespace
 
-void enterLocation(Program& p) {
-  LocationEntry e;
-  drawEntryBox(p);
+void enterLocation(Console& con, const DataDir& dir, const std::string& call) {
+  LocationEntry e(con, call);
+  drawEntryBox(con.screen);
   // A station is known by the text of its call before the first blank: Enter on a call that
   // gives none is not taken, since such a station would stand for every empty call.
   for (;;) {
-    readField(p, e, e.call, kCallRow, 10);
+    readField(e, e.call, kCallRow, 10);
     if (e.abandoned || (!e.call.empty() && e.call.front() != ' ')) break;
-    p.con.beep(Beep::kWarning);
+    con.beep(Beep::kWarning);
   }
-  if (!e.abandoned) readField(p, e, e.second, kSecondRow, 6);
+  if (!e.abandoned) readField(e, e.second, kSecondRow, 6);
   if (looksLikeGridSquare(e.second)) {
     // A grid square is stored however its field was ended, ESC included.
     std::optional<LocationLines> lines = gridSquareLines(e.second);
-    if (!lines) return showEntryError(p, 63);
-    return store(p, e, *lines);
+    if (!lines) return showEntryError(con, 63);
+    return store(dir, e, *lines);
   }
-  if (!e.abandoned) readField(p, e, e.longitude, kLongitudeRow, 7);
+  if (!e.abandoned) readField(e, e.longitude, kLongitudeRow, 7);
   std::optional<LocationLines> lines;
   if (!e.abandoned) lines = typedLocationLines(e.second, e.longitude);
-  if (lines) return store(p, e, *lines);
-  if (!e.lastKey.isChar(keys::kEsc)) showEntryError(p, 60);
+  if (lines) return store(dir, e, *lines);
+  if (!e.lastKey.isChar(keys::kEsc)) showEntryError(con, 60);
 }
 
 }  // namespace lunaplan

@@ -5,12 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "book/program.h"
+#include "console/console.h"
+#include "files/datadir.h"
 
 namespace lunaplan {
 
 // Menu choice 6: the entry box, its three fields, and the station stored or the error shown.
-void enterLocation(Program& p);
+// F9 on any field gives personals for the call of the Call Entry window.
+void enterLocation(Console& con, const DataDir& dir, const std::string& call);
 
 // Signed decimal degrees, north and east positive.
 struct GeoPoint {

@@ -30,17 +30,17 @@ void drawPersonalsBox(Screen& s, Box box, int titleRow, const std::string& call,
 
 }  // namespace
 
-void togglePersonals(Program& p, const std::string& callA, const std::string& callB) {
-  Screen& s = p.scr();
-  if (p.personalsShown) {
-    s.restore(p.personalsScreen);
-    p.personalsShown = false;
+void togglePersonals(Screen& s, const DataDir& dir, PersonalsDisplay& display,
+                     const std::string& callA, const std::string& callB) {
+  if (display.shown) {
+    s.restore(display.covered);
+    display.shown = false;
     return;
   }
-  p.personalsShown = true;
+  display.shown = true;
   const SavedPlace place = savePlace(s);
-  const PersonalsPair found = lookupPersonals(p.dir, callA, callB);
-  p.personalsScreen = s.save();
+  const PersonalsPair found = lookupPersonals(dir, callA, callB);
+  display.covered = s.save();
   if (!callA.empty()) drawPersonalsBox(s, Box::kUpperPersonals, 2, callA, found.a);
   if (!callB.empty()) drawPersonalsBox(s, Box::kLowerPersonals, 19, callB, found.b);
   restorePlace(s, place);

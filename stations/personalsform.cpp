@@ -7,6 +7,7 @@
 // the one the cursor is in, however the text got there.
 #include <algorithm>
 
+#include "book/schedule.h"
 #include "console/boxes.h"
 #include "stations/personals.h"
 
@@ -31,11 +32,11 @@ int otherColumn(std::size_t k) {
 
 class PersonalsForm {
  public:
-  PersonalsForm(Program& p, const std::string& call) : p_(p), s_(p.scr()) { draw(call); }
+  PersonalsForm(Console& con, const std::string& call) : con_(con), s_(con.screen) { draw(call); }
 
   PersonalsEntry run() {
     for (;;) {
-      Key key = p_.con.readKey();
+      Key key = con_.readKey();
       if (key.extended) continue;
       std::uint8_t c = static_cast<std::uint8_t>(upcase(static_cast<char>(key.code)));
       if (c == keys::kEnter) {
@@ -105,7 +106,7 @@ class PersonalsForm {
     if (pieceEnd < kOtherLength) t.resize(pieceEnd, ' ');
   }
 
-  Program& p_;
+  Console& con_;
   Screen& s_;
   bool onOther_ = false;
   PersonalsEntry entry_;
@@ -113,28 +114,28 @@ class PersonalsForm {
 
 }  // namespace
 
-PersonalsEntry runPersonalsForm(Program& p, const std::string& call) {
-  return PersonalsForm(p, call).run();
+PersonalsEntry runPersonalsForm(Console& con, const std::string& call) {
+  return PersonalsForm(con, call).run();
 }
 
-void addPersonals(Program& p, const std::string& call) {
-  Screen& s = p.scr();
+void addPersonals(Console& con, const DataDir& dir, const std::string& call) {
+  Screen& s = con.screen;
   const SavedPlace place = savePlace(s);
   const Screen::Buffer saved = s.save();
-  PersonalsEntry entry = runPersonalsForm(p, call);
+  PersonalsEntry entry = runPersonalsForm(con, call);
   if (!entry.abandoned) {
-    replacePersonals(p.dir, call, entry.personals.name, entry.personals.other);
+    replacePersonals(dir, call, entry.personals.name, entry.personals.other);
   }
   s.restore(saved);
   restorePlace(s, place);
 }
 
-bool personalsKey(Program& p, const Key& key, Personals& personals) {
+bool personalsKey(Console& con, const Key& key, const std::string& call, Personals& personals) {
   if (!key.isExt(keys::kF9)) return false;
-  Screen& s = p.scr();
+  Screen& s = con.screen;
   const SavedPlace place = savePlace(s);
   const Screen::Buffer saved = s.save();
-  personals = runPersonalsForm(p, p.currentCall).personals;
+  personals = runPersonalsForm(con, call).personals;
   s.restore(saved);
   restorePlace(s, place);
   return true;

@@ -4,7 +4,6 @@
 #include <numeric>
 #include <vector>
 
-#include "book/table.h"
 #include "console/boxes.h"
 #include "console/layout.h"
 
@@ -15,32 +14,19 @@ namespace {
 // Column widths of fields 1..8 in CHRON.LPD; the notes come last, unpadded.
 constexpr int kChronWidths[kFieldCount - 1] = {12, 12, 4, 4, 6, 5, 3, 3};
 
-char readUpperKey(Program& p) {
-  Key key = p.con.readKey();
+char readUpperKey(Console& con) {
+  Key key = con.readKey();
   return key.extended ? '\0' : upcase(static_cast<char>(key.code));
 }
 
-void newFrame(Program& p) {
-  Screen& s = p.scr();
+void newFrame(Screen& s) {
   s.window(area::kFullScreen);
   drawBox(s, Box::kFullScreen);
 }
 
-void leave(Program& p) {
-  Screen& s = p.scr();
+void leave(Screen& s) {
   s.window(area::kFullScreen);
   s.clrScr();
-}
-
-// Keeps the lists of the windows pointing at their records after the records moved, so that
-// a change made in EDIT mode after the sort lands in the record it was made to.
-void followMoves(WindowList& list, const SlotMoves& moved) {
-  for (int k = 1; !list.endsAt(k); ++k) {
-    int slot = list[k].slot;
-    if (slot >= 1 && slot <= ScheduleTable::kSlots && moved[slot] != 0) {
-      list[k].slot = moved[slot];
-    }
-  }
 }
 
 }  // namespace
@@ -57,9 +43,9 @@ std::string chronLine(const Schedule& s) {
   return line;
 }
 
-SlotMoves chronSort(Program& p) {
+SlotMoves chronSort(Book& book) {
   SlotMoves moved{};
-  int n = findFirstFree(p) - 1;
+  int n = book.updateFirstFree() - 1;
   for (int slot = 1; slot <= n; ++slot) moved[slot] = slot;
   if (n <= 1) return moved;
   // A stable sort on the key alone gives the order of repeated exchanges of neighbours whose
@@ -68,58 +54,63 @@ SlotMoves chronSort(Program& p) {
   std::iota(order.begin(), order.end(), 1);
   std::vector<std::int32_t> key(static_cast<std::size_t>(n) + 1);
   for (int slot = 1; slot <= n; ++slot)
-    key[static_cast<std::size_t>(slot)] = chronKey(p.table[slot]);
+    key[static_cast<std::size_t>(slot)] = chronKey(book.table[slot]);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     return key[static_cast<std::size_t>(a)] < key[static_cast<std::size_t>(b)];
   });
   std::vector<Schedule> records;
   records.reserve(static_cast<std::size_t>(n));
-  for (int slot : order) records.push_back(p.table[slot]);
+  for (int slot : order) records.push_back(book.table[slot]);
   for (int i = 0; i < n; ++i) {
-    p.table[i + 1] = records[static_cast<std::size_t>(i)];
+    book.table[i + 1] = records[static_cast<std::size_t>(i)];
     moved[order[static_cast<std::size_t>(i)]] = i + 1;
   }
   return moved;
 }
 
-void writeChronFile(Program& p) {
+void writeChronFile(Book& book, DataDir& dir) {
   TextWriter out;
-  int code = p.dir.create(kChronFile, out);
-  if (code != iocode::kOk) throw IoError(code, "creating", kChronFile, p.dir.lastError());
-  int n = findFirstFree(p) - 1;
-  for (int slot = 1; slot <= n; ++slot) out.writeLine(chronLine(p.table[slot]));
+  int code = dir.create(kChronFile, out);
+  if (code != iocode::kOk) throw IoError(code, "creating", kChronFile, dir.lastError());
+  int n = book.updateFirstFree() - 1;
+  for (int slot = 1; slot <= n; ++slot) out.writeLine(chronLine(book.table[slot]));
   out.close();
 }
 
-void chronMode(Program& p) {
-  Screen& s = p.scr();
-  newFrame(p);
+std::optional<SlotMoves> chronMode(Console& con, DataDir& dir, Book& book) {
+  Screen& s = con.screen;
+  newFrame(s);
   s.gotoXY(35, 1);
   writeHigh(s, " CHRON MODE ");
   s.gotoXY(4, 12);
   s.write(" Sure you want to sort data chronologically & write it to a file ? [Y/N]");
-  if (readUpperKey(p) != 'Y') return leave(p);
+  if (readUpperKey(con) != 'Y') {
+    leave(s);
+    return std::nullopt;
+  }
 
-  newFrame(p);
+  newFrame(s);
   s.gotoXY(12, 13);
   s.write("Old chronological data file will be destroyed! ");
   writeHigh(s, "OK");
   s.write(" ? [Y/N]");
-  if (readUpperKey(p) != 'Y') return leave(p);
+  if (readUpperKey(con) != 'Y') {
+    leave(s);
+    return std::nullopt;
+  }
 
-  newFrame(p);
+  newFrame(s);
   s.gotoXY(27, 13);
   s.write("S O R T i n g   &   F I L i n g");
   s.gotoXY(27, 14);
   s.write("(It may take a minute or so...)");
   s.gotoXY(35, 16);
   writeHigh(s, "Please wait...");
-  p.con.show();
-  SlotMoves moved = chronSort(p);
-  followMoves(p.upperList, moved);
-  followMoves(p.lowerList, moved);
-  writeChronFile(p);
-  leave(p);
+  con.show();
+  SlotMoves moved = chronSort(book);
+  writeChronFile(book, dir);
+  leave(s);
+  return moved;
 }
 
 }  // namespace lunaplan

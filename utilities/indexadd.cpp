@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "book/rollcall.h"
 #include "console/boxes.h"
 
 namespace lunaplan {
@@ -11,25 +10,24 @@ namespace {
 
 constexpr std::uint8_t kFill = 177;
 constexpr std::size_t kCallWidth = 10;
-constexpr int kIndexEntries = 300;
 
-void showSorry(Program& p, const char* second) {
-  Screen& s = p.scr();
+void showSorry(Console& con, const char* second) {
+  Screen& s = con.screen;
   s.window(1, 1, 80, 25);
   s.gotoXY(50, 21);
   s.write("      Sorry! INDEX.LPD is");
   s.gotoXY(50, 22);
   s.write(second);
-  p.con.delay(3000);
+  con.delay(3000);
 }
 
 }  // namespace
 
-bool readIndexCall(Program& p, std::string& call) {
-  Screen& s = p.scr();
+bool readIndexCall(Console& con, std::string& call) {
+  Screen& s = con.screen;
   call.clear();
   for (;;) {
-    Key key = p.con.readKey();
+    Key key = con.readKey();
     if (key.extended) continue;
     if (key.code == keys::kEsc) return false;
     if (key.code == keys::kEnter) return true;
@@ -47,8 +45,8 @@ bool readIndexCall(Program& p, std::string& call) {
   }
 }
 
-void addCallToIndex(Program& p) {
-  Screen& s = p.scr();
+void addCallToIndex(Console& con, DataDir& dir, CallLists& calls) {
+  Screen& s = con.screen;
   drawBox(s, Box::kEntry);
   s.window(1, 1, 80, 25);
   s.gotoXY(54, 21);
@@ -61,30 +59,35 @@ void addCallToIndex(Program& p) {
   s.gotoXY(58, 23);
 
   std::string call;
-  if (!readIndexCall(p, call)) return;
+  if (!readIndexCall(con, call)) return;
   // No entry may go past the 300th: a full list is refused before anything is written.
-  if (p.indexCount >= kIndexEntries) return showSorry(p, "     full with 300 calls.");
+  if (calls.indexCount >= CallLists::kIndexEntries) {
+    return showSorry(con, "     full with 300 calls.");
+  }
   // A file that is there but could not be read at start-up holds calls the list does not:
   // writing the list would replace them.
-  if (!p.indexAvailable && !p.indexWritten && p.dir.exists(kIndexFile)) {
-    return showSorry(p, "     unreadable: unchanged.");
+  if (!calls.indexAvailable && !calls.indexWritten && dir.exists(kIndexFile)) {
+    return showSorry(con, "     unreadable: unchanged.");
   }
   TextWriter out;
-  if (p.dir.create(kIndexFile, out) != iocode::kOk) {
-    return showSorry(p, "     not in your directory.");
+  if (dir.create(kIndexFile, out) != iocode::kOk) {
+    return showSorry(con, "     not in your directory.");
   }
   // The list changes only once the file holds it.
-  std::vector<std::string> list(p.indexList.begin(), p.indexList.begin() + p.indexCount);
-  int at = p.rollPosition < 0 ? 0 : p.rollPosition > p.indexCount ? p.indexCount : p.rollPosition;
+  std::vector<std::string> list(calls.indexList.begin(),
+                                calls.indexList.begin() + calls.indexCount);
+  int at = calls.rollPosition < 0                  ? 0
+           : calls.rollPosition > calls.indexCount ? calls.indexCount
+                                                   : calls.rollPosition;
   list.insert(list.begin() + at, call);
   for (const std::string& entry : list) out.writeLine(entry);
   out.close();
-  for (std::size_t k = 0; k < list.size(); ++k) p.indexList[k] = list[k];
-  ++p.indexCount;
-  p.indexWritten = true;
+  for (std::size_t k = 0; k < list.size(); ++k) calls.indexList[k] = list[k];
+  ++calls.indexCount;
+  calls.indexWritten = true;
   // The position 0 stands for an empty list, where Up and Down find nothing: once the list
   // holds the call, the next Up shows it, as after any other addition.
-  if (p.rollPosition == 0) p.rollPosition = p.indexCount;
+  if (calls.rollPosition == 0) calls.rollPosition = calls.indexCount;
 }
 
 }  // namespace lunaplan

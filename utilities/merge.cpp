@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "book/rollcall.h"
+#include "book/calllists.h"
 #include "book/schedfile.h"
-#include "book/table.h"
 #include "console/boxes.h"
+#include "console/layout.h"
 #include "files/dirsearch.h"
 #include "utilities/exchange.h"
 #include "utilities/exchangename.h"
@@ -124,13 +124,13 @@ void showFileList(Screen& s, const Rect& area, const FileList& list) {
 
 // Reads up to two digits on the fill characters at the cursor. Returns false on Esc; on
 // Enter, choice is their value (0 for none).
-bool readChoice(Program& p, int& choice) {
-  Screen& s = p.scr();
+bool readChoice(Console& con, int& choice) {
+  Screen& s = con.screen;
   const int col = s.whereX();
   const int row = s.whereY();
   std::string digits;
   for (;;) {
-    Key key = p.con.readKey();
+    Key key = con.readKey();
     if (key.extended) continue;
     if (key.code == keys::kEsc) return false;
     if (key.code == keys::kEnter) break;
@@ -159,39 +159,39 @@ void showMerged(Screen& s, const Schedule& rec) {
 
 // Merges every line of an opened file, showing each stored schedule and appending it to the
 // book at once. Stops at the first new schedule that finds the table full, saying so.
-void mergeFile(Program& p, TextReader& in) {
-  Screen& s = p.scr();
+void mergeFile(Console& con, DataDir& dir, Book& book, CallLists& calls, TextReader& in) {
+  Screen& s = con.screen;
   while (!in.eof()) {
     int slot = 0;
-    switch (mergeLine(p.table, in.readLine(), slot)) {
+    switch (mergeLine(book.table, in.readLine(), slot)) {
       case MergeOutcome::kSkipped:
         break;
       case MergeOutcome::kStored: {
-        const Schedule& rec = p.table[slot];
+        const Schedule& rec = book.table[slot];
         showMerged(s, rec);
-        p.firstFree = slot;
-        appendSchedule(p);
-        if (p.sortMode) {
-          insertSortCall(p, rec.statA());
-          if (!rec.statB().empty()) insertSortCall(p, rec.statB());
+        book.firstFree = slot;
+        appendSchedule(book, dir);
+        if (calls.sortMode) {
+          insertSortCall(calls.sortCalls, rec.statA());
+          if (!rec.statB().empty()) insertSortCall(calls.sortCalls, rec.statB());
         }
         break;
       }
       case MergeOutcome::kTableFull:
         s.write(kCapacityWarning);
         s.newLine();
-        p.con.beep(Beep::kError);
-        p.firstFree = p.table.firstEmpty();
+        con.beep(Beep::kError);
+        book.updateFirstFree();
         return;
     }
   }
-  p.firstFree = p.table.firstEmpty();
+  book.updateFirstFree();
 }
 
 }  // namespace
 
-void confirmMerge(Program& p) {
-  Screen& s = p.scr();
+void confirmMerge(Console& con, DataDir& dir, Book& book, CallLists& calls) {
+  Screen& s = con.screen;
   s.clrScr();
   s.gotoXY(1, 5);
   s.write("    Certain you want to Merge");
@@ -200,19 +200,21 @@ void confirmMerge(Program& p) {
   const int fillCol = s.whereX();
   s.writeChar(kFill);
   s.gotoXY(fillCol, 6);
-  Key key = p.con.readKey();
-  if (!key.extended && upcase(static_cast<char>(key.code)) == 'Y') mergeFiles(p);
+  Key key = con.readKey();
+  if (!key.extended && upcase(static_cast<char>(key.code)) == 'Y') {
+    mergeFiles(con, dir, book, calls);
+  }
 }
 
-void mergeFiles(Program& p) {
-  Screen& s = p.scr();
+void mergeFiles(Console& con, DataDir& dir, Book& book, CallLists& calls) {
+  Screen& s = con.screen;
   drawBox(s, Box::kFullScreen);
   s.gotoXY(34, 1);
   s.write(" MERGE FILES ");
   s.window(2, 2, 79, 23);
   s.clrScr();
 
-  FileList list = exchangeFiles(p.dir);
+  FileList list = exchangeFiles(dir);
   const int listBottom = 6 + list.size() / list.layout.perRow;
   const Rect listArea{2, 2, kListRight, listBottom};
   const Rect outputArea{2, listBottom + 1, kListRight, 24};
@@ -229,14 +231,14 @@ void mergeFiles(Program& p) {
       s.writeChar(kFill);
       s.writeChar(kFill);
       s.gotoXY(fillCol, s.whereY());
-      if (!readChoice(p, choice)) return;
+      if (!readChoice(con, choice)) return;
       if (choice >= 1 && choice <= list.size()) break;
     }
     if (choice > kMaxChoice || list.processed[static_cast<std::size_t>(choice - 1)]) continue;
     list.processed[static_cast<std::size_t>(choice - 1)] = true;
     const std::string& name = list.names[static_cast<std::size_t>(choice - 1)];
     TextReader in;
-    const int code = p.dir.openRead(name, in);
+    const int code = dir.openRead(name, in);
     s.window(outputArea);
     s.clrScr();
     s.gotoXY(3, 1);
@@ -244,12 +246,12 @@ void mergeFiles(Program& p) {
     s.newLine();
     if (code != iocode::kOk) {
       // The file stays processed, but the user learns why nothing came of it.
-      s.write("Cannot open " + name + ": " + p.dir.lastError());
+      s.write("Cannot open " + name + ": " + dir.lastError());
       s.newLine();
-      p.con.beep(Beep::kError);
+      con.beep(Beep::kError);
       continue;
     }
-    mergeFile(p, in);
+    mergeFile(con, dir, book, calls, in);
   }
 }
 

@@ -11,11 +11,11 @@ namespace {
 constexpr std::uint8_t kFill = 176;
 
 // A field of at most two digits at the cursor. Returns false when ESC ended it.
-bool readTwoDigits(Program& p, int& value, bool (*accepted)(int value, int month), int month) {
-  Screen& s = p.scr();
+bool readTwoDigits(Console& con, int& value, bool (*accepted)(int value, int month), int month) {
+  Screen& s = con.screen;
   std::string text;
   for (;;) {
-    Key key = p.con.readKey();
+    Key key = con.readKey();
     if (key.extended) continue;
     if (key.code == keys::kEsc) return false;
     if (key.code == keys::kEnter) {
@@ -54,8 +54,7 @@ void showField(Screen& s, int row) {
   s.gotoXY(43, row);
 }
 
-void leave(Program& p) {
-  Screen& s = p.scr();
+void leave(Screen& s) {
   s.window(area::kFullScreen);
   s.clrScr();
 }
@@ -70,30 +69,30 @@ bool keptByPurge(const Schedule& s, int cutOff) {
   return s.mo().empty() || s.day().empty() || dayOfYear(s.mo(), s.day()) > cutOff;
 }
 
-void purgeFile(Program& p, int month, int day) {
+void purgeFile(const Book& book, DataDir& dir, int month, int day) {
   TextWriter out;
-  int code = p.dir.create(kScheduleFile, out);
-  if (code != iocode::kOk) throw IoError(code, "creating", kScheduleFile, p.dir.lastError());
+  int code = dir.create(kScheduleFile, out);
+  if (code != iocode::kOk) throw IoError(code, "creating", kScheduleFile, dir.lastError());
   const int cutOff = purgeCutOff(month, day);
-  for (int slot = 1; slot < p.firstFree; ++slot) {
-    if (keptByPurge(p.table[slot], cutOff)) writeScheduleLine(p, out, slot);
+  for (int slot = 1; slot < book.firstFree; ++slot) {
+    if (keptByPurge(book.table[slot], cutOff)) writeScheduleLine(book, out, slot);
   }
   // The lines beyond the table's 630 are schedules of the book too: the same date rule
   // removes the old ones, and the reload then takes as many of the rest as fit.
-  writeKeptLines(p, out, [cutOff](const Schedule& s) { return keptByPurge(s, cutOff); });
+  writeKeptLines(book, dir, out, [cutOff](const Schedule& s) { return keptByPurge(s, cutOff); });
   out.close();
 }
 
-void purgeMode(Program& p) {
-  Screen& s = p.scr();
+void purgeMode(Console& con, DataDir& dir, const Book& book) {
+  Screen& s = con.screen;
   s.window(area::kFullScreen);
   drawBox(s, Box::kFullScreen);
   s.gotoXY(35, 1);
   writeHigh(s, " PURGE MODE ");
   s.gotoXY(23, 12);
   s.write("Sure you want to purge data ? [Y/N]");
-  Key answer = p.con.readKey();
-  if (answer.extended || upcase(static_cast<char>(answer.code)) != 'Y') return leave(p);
+  Key answer = con.readKey();
+  if (answer.extended || upcase(static_cast<char>(answer.code)) != 'Y') return leave(s);
 
   drawBox(s, Box::kFullScreen);
   s.window(2, 2, 79, 23);
@@ -119,16 +118,16 @@ void purgeMode(Program& p) {
   int month = 0;
   int day = 0;
   showField(s, 18);
-  bool given = readTwoDigits(p, month, monthAccepted, 0);
+  bool given = readTwoDigits(con, month, monthAccepted, 0);
   showField(s, 19);
-  if (given) given = readTwoDigits(p, day, dayAccepted, month);
+  if (given) given = readTwoDigits(con, day, dayAccepted, month);
 
   s.clrScr();
   s.gotoXY(33, 12);
   writeHigh(s, "Please wait...");
-  p.con.show();
-  if (given) purgeFile(p, month, day);
-  leave(p);
+  con.show();
+  if (given) purgeFile(book, dir, month, day);
+  leave(s);
 }
 
 }  // namespace lunaplan

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "book/schedfile.h"
 #include "utilities/exchange.h"
@@ -35,12 +36,13 @@ std::string savedCall(const DataDir& dir, const std::string& name) {
 
 }  // namespace
 
-void saveUpperWindow(Program& p) {
-  Screen& s = p.scr();
+void saveUpperWindow(Console& con, const DataDir& dir, const std::vector<Schedule>& schedules,
+                     int found) {
+  Screen& s = con.screen;
   s.clrScr();
-  if (p.upperCount == 0) {
+  if (schedules.empty()) {
     writeAt(s, 6, "    Sorry - No data to file!");
-    p.con.delay(kMessageMs);
+    con.delay(kMessageMs);
     return;
   }
   writeAt(s, 4, "  Certain you want to save the");
@@ -50,54 +52,51 @@ void saveUpperWindow(Program& p) {
   s.writeChar(kFill);
   s.gotoXY(fillCol, 6);
 
-  Key key = p.con.readKey();
+  Key key = con.readKey();
   const std::uint8_t answer = key.extended || key.code < ' ' ? ' ' : upcase(key.code);
   s.writeChar(answer);
   s.gotoXY(1, 7);
   if (answer != 'Y') {
     writeAt(s, 9, "    Understand - thank you !");
-    p.con.delay(kMessageMs);
+    con.delay(kMessageMs);
     return;
   }
 
   // The file is named after the call whose schedules the upper window shows, which is Stat A
   // of every listed line; a call typed since into the Call Entry window has none listed.
-  const std::string call = p.upperList[1].rec.statA();
+  const std::string call = schedules.front().statA();
   const std::optional<std::string> name = exchangeFileName(call);
   writeAt(s, 8, "  Writing file " + (name ? *name : call + kExchangeSuffix));
   // Two calls can give one name (W1ABC/P and W1ABC-P both save as W1ABC-P.LPD): the file of
   // the other call is not replaced.
-  const std::string other = name && !isLink(p.dir, *name) ? savedCall(p.dir, *name) : "";
+  const std::string other = name && !isLink(dir, *name) ? savedCall(dir, *name) : "";
   if (!other.empty() && other != call && exchangeFileName(other) == name) {
     writeAt(s, 9, "  " + *name + " is the file of");
     writeAt(s, 10, "  " + other + ": not replaced.");
-    p.con.beep(Beep::kError);
-    p.con.delay(kMessageMs);
+    con.beep(Beep::kError);
+    con.delay(kMessageMs);
     return;
   }
   TextWriter out;
   // A call that gives no safe name is refused as a file that cannot be created.
-  if (!name || isLink(p.dir, *name) || p.dir.create(*name, out) != iocode::kOk) {
+  if (!name || isLink(dir, *name) || dir.create(*name, out) != iocode::kOk) {
     writeAt(s, 6, " ** ERROR in disk access **");
-    p.con.delay(kMessageMs);
+    con.delay(kMessageMs);
     return;
   }
   writeAt(s, 10, "         PLEASE wait...");
   // The window holds 100 schedules; the ones past them are not in the file, and the user
   // learns so.
-  if (p.upperFound > p.upperCount) {
-    writeAt(
-        s, 12,
-        "  Only the first " + std::to_string(p.upperCount) + " of " + std::to_string(p.upperFound));
+  const int saved = static_cast<int>(schedules.size());
+  if (found > saved) {
+    writeAt(s, 12, "  Only the first " + std::to_string(saved) + " of " + std::to_string(found));
     writeAt(s, 13, "  schedules are saved.");
   }
-  for (int k = 1; k <= p.upperCount && k <= WindowList::kEntries; ++k) {
-    out.writeLine(scheduleLine(p.upperList[k].rec));
-  }
+  for (const Schedule& rec : schedules) out.writeLine(scheduleLine(rec));
   // The file takes the place of an older one only now, complete, and before the message's
   // wait, so that a run ended during the wait leaves no temporary file behind.
   out.close();
-  p.con.delay(kMessageMs);
+  con.delay(kMessageMs);
 }
 
 }  // namespace lunaplan

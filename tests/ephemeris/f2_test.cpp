@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "console/scripted.h"
 #include "moon/numeric.h"
 #include "moon/year.h"
 #include "precise.h"
@@ -92,9 +91,6 @@ TYPED_TEST(F2Ephemeris, BothSidesAgreeWithThePreciseAltitude) {
   test::TempDir t;
   t.write("EME.PCH", stationFile());
   DataDir dir(t.path());
-  ScriptedFrontend io;
-  Console con(io);
-  Program p(con, dir);
   const std::pair<ElevationTextFn, std::vector<Schedule>> days[] = {
       {&onFixedDay<TypeParam>, {std::begin(kSchedules), std::end(kSchedules)}},
       {&onLateDay<TypeParam>, {std::begin(kLateSchedules), std::end(kLateSchedules)}},
@@ -102,13 +98,12 @@ TYPED_TEST(F2Ephemeris, BothSidesAgreeWithThePreciseAltitude) {
   };
   int compared = 0;
   for (const auto& [fn, schedules] : days) {
-    p.elevationText = fn;
     for (const Schedule& s : schedules) {
       for (std::size_t a = 0; a + 1 < std::size(kStations); a += 2) {
         const StationCase& sa = kStations[a];
         const StationCase& sb = kStations[a + 1];
         std::string pair =
-            findStations(p, sa.call, sb.call, static_cast<std::int16_t>(s.month),
+            findStations(dir, fn, sa.call, sb.call, static_cast<std::int16_t>(s.month),
                          static_cast<std::int16_t>(s.day), static_cast<std::int16_t>(s.time));
         std::size_t colon = pair.find(':');
         ASSERT_NE(colon, std::string::npos) << pair;

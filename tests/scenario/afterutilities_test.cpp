@@ -40,7 +40,7 @@ TEST(AfterUtilities, APurgeKeepsTheChangeOnTheHighlightedLine) {
     EXPECT_TRUE(holds(r.fileLines(), "QX1AAA,QX3CCC,12,27,2315,432,P,P,,")) << purge;
     EXPECT_FALSE(holds(r.fileLines(), "QX1AAA,QX3CCC,12,27,2200,432,P,P,,")) << purge;
     EXPECT_TRUE(r.fileMatchesTable()) << purge;
-    EXPECT_FALSE(r.program.entryMode) << purge;
+    EXPECT_FALSE(r.program.edit.entryMode) << purge;
   }
 }
 
@@ -49,8 +49,8 @@ TEST(AfterUtilities, TheSortFromEntryModeKeepsTheCallAndEveryTypedLine) {
   ProgramRun r;
   demo(r,
        "<Up><Enter><F10>1yyqx6fff<Tab>2<Tab>1<Tab>0100<Enter>qx7ggg<Tab>2<Tab>2<Tab>0200<Enter>");
-  EXPECT_EQ(r.program.currentCall, "QX1AAA");
-  EXPECT_TRUE(r.program.entryMode);
+  EXPECT_EQ(r.program.choice.currentCall, "QX1AAA");
+  EXPECT_TRUE(r.program.edit.entryMode);
   std::vector<std::string> file = r.fileLines();
   ASSERT_EQ(file.size(), 8u);
   EXPECT_EQ(file[6], "QX1AAA,QX6FFF,2,1,0100,,,,,");
@@ -69,8 +69,8 @@ TEST(AfterUtilities, TheSortFromEntryModeKeepsTheCallAndEveryTypedLine) {
   // From ROLL mode the call is emptied as before, and the next Enter only lists.
   ProgramRun roll;
   demo(roll, "<Up><F10>1yy");
-  EXPECT_EQ(roll.program.currentCall, "");
-  EXPECT_TRUE(roll.program.listOnly);
+  EXPECT_EQ(roll.program.choice.currentCall, "");
+  EXPECT_TRUE(roll.program.choice.listOnly);
 }
 
 TEST(AfterUtilities, APurgeLeavesNoPurgedScheduleOnScreen) {

@@ -32,7 +32,7 @@ TEST(BookFile, LinesBeyondTheTableAreKeptAndWrittenBack) {
   r.dir.writeLines("INDEX.LPD", {"W1AW"});
   r.dir.writeLines("SCHED.LPD", file);
   r.start("w1aw<Enter><Up><Del>y");
-  EXPECT_EQ(r.program.keptLineCount, beyond.size());
+  EXPECT_EQ(r.program.book.keptLineCount, beyond.size());
   EXPECT_EQ(r.io.screensAtKeys().at(0).rowText(23).substr(0, 57),
             "3 lines beyond 630 kept in SCHED.LPD: delete to load them");
   // The deletion rewrote the book: 629 lines of the table, then the kept ones unchanged.
@@ -46,8 +46,8 @@ TEST(BookFile, LinesBeyondTheTableAreKeptAndWrittenBack) {
   again.dir.writeLines("INDEX.LPD", {"W1AW"});
   again.dir.write("SCHED.LPD", r.dir.read("SCHED.LPD"));
   again.start("");
-  EXPECT_EQ(again.program.table[630].statA(), "K631");
-  EXPECT_EQ(again.program.keptLineCount, 2u);
+  EXPECT_EQ(again.program.book.table[630].statA(), "K631");
+  EXPECT_EQ(again.program.book.keptLineCount, 2u);
   EXPECT_EQ(again.row(23).substr(0, 10), "2 lines be");
 }
 
@@ -75,9 +75,9 @@ TEST(BookFile, AnEndlessFileIsReadNoFurtherThanTheBookCanUse) {
   ProgramRun r;
   r.data.setSysCalls(sys);
   r.start("");
-  EXPECT_EQ(r.program.table.firstEmpty(), ScheduleTable::kSlots + 1);
-  EXPECT_EQ(r.program.keptLineCount, kMaxKeptLines);
-  EXPECT_TRUE(r.program.keptLinesCut);
+  EXPECT_EQ(r.program.book.table.firstEmpty(), ScheduleTable::kSlots + 1);
+  EXPECT_EQ(r.program.book.keptLineCount, kMaxKeptLines);
+  EXPECT_TRUE(r.program.book.keptLinesCut);
   EXPECT_LT(Endless::served(), 20 << 20);
   EXPECT_EQ(r.trimmed(23), "over 100000 lines beyond 630 kept in SCHED.LPD: delete to load them");
 }
@@ -98,7 +98,7 @@ TEST(BookFile, AFifoIsRefusedAtOnce) {
   ASSERT_EQ(mkfifo((index.dir.path() / "pipe").c_str(), 0644), 0);
   std::filesystem::create_symlink("pipe", index.dir.path() / "INDEX.LPD");
   index.start("<Esc>");
-  EXPECT_FALSE(index.program.indexAvailable);
+  EXPECT_FALSE(index.program.calls.indexAvailable);
   std::string shown = index.io.screensAtKeys().at(0).rowText(13);
   EXPECT_NE(shown.find("Sorry! INDEX.LPD is"), std::string::npos) << shown;
   alarm(0);

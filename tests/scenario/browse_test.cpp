@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "book/rollcall.h"
 #include "harness.h"
+#include "screens/rollcall.h"
 
 namespace lunaplan::test {
 namespace {
@@ -23,7 +23,7 @@ TEST(Listing, TheUpperWindowTurnsAndOrdersTheCallsSchedules) {
   r.dir.writeLines("SCHED.LPD", kBook);
   r.start("<Up>");
   EXPECT_EQ(r.row(12).substr(14, 11), "w1aw       ") << "the roll shows the entry as it is";
-  EXPECT_EQ(r.program.currentCall, "W1AW") << "and lists it in capitals";
+  EXPECT_EQ(r.program.choice.currentCall, "W1AW") << "and lists it in capitals";
   for (int row = 2; row <= 6; ++row) EXPECT_EQ(r.trimmed(row), "") << row;
   EXPECT_EQ(r.row(7), listRow({"W1AW", "DL7ABC", "1", "5", "0100", "144", "Y", "X", "second"}));
   EXPECT_EQ(r.row(8), listRow({"W1AW", "K2XYZ", "12", "23", "1230", "432", "P", "", "first"}));
@@ -137,7 +137,7 @@ TEST(Listing, AListHoldsAtMostOneHundredSchedules) {
   r.dir.writeLines("SCHED.LPD", lines);
   r.start("<Up>");
   EXPECT_EQ(r.row(11).substr(0, 7), "  [100]");
-  EXPECT_EQ(r.program.upperCount, 100);
+  EXPECT_EQ(r.program.lists.upperCount, 100);
   EXPECT_EQ(r.tableLines().back(), "OTHER,BUSY,12,31,2359,,P,,,")
       << "a schedule past the hundredth is neither listed nor turned";
 }

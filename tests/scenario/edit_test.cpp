@@ -39,7 +39,7 @@ TEST(Edit, EnteringHighlightsTheLastLineAndListsItsStatB) {
   book.push_back("K3AA,DL1AA,5,5,0500,,,,,");
   ProgramRun r;
   editRun(r, book, "<Up>");
-  EXPECT_TRUE(r.program.editMode);
+  EXPECT_TRUE(r.program.edit.editMode);
   EXPECT_EQ(highlightedRow(r.screen()), 8);
   EXPECT_EQ(r.screen().foreground(13, 9), 9);
   EXPECT_EQ(r.screen().foreground(13, 8), 0);
@@ -67,7 +67,7 @@ TEST(Edit, WithThreeSchedulesUpStopsAtTheFirst) {
     editRun(r, hourly(3), c.keys);
     EXPECT_EQ(highlightedRow(r.screen()), c.row) << c.keys;
     EXPECT_EQ(stationOnRow(r, c.row), c.station) << c.keys;
-    EXPECT_EQ(r.program.line(kStatB), c.station) << c.keys;
+    EXPECT_EQ(r.program.line.field(kStatB), c.station) << c.keys;
     EXPECT_EQ(r.cells(15, 1, 4), c.station) << c.keys << ": the lower window follows";
   }
 }
@@ -97,7 +97,7 @@ TEST(Edit, TheTwentyScheduleWalk) {
     EXPECT_EQ(stationOnRow(r, 1), c.top) << c.ups << " up, " << c.downs << " down";
     int highlighted = 20 - c.ups + c.downs;
     EXPECT_EQ(stationOnRow(r, c.row), "K" + std::to_string(highlighted) + "AA");
-    EXPECT_EQ(r.program.editLine, highlighted);
+    EXPECT_EQ(r.program.edit.editLine, highlighted);
     for (int row = 1; row <= 8; ++row) {
       EXPECT_EQ(stationOnRow(r, row).empty(), false) << "row " << row << " is filled";
       int shown = std::stoi(stationOnRow(r, row).substr(1));
@@ -113,8 +113,8 @@ TEST(Edit, AChangedTimeMovesOnEnterAndTheFileIsRewritten) {
   r.dir.write("SCHED.LPD",
               "W1AW,K1AA,1,1,0100,,,,,\nW1AW,K2AA,1,1,0200,,,,,\nW1AW,K3AA,1,1,0300,,,,,\n");
   r.start("w1aw<Enter><Up><Tab><Tab><Tab><BS><BS><BS><BS>0030<Enter>");
-  EXPECT_FALSE(r.program.editMode);
-  EXPECT_TRUE(r.program.entryMode);
+  EXPECT_FALSE(r.program.edit.editMode);
+  EXPECT_TRUE(r.program.edit.entryMode);
   EXPECT_EQ(r.row(7), listRow({"W1AW", "K3AA", "1", "1", "0030"}));
   EXPECT_EQ(r.row(9), listRow({"W1AW", "K2AA", "1", "1", "0200"}));
   EXPECT_EQ(r.dir.read("SCHED.LPD"),
@@ -132,7 +132,7 @@ TEST(Edit, MovesAloneRewriteNothing) {
   r.dir.writeLines("INDEX.LPD", {"W1AW"});
   r.dir.write("SCHED.LPD", original);
   r.start("w1aw<Enter><Up><Up><Up><Down><Tab><Left><Right><F7><F8><Esc><Enter>");
-  EXPECT_FALSE(r.program.editMode);
+  EXPECT_FALSE(r.program.edit.editMode);
   EXPECT_EQ(r.dir.read("SCHED.LPD"), original) << "bytes unchanged: no rewrite";
   EXPECT_EQ(r.io.count(Beep::kWarning), 1) << "Esc only beeps";
 }
@@ -140,7 +140,7 @@ TEST(Edit, MovesAloneRewriteNothing) {
 TEST(Edit, EscNeverLeavesEditMode) {
   ProgramRun r;
   editRun(r, hourly(2), "<Up><Esc><Esc>x<Esc>");
-  EXPECT_TRUE(r.program.editMode);
+  EXPECT_TRUE(r.program.edit.editMode);
   EXPECT_EQ(r.io.count(Beep::kWarning), 3);
 }
 
@@ -162,7 +162,7 @@ TEST(Edit, ALineStoredInPlaceIsSavedAlthoughAStatBWasErasedAfterwards) {
   // Change K3AA's notes, move up (stored in place), type into K2AA's Stat B and erase it.
   editRun(r, hourly(3),
           "<Up><Tab><Tab><Tab><Tab><Tab><Tab><Tab>hi<Up>x<BS><BS><BS><BS><BS><Enter>");
-  EXPECT_FALSE(r.program.editMode);
+  EXPECT_FALSE(r.program.edit.editMode);
   EXPECT_EQ(r.fileLines()[2], "W1AW,K3AA,1,1,0300,,,,HI,");
   EXPECT_TRUE(r.fileMatchesTable());
 }
@@ -181,7 +181,7 @@ TEST(Edit, EnterOnAnEmptyStatBLeavesWithoutStoring) {
   EXPECT_EQ(r.io.count(Beep::kWarning), 1) << "Tab on an empty Stat B";
   ProgramRun e;
   editRun(e, hourly(2), "<Up><BS><BS><BS><BS><Enter>");
-  EXPECT_FALSE(e.program.editMode);
+  EXPECT_FALSE(e.program.edit.editMode);
   EXPECT_EQ(e.io.count(Beep::kWarning), 1);
   EXPECT_EQ(e.fileLines(), hourly(2)) << "erasing Stat B clears the typing: nothing is written";
 }
@@ -205,15 +205,15 @@ TEST(Edit, DeleteThenNoLeavesEverything) {
   n.dir.writeLines("INDEX.LPD", {"W1AW"});
   n.dir.write("SCHED.LPD", original);
   n.start("w1aw<Enter><Up><Del>n");
-  EXPECT_FALSE(n.program.editMode) << "EDIT mode is left either way";
-  EXPECT_TRUE(n.program.entryMode);
+  EXPECT_FALSE(n.program.edit.editMode) << "EDIT mode is left either way";
+  EXPECT_TRUE(n.program.edit.entryMode);
   EXPECT_EQ(n.dir.read("SCHED.LPD"), original);
   EXPECT_EQ(n.cells(11, 1, 5), "  [2]");
   ProgramRun changed;
   changed.dir.writeLines("INDEX.LPD", {"W1AW"});
   changed.dir.write("SCHED.LPD", original);
   changed.start("w1aw<Enter><Up>x<Del>");
-  EXPECT_TRUE(changed.program.editMode) << "Del is ignored while the line has changes";
+  EXPECT_TRUE(changed.program.edit.editMode) << "Del is ignored while the line has changes";
 }
 
 TEST(Edit, DeletingFromTheMiddleOfTheTable) {
@@ -229,8 +229,8 @@ TEST(Edit, DeletingFromTheMiddleOfTheTable) {
   EXPECT_EQ(r.cells(1, 70, 76), "[4/630]");
   EXPECT_EQ(r.cells(11, 1, 5), "  [1]");
   EXPECT_EQ(r.row(9), listRow({"W1AW", "K2AA", "1", "1", "0200"}));
-  EXPECT_FALSE(r.program.editMode);
-  EXPECT_TRUE(r.program.entryMode);
+  EXPECT_FALSE(r.program.edit.editMode);
+  EXPECT_TRUE(r.program.edit.entryMode);
 }
 
 TEST(Edit, DeletingTheLastScheduleOfTheCall) {
@@ -239,7 +239,7 @@ TEST(Edit, DeletingTheLastScheduleOfTheCall) {
   EXPECT_EQ(r.fileLines(), std::vector<std::string>{"G4AB,K1AA,1,1,0100,,,,,"});
   EXPECT_EQ(r.cells(11, 1, 5), "  [0]");
   for (int row = 2; row <= 9; ++row) EXPECT_EQ(r.trimmed(row), "");
-  EXPECT_FALSE(r.program.editMode);
+  EXPECT_FALSE(r.program.edit.editMode);
   EXPECT_EQ(r.cells(1, 70, 76), "[1/630]");
   EXPECT_TRUE(r.fileMatchesTable());
 }
@@ -319,7 +319,7 @@ TEST(PassAll, TheQuestionAndItsAnswers) {
     r.dir.write("SCHED.LPD", "W1AW,K1AA,1,1,0100,,,,,\n");
     r.start(std::string("w1aw<Enter><AltP>") + no);
     EXPECT_EQ(r.dir.read("SCHED.LPD"), "W1AW,K1AA,1,1,0100,,,,,\n") << no;
-    EXPECT_TRUE(r.program.entryMode) << no;
+    EXPECT_TRUE(r.program.edit.entryMode) << no;
     EXPECT_EQ(r.trimmed(12).substr(25), "(<ESC> to exit, \u2191 to EditMode, ALT-P = Pass All)")
         << no << ": the ENTRY prompt is put back";
   }
@@ -329,13 +329,13 @@ TEST(PassAll, TheQuestionAndItsAnswers) {
   roll.start("w1aw<AltP>nx");
   EXPECT_EQ(roll.trimmed(12).substr(25), "(Type ALT-X to exit, <RETURN> Entry mode, ALT-P =Pass)")
       << "in ROLL/SORT mode its own prompt comes back";
-  EXPECT_EQ(roll.program.currentCall, "W1AWX") << "and the keys go on typing the call";
+  EXPECT_EQ(roll.program.choice.currentCall, "W1AWX") << "and the keys go on typing the call";
 }
 
 TEST(PassAll, InEditModeBeforeAnyMoveTheHighlightStays) {
   ProgramRun r;
   editRun(r, hourly(3), "<Up><AltP>y");
-  EXPECT_TRUE(r.program.editMode);
+  EXPECT_TRUE(r.program.edit.editMode);
   EXPECT_EQ(highlightedRow(r.screen()), 8);
   EXPECT_EQ(r.screen().cursorRow(), 9);
   EXPECT_EQ(r.screen().cursorCol(), 17);
@@ -376,7 +376,7 @@ TEST(Scroll, TheUpperWindow) {
   EXPECT_EQ(stationOnRow(eight, 1), "K1AA");
   ProgramRun typed;
   editRun(typed, hourly(10), "k2<Left><F5>x");
-  EXPECT_EQ(typed.program.line(kStatB), "K2X") << "the next character lands after the text";
+  EXPECT_EQ(typed.program.line.field(kStatB), "K2X") << "the next character lands after the text";
 }
 
 TEST(Scroll, TheLowerWindow) {

@@ -146,7 +146,7 @@ TEST(Elevation, ShowElevationsWritesOnlyTheSidesGiven) {
     Screen& s = r.con.screen;
     s.gotoXY(1, 1);
     s.write("Stat A xxxx Stat B xxxx");
-    showElevations(r.program, c.pair);
+    showElevations(s, c.pair);
     EXPECT_EQ(r.cells(1, 1, 23), c.row) << c.pair;
   }
 }

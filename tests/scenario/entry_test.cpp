@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "book/rollcall.h"
-#include "book/table.h"
+#include "console/layout.h"
 #include "harness.h"
+#include "screens/capacity.h"
+#include "screens/rollcall.h"
 
 namespace lunaplan::test {
 namespace {
@@ -26,7 +27,7 @@ TEST(Entry, TypingALineIntoAnEmptyBook) {
   EXPECT_EQ(r.cells(1, 70, 76), "[1/630]");
   EXPECT_EQ(r.screen().cursorRow(), 10);
   EXPECT_EQ(r.screen().cursorCol(), 13) << "the cursor waits in Stat B";
-  EXPECT_TRUE(r.program.entryMode);
+  EXPECT_TRUE(r.program.edit.entryMode);
   EXPECT_EQ(r.trimmed(12),
             "   Roll Call: W1AW       (<ESC> to exit, \u2191 to EditMode, ALT-P = Pass All)")
       << "the ENTRY prompt starts one column after the ROLL/SORT prompt";
@@ -51,16 +52,16 @@ TEST(Entry, FieldLimitsOvertypeAndBackspace) {
   for (const Case& c : cases) {
     ProgramRun r;
     entryRun(r, {}, std::string("w1aw<Enter>") + c.keys);
-    EXPECT_EQ(r.program.line(c.field), c.text) << c.keys;
+    EXPECT_EQ(r.program.line.field(c.field), c.text) << c.keys;
   }
 }
 
 TEST(Entry, TabVisitsStatBToNotesAndBackToStatB) {
   ProgramRun r;
   entryRun(r, {}, "w1aw<Enter>k2<Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab>x");
-  EXPECT_EQ(r.program.fieldNo, kStatB);
-  EXPECT_EQ(r.program.line(kStatB), "K2X") << "back in Stat B with the cursor after its text";
-  EXPECT_EQ(r.program.line(kStatA), "W1AW") << "Stat A is never edited";
+  EXPECT_EQ(r.program.line.fieldNo, kStatB);
+  EXPECT_EQ(r.program.line.field(kStatB), "K2X") << "back in Stat B with the cursor after its text";
+  EXPECT_EQ(r.program.line.field(kStatA), "W1AW") << "Stat A is never edited";
 }
 
 TEST(Entry, TabFromStatBListsTheOtherStation) {
@@ -68,12 +69,12 @@ TEST(Entry, TabFromStatBListsTheOtherStation) {
   entryRun(r, {"K2XYZ,G4ABC,3,4,0500,,,,,", "W1AW,G0AAA,1,1,0100,,,,,"}, "w1aw<Enter>k2xyz<Tab>");
   EXPECT_EQ(r.row(15), listRow({"K2XYZ", "G4ABC", "3", "4", "0500"}));
   EXPECT_EQ(r.cells(24, 1, 5), "  [1]");
-  EXPECT_EQ(r.program.fieldNo, kMo);
+  EXPECT_EQ(r.program.line.fieldNo, kMo);
   EXPECT_EQ(r.screen().cursorCol(), 25);
   EXPECT_EQ(r.screen().cursorRow(), 10);
   ProgramRun empty;
   entryRun(empty, {"K2XYZ,G4ABC,3,4,0500,,,,,"}, "w1aw<Enter><Tab>");
-  EXPECT_EQ(empty.program.fieldNo, kMo) << "an empty Stat B goes on to mo";
+  EXPECT_EQ(empty.program.line.fieldNo, kMo) << "an empty Stat B goes on to mo";
   EXPECT_EQ(empty.trimmed(15), "");
 }
 
@@ -101,7 +102,7 @@ TEST(Entry, ALineThatClashesSoundsTheAlarmAndIsStored) {
   EXPECT_TRUE(stored.fileMatchesTable());
   ProgramRun other;
   entryRun(other, book, "w1aw<Enter>k2xyz<Tab>12<Tab>23<Tab>01230<Tab>");
-  EXPECT_EQ(other.program.line(kTime), "0123");
+  EXPECT_EQ(other.program.line.field(kTime), "0123");
   EXPECT_EQ(other.io.count(Beep::kAlarm), 0) << "the texts must be equal: 0123 is not 1230";
   ProgramRun one;
   entryRun(one, book, "w1aw<Enter>k2xyz<Tab>1<Tab>23<Tab>1230<Tab>");
@@ -111,7 +112,7 @@ TEST(Entry, ALineThatClashesSoundsTheAlarmAndIsStored) {
 TEST(Entry, ErasingStatBThenEnterStoresNothingAndLeaves) {
   ProgramRun r;
   entryRun(r, {"W1AW,G0AAA,1,1,0100,,,,,"}, "w1aw<Enter>k2<BS><BS><Enter>");
-  EXPECT_FALSE(r.program.entryMode);
+  EXPECT_FALSE(r.program.edit.entryMode);
   EXPECT_EQ(r.fileLines(), std::vector<std::string>{"W1AW,G0AAA,1,1,0100,,,,,"});
   EXPECT_EQ(r.trimmed(12),
             "   Roll Call: W1AW       (Type ALT-X to exit, <RETURN> Entry mode, ALT-P =Pass)");
@@ -120,16 +121,16 @@ TEST(Entry, ErasingStatBThenEnterStoresNothingAndLeaves) {
 TEST(Entry, EnterInAnEmptyStatBAfterOtherFieldsStoresNothing) {
   ProgramRun r;
   entryRun(r, {}, "w1aw<Enter><Tab>12<Tab>23<Tab><Tab><Tab><Tab><Tab><Tab><Enter>");
-  EXPECT_TRUE(r.program.entryMode) << "ENTRY mode goes on";
+  EXPECT_TRUE(r.program.edit.entryMode) << "ENTRY mode goes on";
   EXPECT_EQ(r.dir.read("SCHED.LPD"), "");
-  EXPECT_EQ(r.program.line(kMo), "") << "the line buffer is emptied";
+  EXPECT_EQ(r.program.line.field(kMo), "") << "the line buffer is emptied";
   EXPECT_EQ(r.row(10), listRow({"W1AW", "", "12", "23"})) << "the old text stays on row 10";
 }
 
 TEST(Entry, EscLeavesWithoutStoring) {
   ProgramRun r;
   entryRun(r, {}, "w1aw<Enter>k2xyz<Tab>12<Esc>");
-  EXPECT_FALSE(r.program.entryMode);
+  EXPECT_FALSE(r.program.edit.entryMode);
   EXPECT_EQ(r.dir.read("SCHED.LPD"), "");
   EXPECT_EQ(r.row(10), listRow({"W1AW"}));
 }
@@ -137,28 +138,28 @@ TEST(Entry, EscLeavesWithoutStoring) {
 TEST(Entry, AnEmptyCallGetsNoEntryMode) {
   ProgramRun r;
   entryRun(r, {}, "<Enter>k2xyz");
-  EXPECT_FALSE(r.program.entryMode);
+  EXPECT_FALSE(r.program.edit.entryMode);
   EXPECT_EQ(r.dir.read("SCHED.LPD"), "") << "no schedule without Stat A is ever stored";
-  EXPECT_EQ(r.program.currentCall, "K2XYZ") << "the keys type a call instead";
+  EXPECT_EQ(r.program.choice.currentCall, "K2XYZ") << "the keys type a call instead";
 }
 
 TEST(Entry, UpWithoutListedSchedulesGivesTheErrorBeep) {
   ProgramRun r;
   entryRun(r, {}, "w1aw<Enter><Up>");
   EXPECT_EQ(r.io.beeps(), std::vector<Beep>{Beep::kError});
-  EXPECT_FALSE(r.program.editMode);
+  EXPECT_FALSE(r.program.edit.editMode);
 }
 
 TEST(Entry, AHalfTypedLineComesBackAfterEditMode) {
   ProgramRun r;
   entryRun(r, {"W1AW,G0AAA,1,1,0100,,,,,"}, "w1aw<Enter>k2xyz<Tab>12<Tab>2<Up><Enter>");
-  EXPECT_FALSE(r.program.editMode);
+  EXPECT_FALSE(r.program.edit.editMode);
   EXPECT_EQ(r.row(10), listRow({"W1AW", "K2XYZ", "12", "2"}));
-  EXPECT_EQ(r.program.fieldNo, kDay);
+  EXPECT_EQ(r.program.line.fieldNo, kDay);
   EXPECT_EQ(r.screen().cursorCol(), 31) << "after the day typed so far";
   ProgramRun left;
   entryRun(left, {"W1AW,G0AAA,1,1,0100,,,,,"}, "w1aw<Enter>k2xyz<Tab>12<Tab>2<Up><Enter><Enter>");
-  EXPECT_FALSE(left.program.entryMode) << "Enter before any typing leaves and drops the line";
+  EXPECT_FALSE(left.program.edit.entryMode) << "Enter before any typing leaves and drops the line";
   EXPECT_EQ(left.fileLines(), std::vector<std::string>{"W1AW,G0AAA,1,1,0100,,,,,"});
   ProgramRun more;
   entryRun(more, {"W1AW,G0AAA,1,1,0100,,,,,"}, "w1aw<Enter>k2xyz<Tab>12<Tab>2<Up><Enter>5<Enter>");
@@ -169,7 +170,7 @@ TEST(Entry, AHalfTypedLineComesBackAfterEditMode) {
 TEST(Entry, InSortModeANewCallJoinsTheSortCallList) {
   ProgramRun r;
   entryRun(r, {"W1AW,K2XYZ,1,1,0100,,,,,"}, "<F9>g4new<Enter>dl1aa<Tab>1<Enter>");
-  EXPECT_EQ(r.program.sortCalls.calls, (std::vector<std::string>{"G4NEW", "K2XYZ", "W1AW"}));
+  EXPECT_EQ(r.program.calls.sortCalls.calls, (std::vector<std::string>{"G4NEW", "K2XYZ", "W1AW"}));
   EXPECT_EQ(r.cells(12, 15, 22), "--none--") << "the lookup of a missing call says so";
   EXPECT_EQ(r.fileLines().back(), "G4NEW,DL1AA,1,,,,,,,");
   EXPECT_TRUE(r.fileMatchesTable());
@@ -200,15 +201,15 @@ TEST(Entry, TheLastSlotsOfTheBook) {
   EXPECT_EQ(full.cells(13, 5, 61), kCapacityWarning);
   EXPECT_EQ(full.io.count(Beep::kError), 1);
   EXPECT_TRUE(full.fileMatchesTable());
-  EXPECT_TRUE(full.program.entryMode);
-  EXPECT_EQ(full.program.line(kStatB), "") << "the refused line is not kept";
+  EXPECT_TRUE(full.program.edit.entryMode);
+  EXPECT_EQ(full.program.line.field(kStatB), "") << "the refused line is not kept";
 }
 
 TEST(Entry, TheWarningAt629RecordsAtStartUp) {
   ProgramRun r;
   entryRun(r, fullBook(629), "");
   EXPECT_EQ(r.cells(1, 70, 78), "[629/630]");
-  EXPECT_EQ(r.program.firstFree, 630);
+  EXPECT_EQ(r.program.book.firstFree, 630);
 }
 
 }  // namespace

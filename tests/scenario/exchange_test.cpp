@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
-#include "book/listing.h"
 #include "book/schedfile.h"
 #include "console/boxes.h"
 #include "console/scripted.h"
 #include "harness.h"
+#include "screens/listing.h"
 #include "support/tempdir.h"
 
 namespace lunaplan::test {
@@ -46,25 +47,33 @@ struct Station {
   // Loads SCHED.LPD and lists the call in the upper window, as choosing it does.
   Station& open(const std::vector<std::string>& book, const std::string& call = "") {
     write("SCHED.LPD", book);
-    loadScheduleFile(p);
-    p.currentCall = call;
+    loadBook(p);
+    p.choice.currentCall = call;
     if (!call.empty()) listUpper(p, call);
     return *this;
   }
 
   // Runs a utility inside the menu box with the keys; false when the keys ran out first.
-  bool run(void (*utility)(Program&), const std::string& keys) {
+  bool run(const std::function<void()>& utility, const std::string& keys) {
     drawBox(p.scr(), Box::kMenu);
     io.addKeys(keys);
     try {
-      utility(p);
+      utility();
     } catch (const ScriptEnd&) {
       return false;
     }
     return true;
   }
-  bool save(const std::string& keys = "y") { return run(saveUpperWindow, keys); }
-  bool merge(const std::string& keys) { return run(mergeFiles, keys); }
+  bool save(const std::string& keys = "y") {
+    return run([&] { saveUpperWindow(con, dir, upperSchedules(p.lists), p.lists.upperFound); },
+               keys);
+  }
+  bool askMerge(const std::string& keys) {
+    return run([&] { confirmMerge(con, dir, p.book, p.calls); }, keys);
+  }
+  bool merge(const std::string& keys) {
+    return run([&] { mergeFiles(con, dir, p.book, p.calls); }, keys);
+  }
 
   // Row r of the menu box's interior, trailing blanks dropped.
   std::string boxRow(int r) const { return trim(con.screen.rowBytes(11 + r, 47, 78)); }
@@ -76,8 +85,9 @@ struct Station {
 
   std::vector<std::string> tableLines() const {
     std::vector<std::string> out;
-    for (int slot = 1; slot <= ScheduleTable::kSlots && !p.table[slot].statA().empty(); ++slot) {
-      out.push_back(scheduleLine(p.table[slot]));
+    for (int slot = 1; slot <= ScheduleTable::kSlots && !p.book.table[slot].statA().empty();
+         ++slot) {
+      out.push_back(scheduleLine(p.book.table[slot]));
     }
     return out;
   }
@@ -129,7 +139,7 @@ TEST(Exchange, SaveThenMergeIntoAnotherBookRoundTrips) {
   };
   b.open(bookB);
   b.write("QX1AAA.LPD", a.lines("QX1AAA.LPD"));
-  ASSERT_TRUE(b.run(confirmMerge, "y1<Enter><Esc>"));
+  ASSERT_TRUE(b.askMerge("y1<Enter><Esc>"));
   std::vector<std::string> expected = bookB;
   expected.push_back("QX1AAA,QX3CCC,12,20,0800,432,D,,TURNED,");
   expected.push_back("QX1AAA,QX6FFF,,,,,X,,UNDATED,");
@@ -201,12 +211,12 @@ TEST(Exchange, NoCallWritesOutsideTheFolderOrOverTheProgramsFiles) {
     s.write("QX1AAA.LPD", {"QX1AAA,QX2BBB,1,2,0300,,,,,"});
     fs::create_directory(s.folder / "SUB");
     s.root.write("OUT.LPD", "outside\r\n");
-    s.p.currentCall = call;
+    s.p.choice.currentCall = call;
     // The file is named after the listed call, Stat A of the upper window's lines.
-    s.p.upperList[1].rec = parseScheduleLine("QX1AAA,QX2BBB,1,2,0300,,,,,");
-    s.p.upperList[1].rec.set(kStatA, call);
-    s.p.upperList[1].slot = 1;
-    s.p.upperCount = 1;
+    s.p.lists.upperList[1].rec = parseScheduleLine("QX1AAA,QX2BBB,1,2,0300,,,,,");
+    s.p.lists.upperList[1].rec.set(kStatA, call);
+    s.p.lists.upperList[1].slot = 1;
+    s.p.lists.upperCount = 1;
     const auto before = s.snapshot();
     EXPECT_TRUE(s.save("y"));
     EXPECT_EQ(s.snapshot(), before) << "call \"" << call << "\"";
@@ -526,21 +536,22 @@ TEST(Exchange, ConfirmMergeAsksFirst) {
   Station s;
   s.open({});
   s.write("QX1AAA.LPD", {"QX1AAA,QX2BBB,1,1,0100,,,,,"});
-  EXPECT_TRUE(s.run(confirmMerge, "n"));
+  EXPECT_TRUE(s.askMerge("n"));
   EXPECT_EQ(s.boxRow(5), "    Certain you want to Merge");
   EXPECT_EQ(s.boxRow(6), std::string("    New Sched Files ? [Y/N] ") + kFill);
   EXPECT_EQ(s.con.screen.cursorCol(), 47 + 28);
   EXPECT_TRUE(s.tableLines().empty());
-  s.p.sortMode = true;
-  s.p.sortCalls.calls = {"QX0AAA", "QX3CCC"};
-  s.p.sortCalls.position = 2;
-  EXPECT_FALSE(s.run(confirmMerge, "Y"));
+  s.p.calls.sortMode = true;
+  s.p.calls.sortCalls.calls = {"QX0AAA", "QX3CCC"};
+  s.p.calls.sortCalls.position = 2;
+  EXPECT_FALSE(s.askMerge("Y"));
   EXPECT_EQ(s.row(3), "  1) QX1AAA");
   EXPECT_FALSE(s.merge("1<Enter>"));
-  EXPECT_EQ(s.p.firstFree, 2);
-  EXPECT_EQ(s.p.sortCalls.calls, (std::vector<std::string>{"QX0AAA", "QX1AAA", "QX2BBB", "QX3CCC"}))
+  EXPECT_EQ(s.p.book.firstFree, 2);
+  EXPECT_EQ(s.p.calls.sortCalls.calls,
+            (std::vector<std::string>{"QX0AAA", "QX1AAA", "QX2BBB", "QX3CCC"}))
       << "in SORT mode the merged calls can be stepped to";
-  EXPECT_EQ(s.p.sortCalls.position, 4) << "still on the call it was on";
+  EXPECT_EQ(s.p.calls.sortCalls.position, 4) << "still on the call it was on";
 }
 
 TEST(Exchange, SaveAndMergeThroughTheMenu) {
@@ -577,7 +588,7 @@ TEST(Exchange, SaveAndMergeThroughTheMenu) {
   EXPECT_EQ(shown.back().rowBytes(1, 70, 76), "[6/630]");
   EXPECT_EQ(shown.back().cursorRow(), shown[atF10].cursorRow());
   EXPECT_EQ(shown.back().cursorCol(), shown[atF10].cursorCol());
-  EXPECT_TRUE(r.program.entryMode);
+  EXPECT_TRUE(r.program.edit.entryMode);
   EXPECT_EQ(shown[atSecondF10 + 2].rowBytes(16, 47, 75), "    Certain you want to Merge")
       << "choice 4 asks first";
 }

@@ -33,13 +33,13 @@
 #include <set>
 #include <sstream>
 
-#include "book/rollcall.h"
-#include "book/table.h"
 #include "commands/icalendar.h"
 #include "commands/sources.h"
 #include "commands/subcommands.h"
 #include "harness.h"
 #include "moon/numeric.h"
+#include "screens/capacity.h"
+#include "screens/rollcall.h"
 #include "stations/location.h"
 #include "stations/stationfile.h"
 #include "support/faults.h"
@@ -170,7 +170,7 @@ bool runUtility(DataDir& dir, const std::string& script,
   Program program{con, dir};
   bool fatal = reportedBy([&] {
     try {
-      loadScheduleFile(program);
+      loadBook(program);
       findFirstFree(program);
       utility(program);
     } catch (const ScriptEnd&) {
@@ -358,13 +358,18 @@ std::vector<WriterCase> writerCases() {
       WriterCase{"CHRON sort writes CHRON.LPD",
                  {{"SCHED.LPD", "W1AW,K2AA,2,1,0200,,,,,\r\nW1AW,K1AA,1,1,0100,,,,,\r\n"},
                   {"CHRON.LPD", "old\r\n"}},
-                 [](DataDir& d) { return runUtility(d, "yy", chronMode); },
+                 [](DataDir& d) {
+                   return runUtility(d, "yy", [](Program& p) { chronMode(p.con, p.dir, p.book); });
+                 },
                  {{"CHRON.LPD", "W1AW        K1AA        1   1   0100" + std::string(13, ' ') +
                                     "\r\n" + "W1AW        K2AA        2   1   0200" +
                                     std::string(13, ' ') + "\r\n"}}},
       WriterCase{"the purge rewrites SCHED.LPD",
                  {{"SCHED.LPD", kOld + "W1AW,K3AA,6,16,0300,,,,,\r\n"}},
-                 [](DataDir& d) { return runUtility(d, "y6<Enter>15<Enter>", purgeMode); },
+                 [](DataDir& d) {
+                   return runUtility(d, "y6<Enter>15<Enter>",
+                                     [](Program& p) { purgeMode(p.con, p.dir, p.book); });
+                 },
                  {{"SCHED.LPD", "W1AW,K3AA,6,16,0300,,,,,\r\n"}}},
       WriterCase{"a call added to INDEX.LPD",
                  {{"SCHED.LPD", kOld}, {"INDEX.LPD", "W1AW\r\nK1AA\r\n"}},
@@ -373,13 +378,17 @@ std::vector<WriterCase> writerCases() {
                  [](DataDir& d) {
                    return runUtility(d, "<F4>k2aa<Enter>", [](Program& p) {
                      loadIndexList(p);
-                     addCallToIndex(p);
+                     addCallToIndex(p.con, p.dir, p.calls);
                    });
                  },
                  {{"INDEX.LPD", "W1AW\r\nK1AA\r\nK2AA\r\n"}}},
       WriterCase{"location entry stores a station",
                  {{"SCHED.LPD", kOld}, {"EME.PCH", "h1\r\nh2\r\nh3\r\n\x1a"}},
-                 [](DataDir& d) { return runUtility(d, "k1aa<Enter>fn42<Enter>", enterLocation); },
+                 [](DataDir& d) {
+                   return runUtility(d, "k1aa<Enter>fn42<Enter>", [](Program& p) {
+                     enterLocation(p.con, p.dir, p.choice.currentCall);
+                   });
+                 },
                  {{"EME.PCH", "h1\r\nh2\r\nh3\r\nK1AA\r\n42.17 N\r\n71.67 W\r\n\x1a"}}},
       WriterCase{"calendar -o FILE outside the data directory",
                  {{"SCHED.LPD", kOld}, {"phone/book.ics", "old\r\n"}},

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "book/listing.h"
-#include "book/mainloop.h"
 #include "book/schedfile.h"
 #include "console/cp437.h"
 #include "console/scripted.h"
 #include "files/datadir.h"
+#include "screens/listing.h"
+#include "screens/mainloop.h"
+#include "screens/program.h"
 #include "support/tempdir.h"
 
 namespace lunaplan::test {
@@ -55,8 +56,8 @@ struct ProgramRun {
   std::vector<std::string> tableLines() const {
     std::vector<std::string> out;
     for (int slot = 1; slot <= ScheduleTable::kSlots; ++slot) {
-      if (program.table[slot].statA().empty()) break;
-      out.push_back(scheduleLine(program.table[slot]));
+      if (program.book.table[slot].statA().empty()) break;
+      out.push_back(scheduleLine(program.book.table[slot]));
     }
     return out;
   }
@@ -69,8 +70,8 @@ struct ProgramRun {
   ::testing::AssertionResult fileMatchesTable() const {
     std::vector<std::string> file = fileLines();
     std::vector<std::string> table = tableLines();
-    const std::size_t kept = program.keptLineCount;
-    if (file.size() != table.size() + kept && !program.keptLinesCut) {
+    const std::size_t kept = program.book.keptLineCount;
+    if (file.size() != table.size() + kept && !program.book.keptLinesCut) {
       return ::testing::AssertionFailure()
              << "SCHED.LPD has " << file.size() << " lines, the table " << table.size() << " and "
              << kept << " kept";

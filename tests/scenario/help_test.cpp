@@ -119,7 +119,7 @@ TEST(Help, EscReturnsToTheScreenAsItWas) {
   ProgramRun typing;
   typing.dir.writeLines("INDEX.LPD", {"W1AW"});
   typing.start("w1<F1><Esc>a");
-  EXPECT_EQ(typing.program.currentCall, "W1A") << "typing goes on where it was";
+  EXPECT_EQ(typing.program.choice.currentCall, "W1A") << "typing goes on where it was";
 }
 
 }  // namespace

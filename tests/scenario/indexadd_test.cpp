@@ -33,8 +33,8 @@ TEST(AddToIndex, InsertedAfterTheCallShownLast) {
     r.dir.writeLines("INDEX.LPD", {"A", "B", "C"});
     r.start(std::string(c.keys) + "<F10>5" + c.typed + "<Enter><Up>");
     EXPECT_EQ(r.dir.read("INDEX.LPD"), lines(c.index)) << c.keys << " " << c.typed;
-    EXPECT_EQ(r.program.indexCount, 4) << c.typed;
-    EXPECT_EQ(r.program.currentCall, c.nextUp) << c.keys << " " << c.typed;
+    EXPECT_EQ(r.program.calls.indexCount, 4) << c.typed;
+    EXPECT_EQ(r.program.choice.currentCall, c.nextUp) << c.keys << " " << c.typed;
   }
 }
 
@@ -56,8 +56,8 @@ TEST(AddToIndex, EscChangesNothing) {
   r.dir.write("INDEX.LPD", "A\nB\n");
   r.start("<F10>5xyz<Esc><Up>");
   EXPECT_EQ(r.dir.read("INDEX.LPD"), "A\nB\n");
-  EXPECT_EQ(r.program.indexCount, 2);
-  EXPECT_EQ(r.program.currentCall, "A");
+  EXPECT_EQ(r.program.calls.indexCount, 2);
+  EXPECT_EQ(r.program.choice.currentCall, "A");
 }
 
 TEST(AddToIndex, AnEmptyListAndAMissingFile) {
@@ -65,24 +65,25 @@ TEST(AddToIndex, AnEmptyListAndAMissingFile) {
   empty.dir.write("INDEX.LPD", "");
   empty.start("<F10>5k1abc<Enter><Up>");
   EXPECT_EQ(empty.dir.read("INDEX.LPD"), "K1ABC\r\n");
-  EXPECT_EQ(empty.program.currentCall, "K1ABC") << "the roll position stands on the new call";
+  EXPECT_EQ(empty.program.choice.currentCall, "K1ABC")
+      << "the roll position stands on the new call";
   ProgramRun down;
   down.dir.write("INDEX.LPD", "");
   down.start("<F10>5k1abc<Enter><Down>");
-  EXPECT_EQ(down.program.currentCall, "K1ABC");
+  EXPECT_EQ(down.program.choice.currentCall, "K1ABC");
   // Without INDEX.LPD at start-up the call becomes the only entry of a new file; the program
   // stays in SORT mode for this run, and the next start has ROLL mode with the call.
   ProgramRun missing;
   missing.dir.writeLines("SCHED.LPD", {"W1AW,K2XYZ,1,1,,,,,,"});
   missing.start("<Enter><F10>5k1abc<Enter><F9><Up>");
   EXPECT_EQ(missing.dir.read("INDEX.LPD"), "K1ABC\r\n");
-  EXPECT_TRUE(missing.program.sortMode);
-  EXPECT_EQ(missing.program.currentCall, "K2XYZ") << "Up steps through the Sort Call list";
+  EXPECT_TRUE(missing.program.calls.sortMode);
+  EXPECT_EQ(missing.program.choice.currentCall, "K2XYZ") << "Up steps through the Sort Call list";
   ProgramRun next;
   next.dir.write("INDEX.LPD", missing.dir.read("INDEX.LPD"));
   next.start("<Up>");
-  EXPECT_FALSE(next.program.sortMode);
-  EXPECT_EQ(next.program.currentCall, "K1ABC");
+  EXPECT_FALSE(next.program.calls.sortMode);
+  EXPECT_EQ(next.program.choice.currentCall, "K1ABC");
 }
 
 TEST(AddToIndex, AFullListIsRefused) {
@@ -96,11 +97,11 @@ TEST(AddToIndex, AFullListIsRefused) {
   EXPECT_EQ(shown.rowBytes(21, 50, 74), "      Sorry! INDEX.LPD is");
   EXPECT_EQ(shown.rowBytes(22, 50, 74), "     full with 300 calls.");
   EXPECT_EQ(r.dir.read("INDEX.LPD"), lines(calls));
-  EXPECT_EQ(r.program.indexCount, 300);
+  EXPECT_EQ(r.program.calls.indexCount, 300);
   ProgramRun after;
   after.dir.writeLines("INDEX.LPD", calls);
   after.start("<F10>5new<Enter><Up>");
-  EXPECT_EQ(after.program.currentCall, "C1") << "the message ends the utility";
+  EXPECT_EQ(after.program.choice.currentCall, "C1") << "the message ends the utility";
 }
 
 TEST(AddToIndex, AFileThatCannotBeCreated) {
@@ -111,7 +112,7 @@ TEST(AddToIndex, AFileThatCannotBeCreated) {
   const Screen& shown = r.io.screensAtDelays()[0];
   EXPECT_EQ(shown.rowBytes(21, 50, 74), "      Sorry! INDEX.LPD is");
   EXPECT_EQ(shown.rowBytes(22, 50, 76), "     not in your directory.");
-  EXPECT_EQ(r.program.indexCount, 0);
+  EXPECT_EQ(r.program.calls.indexCount, 0);
   EXPECT_FALSE(r.dir.exists("INDEX.LPD"));
 }
 
@@ -126,7 +127,7 @@ TEST(AddToIndex, AnIndexThatCouldNotBeReadIsNotReplaced) {
   const Screen& shown = r.io.screensAtDelays()[0];
   EXPECT_EQ(shown.rowBytes(21, 50, 74), "      Sorry! INDEX.LPD is");
   EXPECT_EQ(shown.rowBytes(22, 50, 76), "     unreadable: unchanged.");
-  EXPECT_EQ(r.program.indexCount, 0);
+  EXPECT_EQ(r.program.calls.indexCount, 0);
   EXPECT_EQ(r.dir.read("INDEX.LPD"), lines({"A", "B"}));
   // A file this run created is the list's own: a second call goes in beside the first.
   ProgramRun twice;
@@ -147,7 +148,7 @@ TEST(AddToIndex, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(e.file, "INDEX.LPD");
   }
   EXPECT_EQ(r.dir.read("INDEX.LPD"), lines({"A", "B"}));
-  EXPECT_EQ(r.program.indexCount, 2) << "the list changes only with the file";
+  EXPECT_EQ(r.program.calls.indexCount, 2) << "the list changes only with the file";
   EXPECT_EQ(r.dir.names().size(), 2u) << "no temporary file is left";
 }
 

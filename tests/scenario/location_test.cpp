@@ -138,11 +138,11 @@ TEST(LocationEntry, KeysStruckWhileTheErrorBoxStandsAreDiscarded) {
   EXPECT_EQ(r.dir.read("EME.PCH"), stored(""));
   EXPECT_EQ(r.fileLines(), (std::vector<std::string>{"W1AW,K2XYZ,1,10,0100,432,,,jan,"}))
       << "no keys reached ENTRY mode";
-  EXPECT_EQ(r.program.currentCall, "K2") << "the keys after the pause are served";
+  EXPECT_EQ(r.program.choice.currentCall, "K2") << "the keys after the pause are served";
   // Keys typed after the box went are served as they come.
   ProgramRun later;
   entry(later, "w1abc<Enter>43.3N<Enter>1234.5W<Enter>k3");
-  EXPECT_EQ(later.program.currentCall, "K3");
+  EXPECT_EQ(later.program.choice.currentCall, "K3");
 }
 
 TEST(LocationEntry, AnEmptyCallIsNotTaken) {
@@ -165,7 +165,7 @@ TEST(LocationEntry, EscAtAnyFieldEndsWithoutAWord) {
     EXPECT_EQ(r.dir.read("EME.PCH"), stored("")) << keys;
     EXPECT_TRUE(r.io.beeps().empty()) << keys;
     EXPECT_TRUE(r.io.delays().empty()) << keys;
-    EXPECT_EQ(r.program.currentCall, "X") << keys << ": back in ROLL mode";
+    EXPECT_EQ(r.program.choice.currentCall, "X") << keys << ": back in ROLL mode";
   }
 }
 

@@ -99,7 +99,7 @@ TEST(MoonDataBox, TheNextKeyPutsTheScreenBackAndActsAsAlways) {
       "qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430"
       "5");
   EXPECT_TRUE(sameScreen(with.screen(), without.screen()));
-  EXPECT_EQ(with.program.lineBuffer, without.program.lineBuffer);
+  EXPECT_EQ(with.program.line.fields, without.program.line.fields);
   EXPECT_EQ(with.dir.read("SCHED.LPD"), without.dir.read("SCHED.LPD"));
 
   // F4 while the box stands shows it afresh; F3 puts the personals in its place.
@@ -109,7 +109,7 @@ TEST(MoonDataBox, TheNextKeyPutsTheScreenBackAndActsAsAlways) {
   MoonDataRun personals;
   personals.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<F4><F3>");
   EXPECT_FALSE(personals.program.moonDataScreen.has_value());
-  EXPECT_TRUE(personals.program.personalsShown);
+  EXPECT_TRUE(personals.program.personals.shown);
   for (int row = 11; row <= 25; ++row) {
     EXPECT_EQ(personals.screen().rowText(row), personals.shownAt(2).rowText(row)) << row;
   }

@@ -67,21 +67,21 @@ TEST(Personals, F3InRollSortModeShowsTheCallAndAnyKeyTakesItAway) {
   r.start("<Down><F3>");
   EXPECT_EQ(r.box(2), kAnnaBox);
   EXPECT_EQ(r.screen().rowText(19), r.shownAt(1).rowText(19)) << "no lower box";
-  EXPECT_TRUE(r.program.personalsShown);
+  EXPECT_TRUE(r.program.personals.shown);
   EXPECT_EQ(r.screen().cursorRow(), r.shownAt(1).cursorRow()) << "the cursor stays";
   EXPECT_EQ(r.screen().cursorCol(), r.shownAt(1).cursorCol());
 
   PersonalsRun gone;
   gone.start("<Down><F3><F4>");
   EXPECT_TRUE(sameScreen(gone.screen(), gone.shownAt(2))) << "the screen is as before F3";
-  EXPECT_FALSE(gone.program.personalsShown);
+  EXPECT_FALSE(gone.program.personals.shown);
 }
 
 TEST(Personals, F3AgainShowsAFreshLookup) {
   PersonalsRun r;
   r.start("<Down><F3><F3>");
   EXPECT_EQ(r.box(2), kAnnaBox);
-  EXPECT_TRUE(r.program.personalsShown);
+  EXPECT_TRUE(r.program.personals.shown);
 }
 
 TEST(Personals, F3InEntryModeShowsTheCurrentCallOnly) {
@@ -91,7 +91,7 @@ TEST(Personals, F3InEntryModeShowsTheCurrentCallOnly) {
   EXPECT_EQ(r.screen().rowText(19), r.shownAt(1).rowText(19)) << "no lower box";
   PersonalsRun typed;
   typed.start("qx1aaa<Enter>qx3ccc<F3>x");
-  EXPECT_EQ(typed.program.line(kStatB), "QX3CCCX") << "the key that removes the box acts too";
+  EXPECT_EQ(typed.program.line.field(kStatB), "QX3CCCX") << "the key that removes the box acts too";
   EXPECT_EQ(typed.screen().rowText(3).substr(64), typed.shownAt(2).rowText(3).substr(64));
 }
 
@@ -123,7 +123,7 @@ TEST(Personals, DisplayOfUnknownCallsAndOddTitles) {
   for (const Case& c : cases) {
     ProgramRun r;
     if (std::string(c.callA).substr(0, 6) != "QX9ZZZ") r.dir.write("EME.PCH", kStations);
-    togglePersonals(r.program, c.callA, "");
+    togglePersonals(r.con.screen, r.data, r.program.personals, c.callA, "");
     EXPECT_EQ(framed(r.screen(), 2, 65, 80), c.title) << c.callA;
     bool found = std::string(c.callA).rfind("QX3CCC", 0) == 0;
     EXPECT_EQ(framed(r.screen(), 3, 65, 80), found ? "| BORIS        |" : "|              |")
@@ -145,7 +145,7 @@ struct FormRun : ProgramRun {
   explicit FormRun(const std::string& keys) {
     io.addKeys(keys);
     try {
-      entry = runPersonalsForm(program, "QX1AAA");
+      entry = runPersonalsForm(con, "QX1AAA");
       closed = true;
     } catch (const ScriptEnd&) {
     }
@@ -249,7 +249,7 @@ TEST(PersonalsForm, AddPersonalsReplacesTheRecordAndRestoresTheScreen) {
   s.gotoXY(5, 1);
   const Screen before = s;
   r.io.addKeys("joe<Enter>new text<Enter>");
-  addPersonals(r.program, "QX1AAA");
+  addPersonals(r.con, r.data, "QX1AAA");
   EXPECT_EQ(r.dir.read("EME.PCH"),
             "H1\r\nH2\r\nH3\r\nQX1AAA JOE NEW TEXT\r\n41.71 N\r\n72.73 W\r\n\x1a\r\n");
   EXPECT_EQ(r.dir.read("EME.BAK"), file);
@@ -260,7 +260,7 @@ TEST(PersonalsForm, AddPersonalsReplacesTheRecordAndRestoresTheScreen) {
   ProgramRun esc;
   esc.dir.write("EME.PCH", file);
   esc.io.addKeys("joe<Enter>new<Esc>");
-  addPersonals(esc.program, "QX1AAA");
+  addPersonals(esc.con, esc.data, "QX1AAA");
   EXPECT_EQ(esc.dir.read("EME.PCH"), file);
   EXPECT_FALSE(esc.dir.exists("EME.BAK"));
 }
@@ -268,16 +268,15 @@ TEST(PersonalsForm, AddPersonalsReplacesTheRecordAndRestoresTheScreen) {
 // F9 in location entry: the form for the current call, whatever it holds when it closes.
 TEST(PersonalsForm, PersonalsKeyKeepsWhatTheFormHeld) {
   ProgramRun r;
-  r.program.currentCall = "QX2BBB";
   r.io.addKeys("bob<Enter>x<Esc>");
   const Screen before = r.con.screen;
   Personals got;
-  EXPECT_TRUE(personalsKey(r.program, Key::ext(keys::kF9), got));
+  EXPECT_TRUE(personalsKey(r.con, Key::ext(keys::kF9), "QX2BBB", got));
   EXPECT_EQ(got, (Personals{"BOB", "X"}));
   EXPECT_TRUE(r.con.screen.save() == before.save());
   EXPECT_EQ(r.io.screensAtKeys().front().rowBytes(15, 31, 44), "  Call: QX2BBB");
   Personals untouched{"KEEP", "ME"};
-  EXPECT_FALSE(personalsKey(r.program, Key::ext(keys::kF8), untouched));
+  EXPECT_FALSE(personalsKey(r.con, Key::ext(keys::kF8), "QX2BBB", untouched));
   EXPECT_EQ(untouched, (Personals{"KEEP", "ME"}));
   EXPECT_FALSE(r.dir.exists("EME.PCH")) << "nothing is written";
 }

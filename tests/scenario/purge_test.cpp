@@ -51,13 +51,13 @@ TEST(Purge, KeepsTheLaterSchedulesAndReloads) {
     run(r, std::string("<F10>2y") + c.date);
     EXPECT_EQ(r.fileLines(), c.kept) << c.date;
     EXPECT_EQ(r.tableLines(), c.kept) << c.date << ": the book is loaded again";
-    EXPECT_EQ(r.program.currentCall, "") << c.date;
-    EXPECT_TRUE(r.program.listOnly) << c.date;
+    EXPECT_EQ(r.program.choice.currentCall, "") << c.date;
+    EXPECT_TRUE(r.program.choice.listOnly) << c.date;
   }
   ProgramRun listed;
   run(listed, "<Up><F10>2y6<Enter>15<Enter>");
   EXPECT_EQ(listed.cells(12, 15, 18), "W1AW") << "the screen is the one before F10";
-  EXPECT_EQ(listed.program.currentCall, "");
+  EXPECT_EQ(listed.program.choice.currentCall, "");
   EXPECT_EQ(listed.tableLines().size(), 5u);
 }
 
@@ -129,28 +129,28 @@ TEST(Purge, RefusedOrAbortedLeavesTheFileAndReloads) {
     r.start(std::string("<F9><Up><F10>2") + keys);
     EXPECT_EQ(r.dir.read("SCHED.LPD"), text) << keys;
     EXPECT_EQ(r.tableLines(), kBook) << keys;
-    EXPECT_FALSE(r.program.sortMode) << keys << ": reloaded in ROLL mode";
-    EXPECT_EQ(r.program.currentCall, "") << keys;
+    EXPECT_FALSE(r.program.calls.sortMode) << keys << ": reloaded in ROLL mode";
+    EXPECT_EQ(r.program.choice.currentCall, "") << keys;
   }
 }
 
 TEST(Purge, FromSortModeTheBookComesBackInRollMode) {
   ProgramRun r;
   run(r, "<F9><Up><F10>2y6<Enter>15<Enter>");
-  EXPECT_FALSE(r.program.sortMode);
-  EXPECT_TRUE(r.program.sortCalls.calls.empty()) << "the Sort Call list is gone";
+  EXPECT_FALSE(r.program.calls.sortMode);
+  EXPECT_TRUE(r.program.calls.sortCalls.calls.empty()) << "the Sort Call list is gone";
   EXPECT_EQ(r.trimmed(12).substr(0, 13), "   Sort Call:") << "the label restored with the screen";
   ProgramRun up;
   run(up, "<F9><Up><F10>2y6<Enter>15<Enter><Up>");
-  EXPECT_EQ(up.program.currentCall, "W1AW") << "Up steps through the Index list again";
+  EXPECT_EQ(up.program.choice.currentCall, "W1AW") << "Up steps through the Index list again";
 }
 
 TEST(Purge, WithoutAnIndexRollModeHasNoCalls) {
   ProgramRun r;
   r.dir.writeLines("SCHED.LPD", kBook);
   r.start("<Enter><F10>2y6<Enter>15<Enter><Up><Down><F9>");
-  EXPECT_FALSE(r.program.sortMode);
-  EXPECT_EQ(r.program.currentCall, "");
+  EXPECT_FALSE(r.program.calls.sortMode);
+  EXPECT_EQ(r.program.choice.currentCall, "");
   EXPECT_EQ(r.tableLines(), without({0, 2, 5}));
 }
 
@@ -167,17 +167,17 @@ std::vector<std::string> turnedForW1aw(const std::vector<std::string>& lines) {
 TEST(Purge, FromEntryAndEditModeEndsThem) {
   ProgramRun entry;
   run(entry, "<Up><Enter>k2<F10>2y6<Enter>15<Enter>");
-  EXPECT_FALSE(entry.program.entryMode);
+  EXPECT_FALSE(entry.program.edit.entryMode);
   EXPECT_EQ(entry.fileLines(), turnedForW1aw(without({0, 2, 5})));
   EXPECT_EQ(entry.trimmed(10), "") << "the entry line is cleared";
   ProgramRun typed;
   run(typed, "<Up><Enter>k2<F10>2y6<Enter>15<Enter>k3<Tab>1<Tab>1");
-  EXPECT_EQ(typed.program.currentCall, "K311") << "the keys after it go to ROLL mode";
+  EXPECT_EQ(typed.program.choice.currentCall, "K311") << "the keys after it go to ROLL mode";
   EXPECT_EQ(typed.fileLines(), turnedForW1aw(without({0, 2, 5})));
   ProgramRun edit;
   run(edit, "<Up><Enter><Up><Up>x<F10>2y6<Enter>15<Enter>");
-  EXPECT_FALSE(edit.program.entryMode);
-  EXPECT_FALSE(edit.program.editMode);
+  EXPECT_FALSE(edit.program.edit.entryMode);
+  EXPECT_FALSE(edit.program.edit.editMode);
   // The x typed into the highlighted line's Stat B was saved before the purge.
   std::vector<std::string> kept = turnedForW1aw(without({0, 2, 5}));
   kept.back() = "W1AW,K2XYZX,12,23,2359,432,,,dec 23,";
@@ -210,7 +210,7 @@ TEST(Purge, LinesBeyondTheBookArePurgedByTheSameDate) {
   r.start("<Enter><F10>2y6<Enter>15<Enter>");
   EXPECT_EQ(r.fileLines(), (std::vector<std::string>{beyond[0], beyond[2], beyond[3]}));
   EXPECT_EQ(r.tableLines(), r.fileLines()) << "the reload takes them into the table";
-  EXPECT_EQ(r.program.keptLineCount, 0u);
+  EXPECT_EQ(r.program.book.keptLineCount, 0u);
 }
 
 TEST(Purge, AFailedRewriteLeavesTheOldFileWhole) {

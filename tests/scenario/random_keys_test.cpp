@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <random>
 
-#include "book/listing.h"
 #include "harness.h"
+#include "screens/listing.h"
 
 namespace lunaplan::test {
 namespace {
@@ -52,7 +52,7 @@ std::string canonical(const Schedule& s) {
 ::testing::AssertionResult fileHoldsTheBook(const ProgramRun& r,
                                             const std::vector<std::string>& book) {
   std::vector<std::string> file = r.fileLines();
-  const std::size_t kept = r.program.keptLineCount;
+  const std::size_t kept = r.program.book.keptLineCount;
   std::vector<std::string> table = r.tableLines();
   if (file.size() != table.size() + kept) {
     return ::testing::AssertionFailure() << "SCHED.LPD has " << file.size() << " lines, the table "
@@ -99,12 +99,12 @@ int runSeed(unsigned seed, const std::vector<std::string>& book) {
     ASSERT_TRUE(fileHoldsTheBook(r, book)) << "after key " << r.io.screensAtKeys().size() - 1;
   });
   r.start("");
-  int used = r.program.table.firstEmpty() - 1;
+  int used = r.program.book.table.firstEmpty() - 1;
   for (int slot = used + 2; slot <= ScheduleTable::kSlots; ++slot) {
-    EXPECT_TRUE(r.program.table[slot].statA().empty()) << "a gap before slot " << slot;
+    EXPECT_TRUE(r.program.book.table[slot].statA().empty()) << "a gap before slot " << slot;
   }
   // EDIT mode writes the file when it is left; until then the table is ahead of it.
-  if (!r.program.editMode) {
+  if (!r.program.edit.editMode) {
     EXPECT_TRUE(fileHoldsTheBook(r, book));
   }
   return checks;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "book/rollcall.h"
 #include "harness.h"
+#include "screens/rollcall.h"
 
 namespace lunaplan::test {
 namespace {
@@ -21,8 +21,8 @@ TEST(RollCall, AnIndexWithAnEmptyLineAndALongLine) {
   ProgramRun r;
   r.dir.write("INDEX.LPD", index);
   r.start("");
-  EXPECT_EQ(r.program.indexCount, 3);
-  EXPECT_EQ(r.program.rollPosition, 3);
+  EXPECT_EQ(r.program.calls.indexCount, 3);
+  EXPECT_EQ(r.program.calls.rollPosition, 3);
   struct Step {
     const char* key;
     const char* shown;
@@ -40,22 +40,22 @@ TEST(RollCall, AnIndexWithAnEmptyLineAndALongLine) {
     std::string want = s.shown;
     want.resize(11, ' ');
     EXPECT_EQ(callShown(step), want) << script;
-    EXPECT_EQ(step.program.currentCall, DataDir::upper(s.shown)) << script;
-    EXPECT_FALSE(step.program.entryMode);
+    EXPECT_EQ(step.program.choice.currentCall, DataDir::upper(s.shown)) << script;
+    EXPECT_FALSE(step.program.edit.entryMode);
   }
   ProgramRun down;
   down.dir.write("INDEX.LPD", "w1abc\r\n\r\nk2xyz\r\n");
   down.start("<Down>");
-  EXPECT_EQ(down.program.currentCall, "W1ABC") << "the first Down shows entry count - 1";
+  EXPECT_EQ(down.program.choice.currentCall, "W1ABC") << "the first Down shows entry count - 1";
 }
 
 TEST(RollCall, AnEmptyIndexKeepsRollModeButStepsNowhere) {
   ProgramRun r;
   r.dir.write("INDEX.LPD", "");
   r.start("abc<Up><Down>");
-  EXPECT_TRUE(r.program.indexAvailable);
-  EXPECT_FALSE(r.program.sortMode);
-  EXPECT_EQ(r.program.currentCall, "ABC");
+  EXPECT_TRUE(r.program.calls.indexAvailable);
+  EXPECT_FALSE(r.program.calls.sortMode);
+  EXPECT_EQ(r.program.choice.currentCall, "ABC");
   EXPECT_EQ(r.io.count(Beep::kAlarm), 0) << "no message for an empty index";
 }
 
@@ -64,13 +64,13 @@ TEST(RollCall, UpAndDownNeverEnterEntryMode) {
   r.dir.writeLines("INDEX.LPD", {"W1AW", "K2XYZ"});
   r.dir.writeLines("SCHED.LPD", kBook);
   r.start("<Up>x");
-  EXPECT_EQ(r.program.currentCall, "X") << "the next key types a call again";
+  EXPECT_EQ(r.program.choice.currentCall, "X") << "the next key types a call again";
   ProgramRun e;
   e.dir.writeLines("INDEX.LPD", {"W1AW", "K2XYZ"});
   e.dir.writeLines("SCHED.LPD", kBook);
   e.start("<Up><Enter>x");
-  EXPECT_TRUE(e.program.entryMode) << "Enter does";
-  EXPECT_EQ(e.program.line(kStatB), "X");
+  EXPECT_TRUE(e.program.edit.entryMode) << "Enter does";
+  EXPECT_EQ(e.program.line.field(kStatB), "X");
 }
 
 TEST(SortCall, TheListIsOrderedAndDistinct) {
@@ -78,10 +78,10 @@ TEST(SortCall, TheListIsOrderedAndDistinct) {
   r.dir.writeLines("INDEX.LPD", {"W1AW"});
   r.dir.writeLines("SCHED.LPD", kBook);
   r.start("<F9>");
-  EXPECT_TRUE(r.program.sortMode);
-  EXPECT_EQ(r.program.sortCalls.calls,
+  EXPECT_TRUE(r.program.calls.sortMode);
+  EXPECT_EQ(r.program.calls.sortCalls.calls,
             (std::vector<std::string>{"AB1", "AB2", "CAB3", "K2XYZ", "W1AW", "XY9AB"}));
-  EXPECT_EQ(r.program.sortCalls.position, 0);
+  EXPECT_EQ(r.program.calls.sortCalls.position, 0);
   EXPECT_EQ(r.trimmed(12), "   Sort Call:            (Type ALT-X to exit.)")
       << "the label covers columns 1-24 only";
   EXPECT_EQ(r.screen().foreground(4, 12), 1);
@@ -89,8 +89,8 @@ TEST(SortCall, TheListIsOrderedAndDistinct) {
   back.dir.writeLines("INDEX.LPD", {"W1AW"});
   back.dir.writeLines("SCHED.LPD", kBook);
   back.start("<F9><F9>");
-  EXPECT_FALSE(back.program.sortMode);
-  EXPECT_TRUE(back.program.sortCalls.calls.empty());
+  EXPECT_FALSE(back.program.calls.sortMode);
+  EXPECT_TRUE(back.program.calls.sortCalls.calls.empty());
   EXPECT_EQ(back.trimmed(12), "   Roll Call:            (Type ALT-X to exit.)");
 }
 
@@ -108,8 +108,8 @@ TEST(SortCall, SteppingWrapsAtBothEnds) {
     r.dir.writeLines("INDEX.LPD", {"W1AW"});
     r.dir.writeLines("SCHED.LPD", kBook);
     r.start(std::string("<F9>") + c.keys);
-    EXPECT_EQ(r.program.currentCall, c.call) << c.keys;
-    EXPECT_FALSE(r.program.entryMode);
+    EXPECT_EQ(r.program.choice.currentCall, c.call) << c.keys;
+    EXPECT_FALSE(r.program.edit.entryMode);
   }
 }
 
@@ -117,7 +117,7 @@ TEST(SortCall, AnEmptyBookGivesAnEmptyCall) {
   ProgramRun r;
   r.dir.writeLines("INDEX.LPD", {"W1AW"});
   r.start("<F9>abc<Up>");
-  EXPECT_EQ(r.program.currentCall, "");
+  EXPECT_EQ(r.program.choice.currentCall, "");
 }
 
 TEST(SortCall, PatternsWithAStar) {
@@ -136,12 +136,12 @@ TEST(SortCall, PatternsWithAStar) {
     r.dir.writeLines("INDEX.LPD", {"W1AW"});
     r.dir.writeLines("SCHED.LPD", kBook);
     r.start(std::string("<F9>") + c.typed + "<Enter>");
-    EXPECT_EQ(r.program.currentCall, c.found) << c.typed;
+    EXPECT_EQ(r.program.choice.currentCall, c.found) << c.typed;
     std::string want = c.found;
     want.resize(11, ' ');
     EXPECT_EQ(callShown(r), want) << c.typed;
-    EXPECT_FALSE(r.program.entryMode) << c.typed << ": no ENTRY mode after a pattern";
-    EXPECT_GT(r.program.upperCount, 0) << c.typed << ": the found call is listed";
+    EXPECT_FALSE(r.program.edit.entryMode) << c.typed << ": no ENTRY mode after a pattern";
+    EXPECT_GT(r.program.lists.upperCount, 0) << c.typed << ": the found call is listed";
   }
 }
 
@@ -151,7 +151,7 @@ TEST(SortCall, APatternWithoutMatchShowsNone) {
   r.dir.writeLines("SCHED.LPD", kBook);
   r.start("<F9>*QQ<Enter>");
   EXPECT_EQ(callShown(r).substr(0, 8), "--none--");
-  EXPECT_EQ(r.program.currentCall, "QQ") << "the pattern without its star";
+  EXPECT_EQ(r.program.choice.currentCall, "QQ") << "the pattern without its star";
 }
 
 TEST(SortCall, ASecondEnterAfterAPatternEntersEntryMode) {
@@ -159,8 +159,8 @@ TEST(SortCall, ASecondEnterAfterAPatternEntersEntryMode) {
   r.dir.writeLines("INDEX.LPD", {"W1AW"});
   r.dir.writeLines("SCHED.LPD", kBook);
   r.start("<F9>*AB<Enter><Enter>");
-  EXPECT_TRUE(r.program.entryMode);
-  EXPECT_EQ(r.program.currentCall, "AB1");
+  EXPECT_TRUE(r.program.edit.entryMode);
+  EXPECT_EQ(r.program.choice.currentCall, "AB1");
   EXPECT_EQ(r.row(10).substr(0, 3), "AB1");
 }
 
@@ -169,14 +169,14 @@ TEST(SortCall, ExactEnter) {
   r.dir.writeLines("INDEX.LPD", {"W1AW"});
   r.dir.writeLines("SCHED.LPD", kBook);
   r.start("<F9>k2xyz<Enter>");
-  EXPECT_TRUE(r.program.entryMode);
-  EXPECT_EQ(r.program.sortCalls.position, 4);
-  EXPECT_EQ(r.program.upperCount, 3) << "K2XYZ twice from one schedule, once from another";
+  EXPECT_TRUE(r.program.edit.entryMode);
+  EXPECT_EQ(r.program.calls.sortCalls.position, 4);
+  EXPECT_EQ(r.program.lists.upperCount, 3) << "K2XYZ twice from one schedule, once from another";
   ProgramRun n;
   n.dir.writeLines("INDEX.LPD", {"W1AW"});
   n.dir.writeLines("SCHED.LPD", kBook);
   n.start("<F9>G0NEWCALL1<Enter>");
-  EXPECT_TRUE(n.program.entryMode) << "a call not in the list starts a new station";
+  EXPECT_TRUE(n.program.edit.entryMode) << "a call not in the list starts a new station";
   EXPECT_EQ(callShown(n), "--none--L1 ") << "the mark is written over the typed call";
 }
 
@@ -201,7 +201,7 @@ TEST(SortCall, SearchingAgainWithPgDnAndPgUp) {
     r.dir.writeLines("INDEX.LPD", {"W1AW"});
     r.dir.writeLines("SCHED.LPD", kBook);
     r.start(std::string("<F9>") + c.keys);
-    EXPECT_EQ(r.program.currentCall, c.result) << c.keys;
+    EXPECT_EQ(r.program.choice.currentCall, c.result) << c.keys;
     std::string want = c.result;
     want.resize(11, ' ');
     EXPECT_EQ(callShown(r), want) << c.keys;
@@ -213,7 +213,7 @@ TEST(SortCall, PgUpAndPgDnDoNothingInRollMode) {
   r.dir.writeLines("INDEX.LPD", {"W1AW"});
   r.dir.writeLines("SCHED.LPD", kBook);
   r.start("abc<PgDn><PgUp>");
-  EXPECT_EQ(r.program.currentCall, "ABC");
+  EXPECT_EQ(r.program.choice.currentCall, "ABC");
 }
 
 TEST(SortCall, TheSearchPatternSurvivesAModeSwitch) {
@@ -221,7 +221,7 @@ TEST(SortCall, TheSearchPatternSurvivesAModeSwitch) {
   r.dir.writeLines("INDEX.LPD", {"W1AW"});
   r.dir.writeLines("SCHED.LPD", kBook);
   r.start("<F9>*Y9<Enter><F9><F9><PgDn>");
-  EXPECT_EQ(r.program.currentCall, "XY9AB");
+  EXPECT_EQ(r.program.choice.currentCall, "XY9AB");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "book/rollcall.h"
 #include "harness.h"
+#include "screens/rollcall.h"
 
 namespace lunaplan::test {
 namespace {
@@ -61,7 +61,7 @@ TEST(Startup, TypingACallIntoTheCallEntryWindow) {
     ProgramRun r;
     r.dir.writeLines("INDEX.LPD", {"W1AW"});
     r.start(c.keys);
-    EXPECT_EQ(r.program.currentCall, c.shown) << c.keys;
+    EXPECT_EQ(r.program.choice.currentCall, c.shown) << c.keys;
     EXPECT_EQ(r.screen().rowText(12).substr(14, 11),
               (std::string(c.shown) + "           ").substr(0, 11))
         << c.keys;
@@ -72,12 +72,12 @@ TEST(Startup, BackspaceAsTheFirstKeyAfterAListingEmptiesTheCall) {
   ProgramRun r;
   r.dir.writeLines("INDEX.LPD", {"W1AW", "K2XYZ"});
   r.start("<Up><BS>");
-  EXPECT_EQ(r.program.currentCall, "");
+  EXPECT_EQ(r.program.choice.currentCall, "");
   EXPECT_EQ(r.row(12).substr(14, 11), std::string(11, ' '));
   ProgramRun r2;
   r2.dir.writeLines("INDEX.LPD", {"W1AW", "K2XYZ"});
   r2.start("<Up>x");
-  EXPECT_EQ(r2.program.currentCall, "X") << "typing after a listing replaces the call";
+  EXPECT_EQ(r2.program.choice.currentCall, "X") << "typing after a listing replaces the call";
 }
 
 TEST(Startup, ExitPromptDeclinedRedrawsTheScreen) {
@@ -142,14 +142,14 @@ TEST(Startup, WithoutIndexTheProgramStaysInSortMode) {
   ProgramRun r;
   r.dir.writeLines("SCHED.LPD", {"W1AW,K2XYZ,1,2,0100,,,,,", "G4ABC,W1AW,1,3,0100,,,,,"});
   r.start(" <F9>");
-  EXPECT_TRUE(r.program.sortMode);
-  EXPECT_FALSE(r.program.indexAvailable);
+  EXPECT_TRUE(r.program.calls.sortMode);
+  EXPECT_FALSE(r.program.calls.indexAvailable);
   EXPECT_EQ(r.trimmed(12), "   Sort Call:            (Type ALT-X to exit.)");
   EXPECT_EQ(r.trimmed(20), "") << "the message box is gone";
   ProgramRun up;
   up.dir.writeLines("SCHED.LPD", {"W1AW,K2XYZ,1,2,0100,,,,,", "G4ABC,W1AW,1,3,0100,,,,,"});
   up.start(" <Up>");
-  EXPECT_EQ(up.program.currentCall, "G4ABC") << "Up steps through the calls of the book";
+  EXPECT_EQ(up.program.choice.currentCall, "G4ABC") << "Up steps through the calls of the book";
 }
 
 TEST(Startup, KeysWithoutMeaningDoNothing) {

@@ -102,7 +102,7 @@ TEST(UtilitiesMenu, EveryModeGetsItsScreenBackExactly) {
       const auto& shown = r.io.screensAtKeys();
       ASSERT_GT(shown.size(), keyCount(m.keys)) << keys;
       EXPECT_TRUE(sameScreen(shown[keyCount(m.keys)], shown.back())) << m.name << " " << keys;
-      EXPECT_EQ(r.program.entryMode, !m.browsing) << keys << ": the mode goes on";
+      EXPECT_EQ(r.program.edit.entryMode, !m.browsing) << keys << ": the mode goes on";
     }
   }
   // Location entry only from ROLL mode; in SORT mode 6 closes the menu at once.
@@ -130,10 +130,10 @@ TEST(UtilitiesMenu, OtherKeysAreIgnoredUntilAChoice) {
 TEST(UtilitiesMenu, SixInSortModeAndSevenWithoutACallDoNothing) {
   ProgramRun sort;
   run(sort, "<F9><Up><F10>6x");
-  EXPECT_EQ(sort.program.currentCall, "X") << "the menu closed at 6; x types a call";
+  EXPECT_EQ(sort.program.choice.currentCall, "X") << "the menu closed at 6; x types a call";
   ProgramRun empty;
   run(empty, "<F10>7x");
-  EXPECT_EQ(empty.program.currentCall, "X");
+  EXPECT_EQ(empty.program.choice.currentCall, "X");
   EXPECT_FALSE(empty.dir.exists("EME.BAK")) << "no personals rewrite";
 }
 
@@ -159,8 +159,8 @@ TEST(ChronSort, SortsTheWholeBookAndWritesChronLpd) {
                 "W1AW,K2XYZ,3,1,0900,432,,,march,", "DL1ZZ,W1AW,3,1,0900,432,,,same key,",
                 "W1AW,G0AAA,12,23,1230,432,P,,dec,", "K2XYZ,G0AAA,,,,,,,undated,"}));
   EXPECT_EQ(r.fileLines(), kBook) << "SCHED.LPD is not rewritten by the sort";
-  EXPECT_EQ(r.program.currentCall, "");
-  EXPECT_TRUE(r.program.listOnly);
+  EXPECT_EQ(r.program.choice.currentCall, "");
+  EXPECT_TRUE(r.program.choice.listOnly);
 }
 
 TEST(ChronSort, TheScreens) {
@@ -191,7 +191,7 @@ TEST(ChronSort, AnswersOtherThanYesWriteNothing) {
     run(r, std::string(keys) + "x");
     EXPECT_EQ(r.dir.read("CHRON.LPD"), "old\r\n") << keys;
     EXPECT_EQ(r.tableLines(), kBook) << keys;
-    EXPECT_EQ(r.program.currentCall, "X") << keys << ": the menu is closed";
+    EXPECT_EQ(r.program.choice.currentCall, "X") << keys << ": the menu is closed";
   }
   ProgramRun upper;
   run(upper, "<F10>1Yy");
@@ -212,11 +212,11 @@ TEST(ChronSort, SmallBooks) {
 TEST(ChronSort, AfterTheSortEnterListsWithoutEntryMode) {
   ProgramRun r;
   run(r, "<Up><F10>1yyw1aw<Enter>");
-  EXPECT_FALSE(r.program.entryMode);
-  EXPECT_EQ(r.program.upperCount, 5);
+  EXPECT_FALSE(r.program.edit.entryMode);
+  EXPECT_EQ(r.program.lists.upperCount, 5);
   ProgramRun next;
   run(next, "<Up><F10>1yyw1aw<Enter><Enter>");
-  EXPECT_TRUE(next.program.entryMode) << "a second Enter enters ENTRY mode";
+  EXPECT_TRUE(next.program.edit.entryMode) << "a second Enter enters ENTRY mode";
 }
 
 TEST(ChronSort, AChangeInEditModeAfterTheSortLandsInItsRecord) {

@@ -4,29 +4,28 @@
 
 #include <string>
 
-#include "book/program.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 
-inline constexpr const char* kIndexFile = "INDEX.LPD";
 inline constexpr const char* kNoneMark = "--none--";
 
+// Reads INDEX.LPD into the Index list; without it says that ROLL mode will not be available.
 void loadIndexList(Program& p);
 void rollNext(Program& p);
 void rollPrev(Program& p);
 void toggleMode(Program& p);
 
+// Finds the first free slot (with its capacity warning) and builds the Sort Call list anew.
 void buildSortCallList(Program& p);
 void sortNext(Program& p);
 void sortPrev(Program& p);
 // The position (1..) of the call in the Sort Call list, or 0; when it is missing and
 // showMissing is set, "--none--" is written into the Call Entry window.
 int findSortCall(Program& p, const std::string& call, bool showMissing = true);
-void insertSortCall(Program& p, const std::string& call);
 void findExactCall(Program& p);
 void patternMatch(Program& p);
 // direction +1 forward (PgDn), -1 backward (PgUp).
 void searchNext(Program& p, int direction);
-bool matchesPattern(const std::string& call, const std::string& pattern, bool anywhere);
 
 }  // namespace lunaplan

@@ -2,9 +2,35 @@
 // mode shares with it.
 #pragma once
 
-#include "book/program.h"
+#include <array>
+#include <string>
+
+#include "book/schedule.h"
+#include "console/keys.h"
 
 namespace lunaplan {
+
+struct Program;
+
+// The line being entered or edited: its nine fields, and the field the cursor is in with its
+// text and the cursor's place in it.
+struct LineBuffer {
+  std::array<std::string, kFieldCount> fields;
+  // ENTRY mode's line, kept while EDIT mode runs.
+  std::array<std::string, kFieldCount> saved;
+  int fieldNo = 1;
+  std::string fieldText;
+  int cursorPos = 0;
+  bool modified = false;
+  // A key changed the line since EDIT mode began; leaving EDIT mode then rewrites the book.
+  bool editTyped = false;
+
+  // Field k, 1..9.
+  std::string& field(int k) { return fields.at(static_cast<std::size_t>(k - 1)); }
+  const std::string& field(int k) const { return fields.at(static_cast<std::size_t>(k - 1)); }
+  // The line as a schedule, each field cut to its width.
+  Schedule schedule() const;
+};
 
 void runEntryMode(Program& p);
 

@@ -1,7 +1,8 @@
-#include "book/help.h"
+#include "screens/help.h"
 
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 

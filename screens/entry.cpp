@@ -1,18 +1,19 @@
-#include "book/entry.h"
+#include "screens/entry.h"
 
-#include "book/edit.h"
-#include "book/listing.h"
-#include "book/passdelete.h"
-#include "book/rollcall.h"
 #include "book/schedfile.h"
-#include "book/scroll.h"
-#include "book/table.h"
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "screens/capacity.h"
+#include "screens/edit.h"
+#include "screens/listing.h"
+#include "screens/passdelete.h"
+#include "screens/program.h"
+#include "screens/rollcall.h"
+#include "screens/scroll.h"
+#include "screens/utilitiesmenu.h"
 #include "stations/elevations.h"
 #include "stations/moondatabox.h"
 #include "stations/personals.h"
-#include "utilities/menu.h"
 
 namespace lunaplan {
 
@@ -25,20 +26,21 @@ int fieldLen(const std::string& s) {
 // Blanks field fieldNo on the current row and writes fieldText there.
 void redrawField(Program& p) {
   Screen& s = p.scr();
-  int col = fieldColumn(p.fieldNo);
+  int col = fieldColumn(p.line.fieldNo);
   s.gotoXY(col, s.whereY());
-  s.write(fieldPad(p.fieldNo));
+  s.write(fieldPad(p.line.fieldNo));
   s.gotoXY(col, s.whereY());
-  s.write(p.fieldText);
+  s.write(p.line.fieldText);
 }
 
 void placeCursor(Program& p) {
   Screen& s = p.scr();
-  s.gotoXY(fieldColumn(p.fieldNo) + p.cursorPos, s.whereY());
+  s.gotoXY(fieldColumn(p.line.fieldNo) + p.line.cursorPos, s.whereY());
 }
 
 bool clashes(Program& p, const Schedule& s) {
-  return s.mo() == p.line(kMo) && s.day() == p.line(kDay) && s.time() == p.line(kTime);
+  return s.mo() == p.line.field(kMo) && s.day() == p.line.field(kDay) &&
+         s.time() == p.line.field(kTime);
 }
 
 // The relisting after a store clears the rows where the warning of the free-slot search
@@ -58,119 +60,125 @@ void showCapacityWarning(Program& p, bool refused) {
 void leaveEntryMode(Program& p) {
   Screen& s = p.scr();
   // The elevations belong to the line being typed, which goes now.
-  clearElevations(p);
+  clearElevations(s);
   showUpperMarker(p);
   showRollSortPrompt(s);
-  p.fieldText.clear();
+  p.line.fieldText.clear();
   s.window(area::kEntryLine);
   s.clrScr();
   drawIdleEntryLine(p);
   clearLineBuffer(p);
-  p.cursorPos = 0;
-  p.lineModified = false;
+  p.line.cursorPos = 0;
+  p.line.modified = false;
 }
 
 void entryTab(Program& p) {
-  if (!p.lineModified && p.fieldText.empty() && !p.line(p.fieldNo).empty()) {
-    p.fieldText = p.line(p.fieldNo);
+  if (!p.line.modified && p.line.fieldText.empty() && !p.line.field(p.line.fieldNo).empty()) {
+    p.line.fieldText = p.line.field(p.line.fieldNo);
   }
   Screen& s = p.scr();
   bool listedStatB = false;
-  if (p.fieldNo == kStatB && !p.fieldText.empty()) {
+  if (p.line.fieldNo == kStatB && !p.line.fieldText.empty()) {
     storeField(p);
-    int field = p.fieldNo;
+    int field = p.line.fieldNo;
     SavedCursor c = saveCursor(s);
-    listLower(p, p.fieldText);
+    listLower(p, p.line.fieldText);
     s.window(area::kEntryLine);
-    p.fieldNo = field;
+    p.line.fieldNo = field;
     restoreCursor(s, c);
     nextFieldColumn(p);
     enterField(p);
     listedStatB = true;
   }
-  if (p.fieldNo == kMo || p.fieldNo == kDay || p.fieldNo == kTime) clashCheck(p);
+  if (p.line.fieldNo == kMo || p.line.fieldNo == kDay || p.line.fieldNo == kTime) clashCheck(p);
   if (listedStatB) return;
-  int field = p.fieldNo;
+  int field = p.line.fieldNo;
   SavedCursor c = saveCursor(s);
   storeField(p);
   drawLineBuffer(p);
-  p.fieldNo = field;
+  p.line.fieldNo = field;
   restoreCursor(s, c);
   nextFieldColumn(p);
-  if (p.fieldNo == kStatA) nextFieldColumn(p);
+  if (p.line.fieldNo == kStatA) nextFieldColumn(p);
   enterField(p);
 }
 
 void entryEnter(Program& p) {
-  if (!p.line(p.fieldNo).empty() && p.fieldText.empty()) p.fieldText = p.line(p.fieldNo);
-  if (!p.lineModified) {
+  if (!p.line.field(p.line.fieldNo).empty() && p.line.fieldText.empty()) {
+    p.line.fieldText = p.line.field(p.line.fieldNo);
+  }
+  if (!p.line.modified) {
     leaveEntryMode(p);
     return;
   }
-  clearElevations(p);
+  clearElevations(p.scr());
   p.scr().window(area::kEntryLine);
-  p.lineModified = false;
+  p.line.modified = false;
   commitLine(p);
   clearLineBuffer(p);
-  p.line(kStatA) = p.currentCall;
-  p.fieldText.clear();
-  p.cursorPos = 0;
-  p.editTyped = false;
+  p.line.field(kStatA) = p.choice.currentCall;
+  p.line.fieldText.clear();
+  p.line.cursorPos = 0;
+  p.line.editTyped = false;
 }
 
 void entryUp(Program& p) {
   Screen& s = p.scr();
-  if (p.upperCount == 0) {
+  if (p.lists.upperCount == 0) {
     p.con.beep(Beep::kError);
     return;
   }
-  clearElevations(p);
-  int field = p.fieldNo;
-  p.editMode = true;
-  p.savedLine = p.lineBuffer;
-  p.editLine = p.upperCount;
-  p.editLast = p.upperCount;
-  p.lineModified = false;
+  clearElevations(p.scr());
+  int field = p.line.fieldNo;
+  p.edit.editMode = true;
+  p.line.saved = p.line.fields;
+  p.edit.editLine = p.lists.upperCount;
+  p.edit.editLast = p.lists.upperCount;
+  p.line.modified = false;
   runEditMode(p);
-  p.editMode = false;
+  p.edit.editMode = false;
   drawUpperWindow(p);
-  p.lineBuffer = p.savedLine;
-  if (!p.line(kStatB).empty()) listLower(p, p.line(kStatB));
+  p.line.fields = p.line.saved;
+  if (!p.line.field(kStatB).empty()) listLower(p, p.line.field(kStatB));
   s.window(area::kEntryLine);
   drawLineBuffer(p);
-  p.fieldNo = field;
+  p.line.fieldNo = field;
   enterField(p);
 }
 
 void entryPassAll(Program& p) {
   Screen& s = p.scr();
   SavedCursor c = saveCursor(s);
-  int field = p.fieldNo;
-  confirmPassAll(p);
-  if (p.passConfirmed) passAll(p);
-  p.passConfirmed = false;
+  int field = p.line.fieldNo;
+  if (confirmPassAll(p)) passAll(p);
   s.window(area::kEntryLine);
   restoreCursor(s, c);
-  p.fieldNo = field;
+  p.line.fieldNo = field;
 }
 
 }  // namespace
 
+Schedule LineBuffer::schedule() const {
+  Schedule s;
+  for (int k = 1; k <= kFieldCount; ++k) s.set(k, field(k));
+  return s;
+}
+
 bool dateAndTimeGiven(Program& p) {
-  return !p.line(kMo).empty() && !p.line(kDay).empty() && !p.line(kTime).empty();
+  return !p.line.field(kMo).empty() && !p.line.field(kDay).empty() && !p.line.field(kTime).empty();
 }
 
 Key readLineKey(Program& p) {
   Key key = p.con.readKey();
   if (!key.extended) key.code = static_cast<std::uint8_t>(upcase(static_cast<char>(key.code)));
-  if (p.personalsShown) togglePersonals(p, "", "");
+  if (p.personals.shown) togglePersonals(p.scr(), p.dir, p.personals, "", "");
   removeMoonData(p.scr(), p.moonDataScreen);
   return key;
 }
 
 void showLineMoonData(Program& p) {
-  MoonDataLine line{p.line(kStatA), p.line(kStatB), p.line(kMo),
-                    p.line(kDay),   p.line(kTime),  p.line(kFreq)};
+  MoonDataLine line{p.line.field(kStatA), p.line.field(kStatB), p.line.field(kMo),
+                    p.line.field(kDay),   p.line.field(kTime),  p.line.field(kFreq)};
   std::time_t now = p.utcClock ? p.utcClock() : std::time(nullptr);
   showMoonData(p.scr(), p.dir, line, now, p.moonDataScreen);
 }
@@ -179,8 +187,8 @@ void drawIdleEntryLine(Program& p) {
   Screen& s = p.scr();
   s.window(area::kEntryLine);
   s.clrScr();
-  s.write(p.currentCall);
-  p.fieldNo = 1;
+  s.write(p.choice.currentCall);
+  p.line.fieldNo = 1;
   nextFieldColumn(p);
 }
 
@@ -188,20 +196,20 @@ void drawLineBuffer(Program& p) {
   Screen& s = p.scr();
   s.gotoXY(1, s.whereY());
   s.clrEol();
-  p.fieldNo = 0;
+  p.line.fieldNo = 0;
   for (int k = 1; k <= kFieldCount; ++k) {
     nextFieldColumn(p);
-    s.write(p.line(k));
+    s.write(p.line.field(k));
   }
 }
 
 void clearLineBuffer(Program& p) {
-  p.lineBuffer = {};
+  p.line.fields = {};
 }
 
 void enterField(Program& p) {
-  p.fieldText = p.line(p.fieldNo);
-  p.cursorPos = fieldLen(p.fieldText);
+  p.line.fieldText = p.line.field(p.line.fieldNo);
+  p.line.cursorPos = fieldLen(p.line.fieldText);
   placeCursor(p);
 }
 
@@ -209,20 +217,20 @@ void enterField(Program& p) {
 // comma just typed becomes a semicolon: in the notes, where one is most likely, and in every
 // other field as well, where it would shift the fields of the line when the book is read.
 void storeField(Program& p) {
-  std::size_t comma = p.fieldText.find(',');
-  if (comma != std::string::npos) p.fieldText[comma] = ';';
-  p.line(p.fieldNo) = p.fieldText;
+  std::size_t comma = p.line.fieldText.find(',');
+  if (comma != std::string::npos) p.line.fieldText[comma] = ';';
+  p.line.field(p.line.fieldNo) = p.line.fieldText;
 }
 
 void typeChar(Program& p, char c) {
-  p.lineModified = true;
-  p.editTyped = true;
-  if (p.cursorPos >= fieldWidth(p.fieldNo)) return;
-  ++p.cursorPos;
-  if (fieldLen(p.fieldText) >= p.cursorPos) {
-    p.fieldText[static_cast<std::size_t>(p.cursorPos - 1)] = c;
+  p.line.modified = true;
+  p.line.editTyped = true;
+  if (p.line.cursorPos >= fieldWidth(p.line.fieldNo)) return;
+  ++p.line.cursorPos;
+  if (fieldLen(p.line.fieldText) >= p.line.cursorPos) {
+    p.line.fieldText[static_cast<std::size_t>(p.line.cursorPos - 1)] = c;
   } else {
-    p.fieldText += c;
+    p.line.fieldText += c;
   }
   redrawField(p);
   storeField(p);
@@ -230,28 +238,30 @@ void typeChar(Program& p, char c) {
 }
 
 void backSpace(Program& p) {
-  p.lineModified = true;
-  p.editTyped = true;
-  if (!p.fieldText.empty()) {
-    if (p.cursorPos > 0) p.fieldText.erase(static_cast<std::size_t>(p.cursorPos - 1), 1);
+  p.line.modified = true;
+  p.line.editTyped = true;
+  if (!p.line.fieldText.empty()) {
+    if (p.line.cursorPos > 0) {
+      p.line.fieldText.erase(static_cast<std::size_t>(p.line.cursorPos - 1), 1);
+    }
     redrawField(p);
-    p.line(p.fieldNo) = p.fieldText;
-    if (p.cursorPos > 0) --p.cursorPos;
+    p.line.field(p.line.fieldNo) = p.line.fieldText;
+    if (p.line.cursorPos > 0) --p.line.cursorPos;
     placeCursor(p);
   }
-  if (p.fieldText.empty() && p.fieldNo == kStatB) {
-    p.lineModified = false;
-    p.editTyped = false;
+  if (p.line.fieldText.empty() && p.line.fieldNo == kStatB) {
+    p.line.modified = false;
+    p.line.editTyped = false;
   }
 }
 
 void cursorLeft(Program& p) {
-  if (p.cursorPos > 0) --p.cursorPos;
+  if (p.line.cursorPos > 0) --p.line.cursorPos;
   placeCursor(p);
 }
 
 void cursorRight(Program& p) {
-  if (p.cursorPos < fieldLen(p.fieldText)) ++p.cursorPos;
+  if (p.line.cursorPos < fieldLen(p.line.fieldText)) ++p.line.cursorPos;
   placeCursor(p);
 }
 
@@ -263,64 +273,65 @@ void clashCheck(Program& p) {
     if (alarms < kMaxClashAlarms) p.con.beep(Beep::kAlarm);
     ++alarms;
   };
-  for (int k = 1; k <= p.upperCount; ++k) {
-    if (p.editMode && k == p.editLine) continue;
-    if (clashes(p, p.upperList[k].rec)) alarm();
+  for (int k = 1; k <= p.lists.upperCount; ++k) {
+    if (p.edit.editMode && k == p.edit.editLine) continue;
+    if (clashes(p, p.lists.upperList[k].rec)) alarm();
   }
-  if (p.editMode) return;
-  for (int k = 1; k <= p.lowerView.shown; ++k) {
-    if (clashes(p, p.lowerList[k].rec)) alarm();
+  if (p.edit.editMode) return;
+  for (int k = 1; k <= p.lists.lowerView.shown; ++k) {
+    if (clashes(p, p.lists.lowerList[k].rec)) alarm();
   }
 }
 
 void commitLine(Program& p) {
   Screen& s = p.scr();
-  if (!p.editMode) {
-    if (p.fieldNo == kStatB && p.fieldText.empty()) {
-      p.fieldText.clear();
+  if (!p.edit.editMode) {
+    if (p.line.fieldNo == kStatB && p.line.fieldText.empty()) {
+      p.line.fieldText.clear();
       return;
     }
-    if (p.line(kStatA).empty()) {
+    if (p.line.field(kStatA).empty()) {
       // A schedule without Stat A would end the book; it is never stored.
       p.con.beep(Beep::kError);
-      p.fieldText.clear();
+      p.line.fieldText.clear();
       return;
     }
     bool stored = false;
     if (!tableFull(p)) {
-      Schedule rec;
-      for (int k = 1; k <= kFieldCount; ++k) rec.set(k, p.line(k));
-      p.table[p.firstFree] = rec;
-      appendSchedule(p);
+      Schedule rec = p.line.schedule();
+      p.book.table[p.book.firstFree] = rec;
+      appendSchedule(p.book, p.dir);
       stored = true;
       findFirstFree(p);
       showRecordCounter(p);
-      if (p.sortMode && findSortCall(p, rec.statA()) == 0) insertSortCall(p, rec.statA());
+      if (p.calls.sortMode && findSortCall(p, rec.statA()) == 0) {
+        insertSortCall(p.calls.sortCalls, rec.statA());
+      }
     }
     clearLineBuffer(p);
-    p.upperList.clear();
-    p.lowerList.clear();
+    p.lists.upperList.clear();
+    p.lists.lowerList.clear();
     clearArea(s, area::kClearLower);
-    listUpper(p, p.currentCall);
+    listUpper(p, p.choice.currentCall);
     drawIdleEntryLine(p);
-    if (p.firstFree >= ScheduleTable::kSlots) showCapacityWarning(p, !stored);
+    if (p.book.firstFree >= ScheduleTable::kSlots) showCapacityWarning(p, !stored);
   } else {
-    Schedule& rec = p.table[p.upperList[p.editLine].slot];
-    for (int k = kStatB; k <= kFieldCount; ++k) rec.set(k, p.line(k));
-    if (p.sortMode) buildSortCallList(p);
+    Schedule& rec = p.book.table[p.lists.upperList[p.edit.editLine].slot];
+    for (int k = kStatB; k <= kFieldCount; ++k) rec.set(k, p.line.field(k));
+    if (p.calls.sortMode) buildSortCallList(p);
     clearLineBuffer(p);
-    p.upperList.clear();
-    p.lowerList.clear();
+    p.lists.upperList.clear();
+    p.lists.lowerList.clear();
     clearArea(s, area::kClearLower);
-    listUpper(p, p.currentCall);
+    listUpper(p, p.choice.currentCall);
   }
-  p.fieldText.clear();
+  p.line.fieldText.clear();
 }
 
 void runEntryMode(Program& p) {
-  p.entryMode = true;
-  p.cursorPos = 0;
-  p.lineModified = false;
+  p.edit.entryMode = true;
+  p.line.cursorPos = 0;
+  p.line.modified = false;
   for (;;) {
     Key key = readLineKey(p);
     if (!key.extended) {
@@ -329,7 +340,7 @@ void runEntryMode(Program& p) {
         break;
       }
       if (key.code == keys::kEnter) {
-        bool leaving = !p.lineModified;
+        bool leaving = !p.line.modified;
         entryEnter(p);
         if (leaving) break;
       } else if (key.code == keys::kBackspace) {
@@ -355,10 +366,12 @@ void runEntryMode(Program& p) {
         entryPassAll(p);
         break;
       case keys::kF2:
-        if (dateAndTimeGiven(p)) requestElevations(p);
+        if (dateAndTimeGiven(p)) {
+          requestElevations(p.con, p.dir, p.elevationText, p.line.schedule());
+        }
         break;
       case keys::kF3:
-        togglePersonals(p, p.currentCall, "");
+        togglePersonals(p.scr(), p.dir, p.personals, p.choice.currentCall, "");
         break;
       case keys::kF4:
         showLineMoonData(p);
@@ -382,13 +395,13 @@ void runEntryMode(Program& p) {
         break;
     }
     // After a purge the book was loaded anew: the line in hand belonged to the old one.
-    if (p.callDropped) {
-      p.callDropped = false;
+    if (p.edit.callDropped) {
+      p.edit.callDropped = false;
       leaveEntryMode(p);
       break;
     }
   }
-  p.entryMode = false;
+  p.edit.entryMode = false;
 }
 
 }  // namespace lunaplan

@@ -1,11 +1,12 @@
-#include "book/passdelete.h"
+#include "screens/passdelete.h"
 
-#include "book/edit.h"
-#include "book/listing.h"
 #include "book/schedfile.h"
-#include "book/table.h"
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "screens/capacity.h"
+#include "screens/edit.h"
+#include "screens/listing.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 
@@ -16,9 +17,9 @@ bool isYes(const Key& k) {
 
 void showModePrompt(Program& p) {
   Screen& s = p.scr();
-  if (p.editMode) {
+  if (p.edit.editMode) {
     showEditPrompt(s);
-  } else if (p.entryMode) {
+  } else if (p.edit.entryMode) {
     showEntryPrompt(s);
   } else {
     showRollSortPrompt(s);
@@ -44,54 +45,60 @@ void tellTaggingCut(Program& p, int tagged, int found) {
 }
 }  // namespace
 
-void confirmPassAll(Program& p) {
+bool confirmPassAll(Program& p) {
   Screen& s = p.scr();
   s.window(area::kCallLine);
   s.gotoXY(26, 1);
   s.lowVideo();
   s.write("(");
   writeHigh(s, "Tagging P");
-  s.write(" for " + p.currentCall + " ? [Y/N])                   ");
-  p.passConfirmed = isYes(p.con.readKey());
+  s.write(" for " + p.choice.currentCall + " ? [Y/N])                   ");
+  const bool yes = isYes(p.con.readKey());
   showModePrompt(p);
+  return yes;
 }
 
 void passAll(Program& p) {
-  gatherUpper(p, p.currentCall);
-  sortWorkList(p);
-  for (int k = 1; k <= p.lowerCount; ++k) p.table[p.lowerList[k].slot].set(kPa, "P");
-  rewriteScheduleFile(p);
-  if (p.gatherFound > p.lowerCount) tellTaggingCut(p, p.lowerCount, p.gatherFound);
+  gatherUpper(p, p.choice.currentCall);
+  sortWorkList(p.lists);
+  for (int k = 1; k <= p.lists.lowerCount; ++k) {
+    p.book.table[p.lists.lowerList[k].slot].set(kPa, "P");
+  }
+  rewriteScheduleFile(p.book, p.dir);
+  if (p.lists.gatherFound > p.lists.lowerCount) {
+    tellTaggingCut(p, p.lists.lowerCount, p.lists.gatherFound);
+  }
   regatherUpper(p);
-  if (!p.editMode) {
-    p.upperCount = p.lowerCount;
+  if (!p.edit.editMode) {
+    p.lists.upperCount = p.lists.lowerCount;
     drawUpperWindow(p);
     return;
   }
   // The window is drawn plain, then the last move's lines again with the highlight; the
   // highlighted entry and the last move are left as they were.
-  p.editMode = false;
+  p.edit.editMode = false;
   drawUpperWindow(p);
-  p.editMode = true;
-  if (p.upMoves > 7) p.scr().clrScr();
-  redrawRange(p, p.lastMove);
-  p.fieldNo = 1;
+  p.edit.editMode = true;
+  if (p.edit.upMoves > 7) p.scr().clrScr();
+  redrawRange(p, p.edit.lastMove);
+  p.line.fieldNo = 1;
   nextFieldColumn(p);
-  p.scr().gotoXY(fieldColumn(kStatB) + static_cast<int>(p.line(kStatB).size()), p.editRow);
+  p.scr().gotoXY(fieldColumn(kStatB) + static_cast<int>(p.line.field(kStatB).size()),
+                 p.edit.editRow);
 }
 
-void confirmDelete(Program& p) {
+bool confirmDelete(Program& p) {
   Screen& s = p.scr();
   s.window(area::kCallLine);
-  p.deleteConfirmed = false;
   p.con.beep(Beep::kAlarm);
   s.gotoXY(26, 1);
   s.textColor(1);
   s.write("(Deleting a line! Are you sure ? [Y/N])             ");
-  p.deleteConfirmed = isYes(p.con.readKey());
+  const bool yes = isYes(p.con.readKey());
   s.textColor(0);
   s.window(area::kEntryLine);
-  p.fieldNo = 1;
+  p.line.fieldNo = 1;
+  return yes;
 }
 
 void deleteHighlighted(Program& p) {
@@ -99,18 +106,18 @@ void deleteHighlighted(Program& p) {
   s.clrScr();
   findFirstFree(p);
   // Every later schedule moves one slot down; the last used slot becomes free.
-  int last = p.firstFree - 1;
-  for (int slot = p.upperList[p.editLine].slot; slot < last; ++slot) {
-    p.table[slot] = p.table[slot + 1];
+  int last = p.book.firstFree - 1;
+  for (int slot = p.lists.upperList[p.edit.editLine].slot; slot < last; ++slot) {
+    p.book.table[slot] = p.book.table[slot + 1];
   }
-  if (last >= 1) p.table[last].clear();
+  if (last >= 1) p.book.table[last].clear();
   regatherUpper(p);
-  p.editMode = false;
-  p.upperCount = p.lowerCount;
+  p.edit.editMode = false;
+  p.lists.upperCount = p.lists.lowerCount;
   findFirstFree(p);
   showRecordCounter(p);
-  rewriteScheduleFile(p);
-  p.lineDeleted = true;
+  rewriteScheduleFile(p.book, p.dir);
+  p.edit.lineDeleted = true;
 }
 
 }  // namespace lunaplan

@@ -1,30 +1,31 @@
-#include "book/edit.h"
+#include "screens/edit.h"
 
-#include "book/entry.h"
-#include "book/listing.h"
-#include "book/passdelete.h"
 #include "book/schedfile.h"
-#include "book/scroll.h"
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "screens/entry.h"
+#include "screens/listing.h"
+#include "screens/passdelete.h"
+#include "screens/program.h"
+#include "screens/scroll.h"
+#include "screens/utilitiesmenu.h"
 #include "stations/elevations.h"
 #include "stations/personals.h"
-#include "utilities/menu.h"
 
 namespace lunaplan {
 
 namespace {
 
 void loadLine(Program& p, int entry) {
-  for (int k = 1; k <= kFieldCount; ++k) p.line(k) = p.upperList[entry].rec.get(k);
+  for (int k = 1; k <= kFieldCount; ++k) p.line.field(k) = p.lists.upperList[entry].rec.get(k);
 }
 
 // Puts the cursor after the text of field `field` on the highlighted row.
 void cursorToField(Program& p, int field) {
-  p.fieldNo = field;
-  p.fieldText = p.line(field);
-  p.cursorPos = static_cast<int>(p.fieldText.size());
-  p.scr().gotoXY(fieldColumn(field) + p.cursorPos, p.editRow);
+  p.line.fieldNo = field;
+  p.line.fieldText = p.line.field(field);
+  p.line.cursorPos = static_cast<int>(p.line.fieldText.size());
+  p.scr().gotoXY(fieldColumn(field) + p.line.cursorPos, p.edit.editRow);
 }
 
 // Writes the changed line into its record and its list entry, and draws it plain.
@@ -37,92 +38,96 @@ void storeInPlace(Program& p) {
 
 // After a move: the new line is loaded, checked and its Stat B listed below.
 void arriveAtLine(Program& p, int field) {
-  loadLine(p, p.editLine);
+  loadLine(p, p.edit.editLine);
   clashCheck(p);
-  listLower(p, p.line(kStatB));
+  listLower(p, p.line.field(kStatB));
   cursorToField(p, field);
 }
 
 // Drawing the stored line moved fieldNo and the cursor to the notes; when no move follows they
 // go back to the field being typed in, so further typing lands where it did before.
 void stayOnLine(Program& p, int field) {
-  p.fieldNo = field;
-  p.fieldText = p.line(field);
-  if (p.cursorPos > static_cast<int>(p.fieldText.size())) {
-    p.cursorPos = static_cast<int>(p.fieldText.size());
+  p.line.fieldNo = field;
+  p.line.fieldText = p.line.field(field);
+  if (p.line.cursorPos > static_cast<int>(p.line.fieldText.size())) {
+    p.line.cursorPos = static_cast<int>(p.line.fieldText.size());
   }
-  p.scr().gotoXY(fieldColumn(field) + p.cursorPos, p.editRow);
+  p.scr().gotoXY(fieldColumn(field) + p.line.cursorPos, p.edit.editRow);
 }
 
 void moveUp(Program& p) {
-  int field = p.fieldNo;
-  if (p.lineModified) storeInPlace(p);
-  if (p.editLine == 1) {
+  int field = p.line.fieldNo;
+  if (p.line.modified) storeInPlace(p);
+  if (p.edit.editLine == 1) {
     stayOnLine(p, field);
     return;
   }
-  dismissElevations(p);
-  if (++p.upMoves >= 8) p.scr().clrScr();
-  --p.editLine;
-  --p.editRow;
-  DrawRange range{p.editLine, p.editLine + 1, 0};
-  if (p.editRow < 1) {
-    p.editRow = 1;
-    range.last = p.editLine + 7;
+  dismissElevations(p.scr());
+  if (++p.edit.upMoves >= 8) p.scr().clrScr();
+  --p.edit.editLine;
+  --p.edit.editRow;
+  DrawRange range{p.edit.editLine, p.edit.editLine + 1, 0};
+  if (p.edit.editRow < 1) {
+    p.edit.editRow = 1;
+    range.last = p.edit.editLine + 7;
   }
   redrawRange(p, range);
   arriveAtLine(p, field);
 }
 
 void moveDown(Program& p) {
-  int field = p.fieldNo;
-  if (p.lineModified) storeInPlace(p);
-  if (p.editLine + 1 > p.editLast) {
+  int field = p.line.fieldNo;
+  if (p.line.modified) storeInPlace(p);
+  if (p.edit.editLine + 1 > p.edit.editLast) {
     stayOnLine(p, field);
     return;
   }
-  dismissElevations(p);
-  if (--p.upMoves >= 7) p.scr().clrScr();
-  ++p.editLine;
-  if (p.upMoves < 7) ++p.editRow;
-  DrawRange range{p.editLine, p.upMoves >= 7 ? p.editLine + 8 : p.editLine + 1, -1};
+  dismissElevations(p.scr());
+  if (--p.edit.upMoves >= 7) p.scr().clrScr();
+  ++p.edit.editLine;
+  if (p.edit.upMoves < 7) ++p.edit.editRow;
+  DrawRange range{p.edit.editLine, p.edit.upMoves >= 7 ? p.edit.editLine + 8 : p.edit.editLine + 1,
+                  -1};
   redrawRange(p, range);
   arriveAtLine(p, field);
 }
 
 void editTab(Program& p) {
   Screen& s = p.scr();
-  if (p.lineModified && (p.fieldNo == kMo || p.fieldNo == kDay || p.fieldNo == kTime)) {
+  if (p.line.modified &&
+      (p.line.fieldNo == kMo || p.line.fieldNo == kDay || p.line.fieldNo == kTime)) {
     clashCheck(p);
   }
-  p.fieldText = p.line(p.fieldNo);
-  if (p.fieldNo == kStatB && p.fieldText.empty()) {
+  p.line.fieldText = p.line.field(p.line.fieldNo);
+  if (p.line.fieldNo == kStatB && p.line.fieldText.empty()) {
     p.con.beep(Beep::kWarning);
     return;
   }
   storeField(p);
-  int field = p.fieldNo;
+  int field = p.line.fieldNo;
   SavedCursor c = saveCursor(s);
   s.textColor(9);
   drawLineBuffer(p);
   s.textColor(0);
-  p.fieldNo = field;
+  p.line.fieldNo = field;
   restoreCursor(s, c);
   nextFieldColumn(p);
-  if (p.fieldNo == kStatA) nextFieldColumn(p);
-  cursorToField(p, p.fieldNo);
+  if (p.line.fieldNo == kStatA) nextFieldColumn(p);
+  cursorToField(p, p.line.fieldNo);
 }
 
 void leaveEditMode(Program& p) {
   Screen& s = p.scr();
   clearLineBuffer(p);
-  p.fieldText.clear();
-  p.lineModified = false;
+  p.line.fieldText.clear();
+  p.line.modified = false;
   showEntryPrompt(s);
   // A line stored in place is saved even when a BackSpace that emptied a Stat B afterwards
   // cleared editTyped: the table and the file must not part.
-  if ((p.editTyped || p.lineStoredInPlace) && !p.lineDeleted) rewriteScheduleFile(p);
-  p.editTyped = false;
+  if ((p.line.editTyped || p.edit.lineStoredInPlace) && !p.edit.lineDeleted) {
+    rewriteScheduleFile(p.book, p.dir);
+  }
+  p.line.editTyped = false;
   s.window(area::kFullScreen);
   s.gotoXY(9, 14);
   s.write(" ");
@@ -132,81 +137,81 @@ void leaveEditMode(Program& p) {
 
 // Enter: stores a changed line and relists; true when EDIT mode is to be left.
 void editEnter(Program& p) {
-  dismissElevations(p);
-  if (!p.line(p.fieldNo).empty() && p.fieldText.empty()) p.fieldText = p.line(p.fieldNo);
-  if (p.fieldNo == kStatB && p.fieldText.empty()) {
+  dismissElevations(p.scr());
+  if (!p.line.field(p.line.fieldNo).empty() && p.line.fieldText.empty()) {
+    p.line.fieldText = p.line.field(p.line.fieldNo);
+  }
+  if (p.line.fieldNo == kStatB && p.line.fieldText.empty()) {
     p.con.beep(Beep::kWarning);
     return;
   }
-  if (p.lineModified && !p.lineDeleted) commitLine(p);
+  if (p.line.modified && !p.edit.lineDeleted) commitLine(p);
 }
 
 void editDelete(Program& p) {
-  confirmDelete(p);
-  if (!p.deleteConfirmed) return;
+  if (!confirmDelete(p)) return;
   nextFieldColumn(p);
   deleteHighlighted(p);
 }
 
 void editPassAll(Program& p) {
   Screen& s = p.scr();
-  int field = p.fieldNo;
+  int field = p.line.fieldNo;
   SavedCursor c = saveCursor(s);
-  confirmPassAll(p);
-  if (p.passConfirmed) passAll(p);
-  p.passConfirmed = false;
+  if (confirmPassAll(p)) passAll(p);
   s.window(area::kUpperWindow);
   restoreCursor(s, c);
-  p.fieldNo = field;
-  p.fieldText = p.line(field);
-  if (p.cursorPos > static_cast<int>(p.fieldText.size())) {
-    p.cursorPos = static_cast<int>(p.fieldText.size());
+  p.line.fieldNo = field;
+  p.line.fieldText = p.line.field(field);
+  if (p.line.cursorPos > static_cast<int>(p.line.fieldText.size())) {
+    p.line.cursorPos = static_cast<int>(p.line.fieldText.size());
   }
 }
 
 void enterEditMode(Program& p) {
   Screen& s = p.scr();
   s.window(area::kUpperWindow);
-  p.upMoves = 0;
+  p.edit.upMoves = 0;
   showEditPrompt(s);
-  listLower(p, p.upperList[p.upperCount].rec.statB());
+  listLower(p, p.lists.upperList[p.lists.upperCount].rec.statB());
   drawUpperWindow(p);
-  loadLine(p, p.editLine);
+  loadLine(p, p.edit.editLine);
   clashCheck(p);
-  p.editTyped = false;
-  p.lineDeleted = false;
-  p.lineStoredInPlace = false;
-  p.editRow = 8;
+  p.line.editTyped = false;
+  p.edit.lineDeleted = false;
+  p.edit.lineStoredInPlace = false;
+  p.edit.editRow = 8;
   // A Pass All before the first move redraws the highlighted line alone.
-  p.lastMove = DrawRange{p.editLine, p.editLine, 0};
+  p.edit.lastMove = DrawRange{p.edit.editLine, p.edit.editLine, 0};
   cursorToField(p, kStatB);
 }
 
 }  // namespace
 
 void keepEditedLine(Program& p) {
-  if (!p.editMode || !p.lineModified) return;
-  Schedule& rec = p.table[p.upperList[p.editLine].slot];
-  for (int k = kStatB; k <= kFieldCount; ++k) rec.set(k, p.line(k));
-  for (int k = 1; k <= kFieldCount; ++k) p.upperList[p.editLine].rec.set(k, p.line(k));
-  p.lineModified = false;
-  p.lineStoredInPlace = true;
+  if (!p.edit.editMode || !p.line.modified) return;
+  Schedule& rec = p.book.table[p.lists.upperList[p.edit.editLine].slot];
+  for (int k = kStatB; k <= kFieldCount; ++k) rec.set(k, p.line.field(k));
+  for (int k = 1; k <= kFieldCount; ++k)
+    p.lists.upperList[p.edit.editLine].rec.set(k, p.line.field(k));
+  p.line.modified = false;
+  p.edit.lineStoredInPlace = true;
 }
 
 void redrawRange(Program& p, const DrawRange& range) {
   Screen& s = p.scr();
-  p.lastMove = range;
-  s.gotoXY(1, p.editRow + range.offset);
+  p.edit.lastMove = range;
+  s.gotoXY(1, p.edit.editRow + range.offset);
   int offset = range.offset;
   for (int n = range.first; n <= range.last; ++n, ++offset) {
     s.textColor(offset == 0 ? 9 : 0);
-    int entry = p.editLine + offset;
-    if (entry >= 1 && entry <= WindowList::kEntries) drawListLine(p, p.upperList[entry].rec);
+    int entry = p.edit.editLine + offset;
+    if (entry >= 1 && entry <= WindowList::kEntries) drawListLine(p, p.lists.upperList[entry].rec);
     if (n < range.last) s.newLine();
   }
   s.textColor(0);
-  loadLine(p, p.editLine);
-  p.fieldText = p.line(kStatB);
+  loadLine(p, p.edit.editLine);
+  p.line.fieldText = p.line.field(kStatB);
 }
 
 void runEditMode(Program& p) {
@@ -241,11 +246,11 @@ void runEditMode(Program& p) {
         cursorLeft(p);
         break;
       case keys::kRight:
-        p.fieldText = p.line(p.fieldNo);
+        p.line.fieldText = p.line.field(p.line.fieldNo);
         cursorRight(p);
         break;
       case keys::kDel:
-        if (!p.lineModified) {
+        if (!p.line.modified) {
           editDelete(p);
           leave = true;
         }
@@ -254,10 +259,12 @@ void runEditMode(Program& p) {
         editPassAll(p);
         break;
       case keys::kF2:
-        if (dateAndTimeGiven(p)) requestElevations(p);
+        if (dateAndTimeGiven(p)) {
+          requestElevations(p.con, p.dir, p.elevationText, p.line.schedule());
+        }
         break;
       case keys::kF3:
-        togglePersonals(p, p.line(kStatA), p.line(kStatB));
+        togglePersonals(p.scr(), p.dir, p.personals, p.line.field(kStatA), p.line.field(kStatB));
         break;
       case keys::kF4:
         showLineMoonData(p);
@@ -271,7 +278,7 @@ void runEditMode(Program& p) {
       case keys::kF10:
         utilitiesMenu(p);
         // The lines being edited belonged to the book before a purge loaded it anew.
-        if (p.callDropped) leave = true;
+        if (p.edit.callDropped) leave = true;
         break;
       default:
         break;

@@ -1,24 +1,25 @@
-#include "book/table.h"
+#include "screens/capacity.h"
 
 #include <gtest/gtest.h>
 
+#include "console/layout.h"
 #include "console/scripted.h"
 
 namespace lunaplan {
 namespace {
 
-struct Book {
+struct OnScreen {
   ScriptedFrontend io;
   Console con{io};
   DataDir dir{"/nonexistent"};
   Program p{con, dir};
   void fill(int records) {
-    for (int slot = 1; slot <= records; ++slot) p.table[slot].set(kStatA, "X");
+    for (int slot = 1; slot <= records; ++slot) p.book.table[slot].set(kStatA, "X");
   }
 };
 
 TEST(FindFirstFree, CountsTheUsedSlots) {
-  Book b;
+  OnScreen b;
   EXPECT_EQ(findFirstFree(b.p), 1);
   showRecordCounter(b.p);
   EXPECT_EQ(b.con.screen.rowBytes(1, 70, 80), "[0/630]    ");
@@ -30,7 +31,7 @@ TEST(FindFirstFree, CountsTheUsedSlots) {
 }
 
 TEST(FindFirstFree, WarnsWhenOnlyTheLastSlotIsLeft) {
-  Book b;
+  OnScreen b;
   b.fill(629);
   Screen& s = b.con.screen;
   s.window(1, 1, 80, 25);
@@ -40,7 +41,7 @@ TEST(FindFirstFree, WarnsWhenOnlyTheLastSlotIsLeft) {
   EXPECT_EQ(s.whereX(), 3);
   EXPECT_EQ(s.whereY(), 4);
   // In a window without a row 12 the move is ignored: the text goes where the cursor is.
-  Book small;
+  OnScreen small;
   small.fill(629);
   small.con.screen.window(1, 10, 80, 10);
   small.con.screen.gotoXY(2, 1);
@@ -50,7 +51,7 @@ TEST(FindFirstFree, WarnsWhenOnlyTheLastSlotIsLeft) {
 }
 
 TEST(FindFirstFree, AFullTableHasNoFreeSlot) {
-  Book b;
+  OnScreen b;
   b.fill(630);
   EXPECT_EQ(findFirstFree(b.p), 631);
   EXPECT_TRUE(tableFull(b.p));

@@ -1,7 +1,7 @@
 // The four help pages behind F1.
 #pragma once
 
-#include "book/program.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 

@@ -1,9 +1,10 @@
-#include "book/listing.h"
+#include "screens/listing.h"
 
 #include <algorithm>
 
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 
@@ -15,28 +16,28 @@ constexpr int kGatherLimit = 600;
 constexpr std::uint8_t kMoreMarker = 30;
 constexpr std::uint8_t kNoMoreMarker = 31;
 
-void addEntry(Program& p, const Schedule& s, int slot) {
-  ++p.lowerCount;
-  p.lowerList[p.lowerCount] = ListEntry{s, slot};
+void addEntry(Listings& l, const Schedule& s, int slot) {
+  ++l.lowerCount;
+  l.lowerList[l.lowerCount] = ListEntry{s, slot};
 }
 
 // A list holds 100 entries: once it is full, later schedules of the call are neither listed
 // nor turned.
-void gather(Program& p, const std::string& call, bool keepTurned) {
-  p.listCall = call;
-  p.lowerCount = 0;
-  p.gatherFound = 0;
+void gather(Listings& l, Book& book, const std::string& call, bool keepTurned) {
+  l.listCall = call;
+  l.lowerCount = 0;
+  l.gatherFound = 0;
   if (call.empty()) return;
   for (int slot = 1; slot <= kGatherLimit; ++slot) {
-    Schedule& rec = p.table[slot];
+    Schedule& rec = book.table[slot];
     if (rec.statA().empty()) break;
-    if (rec.statA() == call) ++p.gatherFound;
-    if (rec.statB() == call) ++p.gatherFound;
-    if (p.lowerCount < WindowList::kEntries && rec.statA() == call) addEntry(p, rec, slot);
-    if (p.lowerCount < WindowList::kEntries && rec.statB() == call) {
+    if (rec.statA() == call) ++l.gatherFound;
+    if (rec.statB() == call) ++l.gatherFound;
+    if (l.lowerCount < WindowList::kEntries && rec.statA() == call) addEntry(l, rec, slot);
+    if (l.lowerCount < WindowList::kEntries && rec.statB() == call) {
       Schedule turned = turnedRecord(rec);
       if (keepTurned) rec = turned;
-      addEntry(p, turned, slot);
+      addEntry(l, turned, slot);
     }
   }
 }
@@ -68,20 +69,20 @@ Schedule turnedRecord(const Schedule& s) {
 }
 
 void regatherUpper(Program& p) {
-  gatherUpper(p, p.currentCall);
-  p.upperFound = p.gatherFound;
-  sortWorkList(p);
-  copyWorkToUpper(p);
+  gatherUpper(p, p.choice.currentCall);
+  p.lists.upperFound = p.lists.gatherFound;
+  sortWorkList(p.lists);
+  copyWorkToUpper(p.lists);
 }
 
 void nextFieldColumn(Program& p) {
-  p.fieldNo = p.fieldNo >= kFieldCount ? 1 : p.fieldNo + 1;
+  p.line.fieldNo = p.line.fieldNo >= kFieldCount ? 1 : p.line.fieldNo + 1;
   Screen& s = p.scr();
-  s.gotoXY(fieldColumn(p.fieldNo), s.whereY());
+  s.gotoXY(fieldColumn(p.line.fieldNo), s.whereY());
 }
 
 void drawListLine(Program& p, const Schedule& rec) {
-  p.fieldNo = 0;
+  p.line.fieldNo = 0;
   for (int k = 1; k <= kFieldCount; ++k) {
     nextFieldColumn(p);
     p.scr().write(rec.get(k));
@@ -89,27 +90,27 @@ void drawListLine(Program& p, const Schedule& rec) {
 }
 
 void gatherUpper(Program& p, const std::string& call) {
-  gather(p, call, true);
+  gather(p.lists, p.book, call, true);
 }
 
 void gatherLower(Program& p, const std::string& call) {
   clearArea(p.scr(), area::kClearLower);
-  p.lowerList.clear();
-  gather(p, call, false);
+  p.lists.lowerList.clear();
+  gather(p.lists, p.book, call, false);
 }
 
-void sortWorkList(Program& p) {
-  if (p.lowerCount <= 1) return;
-  ListEntry* first = &p.lowerList[1];
-  std::stable_sort(first, first + p.lowerCount, [](const ListEntry& a, const ListEntry& b) {
+void sortWorkList(Listings& l) {
+  if (l.lowerCount <= 1) return;
+  ListEntry* first = &l.lowerList[1];
+  std::stable_sort(first, first + l.lowerCount, [](const ListEntry& a, const ListEntry& b) {
     return chronKey(a.rec) < chronKey(b.rec);
   });
 }
 
-void copyWorkToUpper(Program& p) {
+void copyWorkToUpper(Listings& l) {
   // Entries past the gathered ones are emptied, so no earlier listing shows through them.
   for (int k = 1; k <= WindowList::kEntries; ++k) {
-    p.upperList[k] = k <= p.lowerCount ? p.lowerList[k] : ListEntry{};
+    l.upperList[k] = k <= l.lowerCount ? l.lowerList[k] : ListEntry{};
   }
 }
 
@@ -118,23 +119,23 @@ void drawUpperWindow(Program& p) {
   clearArea(s, area::kClearUpper);
   s.window(area::kUpperWindow);
   s.gotoXY(1, 8);
-  for (int k = 1; k <= p.upperCount; ++k) {
-    if (p.editMode && k == p.upperCount) s.textColor(9);
+  for (int k = 1; k <= p.lists.upperCount; ++k) {
+    if (p.edit.editMode && k == p.lists.upperCount) s.textColor(9);
     s.newLine();
-    drawListLine(p, p.upperList[k].rec);
+    drawListLine(p, p.lists.upperList[k].rec);
   }
   s.textColor(0);
-  p.upperView.shown = p.upperCount;
-  p.upperView.last = p.upperCount;
-  writeCountBox(s, 11, p.upperCount);
-  writeMarker(s, 1, p.upperCount > 8);
+  p.lists.upperView.shown = p.lists.upperCount;
+  p.lists.upperView.last = p.lists.upperCount;
+  writeCountBox(s, 11, p.lists.upperCount);
+  writeMarker(s, 1, p.lists.upperCount > 8);
   s.window(area::kUpperWindow);
 }
 
 void showUpperMarker(Program& p) {
   Screen& s = p.scr();
   SavedPlace place = savePlace(s);
-  writeMarker(s, 1, p.upperCount > 8);
+  writeMarker(s, 1, p.lists.upperCount > 8);
   restorePlace(s, place);
 }
 
@@ -143,33 +144,41 @@ void drawLowerWindow(Program& p) {
   clearArea(s, area::kClearLower);
   s.window(area::kLowerWindow);
   int k = 0;
-  while (!p.lowerList.endsAt(k + 1)) {
+  while (!p.lists.lowerList.endsAt(k + 1)) {
     ++k;
-    drawListLine(p, p.lowerList[k].rec);
-    if (!p.lowerList.endsAt(k + 1)) s.newLine();
+    drawListLine(p, p.lists.lowerList[k].rec);
+    if (!p.lists.lowerList.endsAt(k + 1)) s.newLine();
   }
-  p.lowerView.shown = k;
-  p.lowerView.last = k;
+  p.lists.lowerView.shown = k;
+  p.lists.lowerView.last = k;
   writeCountBox(s, 24, k);
   writeMarker(s, 14, k > 9);
   s.window(area::kUpperWindow);
 }
 
 void listUpper(Program& p, const std::string& call) {
-  p.upperList.clear();
-  p.lowerList.clear();
+  p.lists.upperList.clear();
+  p.lists.lowerList.clear();
   gatherUpper(p, call);
-  p.upperCount = p.lowerCount;
-  p.upperFound = p.gatherFound;
-  sortWorkList(p);
-  copyWorkToUpper(p);
+  p.lists.upperCount = p.lists.lowerCount;
+  p.lists.upperFound = p.lists.gatherFound;
+  sortWorkList(p.lists);
+  copyWorkToUpper(p.lists);
   drawUpperWindow(p);
 }
 
 void listLower(Program& p, const std::string& call) {
   gatherLower(p, call);
-  sortWorkList(p);
+  sortWorkList(p.lists);
   drawLowerWindow(p);
+}
+
+std::vector<Schedule> upperSchedules(const Listings& lists) {
+  std::vector<Schedule> out;
+  for (int k = 1; k <= lists.upperCount && k <= WindowList::kEntries; ++k) {
+    out.push_back(lists.upperList[k].rec);
+  }
+  return out;
 }
 
 }  // namespace lunaplan

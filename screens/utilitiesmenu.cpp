@@ -1,12 +1,15 @@
-#include "utilities/menu.h"
+#include "screens/utilitiesmenu.h"
 
-#include "book/edit.h"
-#include "book/listing.h"
-#include "book/mainloop.h"
+#include <optional>
+
 #include "book/schedfile.h"
-#include "book/table.h"
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "screens/capacity.h"
+#include "screens/edit.h"
+#include "screens/listing.h"
+#include "screens/mainloop.h"
+#include "screens/program.h"
 #include "stations/location.h"
 #include "stations/personals.h"
 #include "utilities/chron.h"
@@ -56,48 +59,64 @@ char readChoice(Program& p) {
   }
 }
 
+// Keeps the lists of the windows pointing at their records after the records moved, so that
+// a change made in EDIT mode after the sort lands in the record it was made to.
+void followMoves(WindowList& list, const SlotMoves& moved) {
+  for (int k = 1; !list.endsAt(k); ++k) {
+    int slot = list[k].slot;
+    if (slot >= 1 && slot <= ScheduleTable::kSlots && moved[slot] != 0) {
+      list[k].slot = moved[slot];
+    }
+  }
+}
+
 }  // namespace
 
 void utilitiesMenu(Program& p) {
   Screen& s = p.scr();
   Screen::Buffer saved = s.save();
   SavedPlace place = savePlace(s);
-  const bool inEntryMode = p.entryMode;
-  p.callDropped = false;
+  const bool inEntryMode = p.edit.entryMode;
+  p.edit.callDropped = false;
   drawMenu(s);
   const char choice = readChoice(p);
   switch (choice) {
     case '1':
-      chronMode(p);
+      if (std::optional<SlotMoves> moved = chronMode(p.con, p.dir, p.book)) {
+        followMoves(p.lists.upperList, *moved);
+        followMoves(p.lists.lowerList, *moved);
+      }
       break;
     case '2':
       // Lines changed in EDIT mode, the highlighted one too, are saved first: the reload
       // would otherwise drop them, whether the purge is carried out or not.
       keepEditedLine(p);
-      if (p.editMode && (p.editTyped || p.lineStoredInPlace)) rewriteScheduleFile(p);
+      if (p.edit.editMode && (p.line.editTyped || p.edit.lineStoredInPlace)) {
+        rewriteScheduleFile(p.book, p.dir);
+      }
       // The rewrite writes the used slots, so the end of the book is found first; the book
       // is then loaded again from the file whether anything was purged or not.
       findFirstFree(p);
-      purgeMode(p);
+      purgeMode(p.con, p.dir, p.book);
       resetBook(p);
-      p.lineStoredInPlace = false;
-      p.lineDeleted = false;
-      p.callDropped = inEntryMode;
+      p.edit.lineStoredInPlace = false;
+      p.edit.lineDeleted = false;
+      p.edit.callDropped = inEntryMode;
       break;
     case '3':
-      saveUpperWindow(p);
+      saveUpperWindow(p.con, p.dir, upperSchedules(p.lists), p.lists.upperFound);
       break;
     case '4':
-      confirmMerge(p);
+      confirmMerge(p.con, p.dir, p.book, p.calls);
       break;
     case '5':
-      addCallToIndex(p);
+      addCallToIndex(p.con, p.dir, p.calls);
       break;
     case '6':
-      if (!p.sortMode) enterLocation(p);
+      if (!p.calls.sortMode) enterLocation(p.con, p.dir, p.choice.currentCall);
       break;
     case '7':
-      if (!p.currentCall.empty()) addPersonals(p, p.currentCall);
+      if (!p.choice.currentCall.empty()) addPersonals(p.con, p.dir, p.choice.currentCall);
       break;
     default:
       break;
@@ -107,8 +126,8 @@ void utilitiesMenu(Program& p) {
   // without a Stat A. From ROLL/SORT mode, and after a purge, the call is emptied.
   if (choice == '2' || (choice == '1' && !inEntryMode)) {
     findFirstFree(p);
-    p.currentCall.clear();
-    p.listOnly = true;
+    p.choice.currentCall.clear();
+    p.choice.listOnly = true;
   } else if (choice == '1') {
     findFirstFree(p);
   }

@@ -1,20 +1,46 @@
-#include "book/mainloop.h"
+#include "screens/mainloop.h"
 
-#include "book/entry.h"
-#include "book/help.h"
-#include "book/listing.h"
-#include "book/passdelete.h"
-#include "book/rollcall.h"
 #include "book/schedfile.h"
-#include "book/table.h"
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "screens/capacity.h"
+#include "screens/entry.h"
+#include "screens/help.h"
+#include "screens/listing.h"
+#include "screens/passdelete.h"
+#include "screens/program.h"
+#include "screens/rollcall.h"
+#include "screens/utilitiesmenu.h"
 #include "stations/personals.h"
-#include "utilities/menu.h"
 
 namespace lunaplan {
 
 namespace {
+
+void showFileErrorScreen(Program& p) {
+  Screen& s = p.scr();
+  s.window(1, 22, 80, 25);
+  s.clrScr();
+  s.write("                             ******** ERROR ********");
+  s.newLine();
+  s.write("            Something wrong with this file!, maybe the A: drive door!");
+  s.newLine();
+  s.write("              You will have to start over from DOS prompt - sorry!");
+  p.con.beep(Beep::kError);
+}
+
+// Shows the notice of lines kept beyond the table on row 23, above the capacity warning,
+// where start-up leaves it.
+void showKeptLinesNotice(Program& p) {
+  std::string notice = keptLinesNotice(p.book);
+  if (notice.empty()) return;
+  Screen& s = p.scr();
+  SavedPlace place = savePlace(s);
+  s.window(area::kFullScreen);
+  s.gotoXY(1, 23);
+  s.write(notice);
+  restorePlace(s, place);
+}
 
 // The call to be listed, in capitals. A comma, the field separator of the schedule file,
 // would break the lines stored for the call; it becomes a semicolon as in the other fields.
@@ -26,48 +52,48 @@ void normalizeCall(std::string& call) {
 void showTypedCall(Program& p) {
   Screen& s = p.scr();
   clearArea(s, area::kCallEntryTyping);
-  s.write(p.currentCall);
+  s.write(p.choice.currentCall);
 }
 
 void typeIntoCall(Program& p, const Key& key) {
-  if (!p.typingStarted) {
-    p.typingStarted = true;
-    p.currentCall.clear();
+  if (!p.choice.typingStarted) {
+    p.choice.typingStarted = true;
+    p.choice.currentCall.clear();
   }
   if (key.isChar(keys::kBackspace)) {
-    if (!p.currentCall.empty()) p.currentCall.pop_back();
-  } else if (p.currentCall.size() < 10) {
-    p.currentCall += upcase(static_cast<char>(key.code));
+    if (!p.choice.currentCall.empty()) p.choice.currentCall.pop_back();
+  } else if (p.choice.currentCall.size() < 10) {
+    p.choice.currentCall += upcase(static_cast<char>(key.code));
   }
   showTypedCall(p);
 }
 
 void stepCall(Program& p, bool next) {
-  p.typingStarted = false;
-  if (p.sortMode) {
+  p.choice.typingStarted = false;
+  if (p.calls.sortMode) {
     next ? sortNext(p) : sortPrev(p);
-    p.currentCall = p.workCall;
+    p.choice.currentCall = p.choice.workCall;
   } else {
     next ? rollNext(p) : rollPrev(p);
   }
   Screen& s = p.scr();
   clearArea(s, area::kCallEntry);
-  s.write(p.currentCall);
-  p.callChosen = true;
-  p.listOnly = true;
+  s.write(p.choice.currentCall);
+  p.choice.callChosen = true;
+  p.choice.listOnly = true;
 }
 
 void enterKey(Program& p) {
   showEntryPrompt(p.scr());
-  if (!p.sortMode) {
-    p.callChosen = true;
+  if (!p.calls.sortMode) {
+    p.choice.callChosen = true;
     return;
   }
-  p.sortEnter = true;
-  p.workCall = p.currentCall;
-  if (p.currentCall.find('*') == std::string::npos) {
+  p.choice.sortEnter = true;
+  p.choice.workCall = p.choice.currentCall;
+  if (p.choice.currentCall.find('*') == std::string::npos) {
     findExactCall(p);
-    p.callChosen = true;
+    p.choice.callChosen = true;
   } else {
     patternMatch(p);
   }
@@ -85,13 +111,11 @@ void helpKey(Program& p) {
 
 void passKey(Program& p) {
   Screen& s = p.scr();
-  int field = p.fieldNo;
-  confirmPassAll(p);
-  if (p.passConfirmed) passAll(p);
-  p.passConfirmed = false;
+  int field = p.line.fieldNo;
+  if (confirmPassAll(p)) passAll(p);
   s.window(area::kCallLine);
-  s.gotoXY(15 + static_cast<int>(p.currentCall.size()), 1);
-  p.fieldNo = field;
+  s.gotoXY(15 + static_cast<int>(p.choice.currentCall.size()), 1);
+  p.line.fieldNo = field;
 }
 
 void exitPrompt(Program& p) {
@@ -103,15 +127,15 @@ void exitPrompt(Program& p) {
   s.gotoXY(48, 13);
   Key key = p.con.readKey();
   if (key.isChar('Y') || key.isChar('y')) {
-    p.exitRequested = true;
-    p.callChosen = true;
+    p.choice.exitRequested = true;
+    p.choice.callChosen = true;
     return;
   }
   s.window(area::kFullScreen);
   s.clrScr();
   drawKeyLegend(s);
   drawBrowseScreen(s);
-  if (p.sortMode) drawSortLabel(s);
+  if (p.calls.sortMode) drawSortLabel(s);
 }
 
 void serveKey(Program& p, const Key& key) {
@@ -131,16 +155,16 @@ void serveKey(Program& p, const Key& key) {
       helpKey(p);
       break;
     case keys::kF3:
-      togglePersonals(p, p.currentCall, "");
+      togglePersonals(p.scr(), p.dir, p.personals, p.choice.currentCall, "");
       break;
     case keys::kPgUp:
-      if (p.sortMode) searchNext(p, -1);
+      if (p.calls.sortMode) searchNext(p, -1);
       break;
     case keys::kPgDn:
-      if (p.sortMode) searchNext(p, +1);
+      if (p.calls.sortMode) searchNext(p, +1);
       break;
     case keys::kF9:
-      if (p.indexAvailable) toggleMode(p);
+      if (p.calls.indexAvailable) toggleMode(p);
       break;
     case keys::kF10:
       utilitiesMenu(p);
@@ -161,37 +185,44 @@ void serveKey(Program& p, const Key& key) {
 
 }  // namespace
 
+void loadBook(Program& p) {
+  ScheduleLoad load = loadScheduleFile(p.book, p.dir);
+  if (load.code == iocode::kOk) return;
+  showFileErrorScreen(p);
+  if (load.code == iocode::kDriveNotReady) throw ProgramExit{0};
+  // Any other failure is reported as the I/O error it is, after the same screen.
+  throw IoError(load.code, load.action, kScheduleFile, p.dir.lastError());
+}
+
 void resetBook(Program& p) {
-  p.currentCall.clear();
-  p.sortMode = false;
-  p.sortCalls = SortCallList{};
-  p.exitRequested = false;
-  p.typingStarted = false;
-  p.sortEnter = false;
-  p.lastKey = Key{};
-  p.upperCount = 0;
-  p.upperFound = 0;
-  p.lowerCount = 0;
-  p.upperView = DisplayState{};
-  p.lowerView = DisplayState{};
-  p.fieldNo = 1;
-  p.fieldText.clear();
-  p.cursorPos = 0;
-  p.lineModified = false;
-  p.editTyped = false;
-  p.editMode = false;
-  p.entryMode = false;
-  p.passConfirmed = false;
-  p.deleteConfirmed = false;
-  p.personalsShown = false;
+  p.choice.currentCall.clear();
+  p.calls.sortMode = false;
+  p.calls.sortCalls = SortCallList{};
+  p.choice.exitRequested = false;
+  p.choice.typingStarted = false;
+  p.choice.sortEnter = false;
+  p.choice.lastKey = Key{};
+  p.lists.upperCount = 0;
+  p.lists.upperFound = 0;
+  p.lists.lowerCount = 0;
+  p.lists.upperView = DisplayState{};
+  p.lists.lowerView = DisplayState{};
+  p.line.fieldNo = 1;
+  p.line.fieldText.clear();
+  p.line.cursorPos = 0;
+  p.line.modified = false;
+  p.line.editTyped = false;
+  p.edit.editMode = false;
+  p.edit.entryMode = false;
+  p.personals.shown = false;
   Screen& s = p.scr();
   s.lowVideo();
   s.clrScr();
-  p.upperList.clear();
-  p.lowerList.clear();
+  p.lists.upperList.clear();
+  p.lists.lowerList.clear();
   clearLineBuffer(p);
-  p.table.clear();
-  loadScheduleFile(p);
+  p.book.table.clear();
+  loadBook(p);
   findFirstFree(p);
 }
 
@@ -202,8 +233,8 @@ void startUp(Program& p) {
   s.window(area::kFullScreen);
   s.clrScr();
   loadIndexList(p);
-  if (!p.indexAvailable) toggleMode(p);
-  p.callChosen = false;
+  if (!p.calls.indexAvailable) toggleMode(p);
+  p.choice.callChosen = false;
   findFirstFree(p);
   showRecordCounter(p);
   showKeptLinesNotice(p);
@@ -211,49 +242,50 @@ void startUp(Program& p) {
 
 void mainLoop(Program& p) {
   Screen& s = p.scr();
-  while (!p.exitRequested) {
+  while (!p.choice.exitRequested) {
     drawKeyLegend(s);
     findFirstFree(p);
     showRecordCounter(p);
-    if (!p.callChosen) {
+    if (!p.choice.callChosen) {
       drawBrowseScreen(s);
-      if (p.sortMode) drawSortLabel(s);
+      if (p.calls.sortMode) drawSortLabel(s);
     } else {
       s.window(area::kCallEntry);
-      s.gotoXY(static_cast<int>(p.currentCall.size()) + 1, 1);
+      s.gotoXY(static_cast<int>(p.choice.currentCall.size()) + 1, 1);
     }
-    p.lastKey = Key{};
-    p.callChosen = false;
-    p.listOnly = false;
-    while (!p.callChosen) {
+    p.choice.lastKey = Key{};
+    p.choice.callChosen = false;
+    p.choice.listOnly = false;
+    while (!p.choice.callChosen) {
       Key key = p.con.readKey();
-      p.lastKey = key.extended ? Key{} : key;
-      if (p.personalsShown) togglePersonals(p, "", "");
+      p.choice.lastKey = key.extended ? Key{} : key;
+      if (p.personals.shown) togglePersonals(p.scr(), p.dir, p.personals, "", "");
       serveKey(p, key);
-      if (p.sortEnter) {
-        p.currentCall = p.workCall;
-        p.sortEnter = false;
-        p.typingStarted = false;
+      if (p.choice.sortEnter) {
+        p.choice.currentCall = p.choice.workCall;
+        p.choice.sortEnter = false;
+        p.choice.typingStarted = false;
       }
     }
-    normalizeCall(p.currentCall);
-    if (p.exitRequested) break;
-    p.typingStarted = false;
+    normalizeCall(p.choice.currentCall);
+    if (p.choice.exitRequested) break;
+    p.choice.typingStarted = false;
     // A call must be given before lines can be typed for it.
-    bool entry = p.lastKey.isChar(keys::kEnter) && !p.listOnly && !p.currentCall.empty();
+    bool entry = p.choice.lastKey.isChar(keys::kEnter) && !p.choice.listOnly &&
+                 !p.choice.currentCall.empty();
     if (entry) {
       showEntryPrompt(s);
     } else {
       showRollSortPrompt(s);
     }
-    listUpper(p, p.currentCall);
+    listUpper(p, p.choice.currentCall);
     drawIdleEntryLine(p);
-    p.line(kStatA) = p.currentCall;
-    p.fieldText.clear();
+    p.line.field(kStatA) = p.choice.currentCall;
+    p.line.fieldText.clear();
     if (entry) runEntryMode(p);
     clearArea(s, area::kClearLower);
   }
-  if (p.sortMode) p.sortCalls = SortCallList{};
+  if (p.calls.sortMode) p.calls.sortCalls = SortCallList{};
 }
 
 void showFarewell(Program& p) {

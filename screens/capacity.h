@@ -1,12 +1,10 @@
-// Finding the first free slot of the book, and the record counter.
+// How full the book is, as the screens show it: the first free slot found again, with the
+// capacity warning when at most one is left, and the record counter.
 #pragma once
 
-#include "book/program.h"
+#include "screens/program.h"
 
 namespace lunaplan {
-
-inline constexpr const char* kCapacityWarning =
-    "Last entry possible.... Delete some old before next entry";
 
 // Sets and returns firstFree; at 629 records (and when the table is full) it first shows the
 // capacity warning at column 5, row 12 of the current window, cursor put back.

@@ -1,19 +1,20 @@
-#include "book/scroll.h"
+#include "screens/scroll.h"
 
 #include <algorithm>
 
-#include "book/entry.h"
-#include "book/listing.h"
 #include "console/boxes.h"
 #include "console/layout.h"
+#include "screens/entry.h"
+#include "screens/listing.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 
 void scrollUpper(Program& p, int direction) {
-  DisplayState& v = p.upperView;
+  DisplayState& v = p.lists.upperView;
   if (v.shown <= 8) return;
   Screen& s = p.scr();
-  int field = p.fieldNo;
+  int field = p.line.fieldNo;
   s.window(area::kUpperWindow);
   s.textColor(0);
   bool redraw = true;
@@ -38,18 +39,18 @@ void scrollUpper(Program& p, int direction) {
     s.gotoXY(1, 8);
     for (int k = v.first; k <= v.last; ++k) {
       s.newLine();
-      drawListLine(p, p.upperList[k].rec);
+      drawListLine(p, p.lists.upperList[k].rec);
     }
   }
   s.textColor(0);
   s.window(area::kEntryLine);
   drawLineBuffer(p);
-  p.fieldNo = field;
+  p.line.fieldNo = field;
   enterField(p);
 }
 
 void scrollLower(Program& p, int direction) {
-  DisplayState& v = p.lowerView;
+  DisplayState& v = p.lists.lowerView;
   if (v.shown <= 9) return;
   Screen& s = p.scr();
   if (direction < 0) {
@@ -67,16 +68,16 @@ void scrollLower(Program& p, int direction) {
       v.first = v.shown - 8;
     }
   }
-  int field = p.fieldNo;
+  int field = p.line.fieldNo;
   SavedCursor c = saveCursor(s);
   s.window(area::kLowerWindow);
   s.clrScr();
   for (int k = v.first; k <= v.last; ++k) {
-    drawListLine(p, p.lowerList[k].rec);
+    drawListLine(p, p.lists.lowerList[k].rec);
     if (k < v.last) s.newLine();
   }
-  s.window(p.editMode ? area::kUpperWindow : area::kEntryLine);
-  p.fieldNo = field;
+  s.window(p.edit.editMode ? area::kUpperWindow : area::kEntryLine);
+  p.line.fieldNo = field;
   restoreCursor(s, c);
 }
 

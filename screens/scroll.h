@@ -1,7 +1,7 @@
 // Moving the view of the upper (F5/F6) and the lower (F7/F8) window one line at a time.
 #pragma once
 
-#include "book/program.h"
+#include "screens/program.h"
 
 namespace lunaplan {
 
