@@ -56,6 +56,15 @@ int toNumber(std::string_view text) {
   return static_cast<int>(negative ? -value : value);
 }
 
+std::optional<int> digitsValue(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return std::nullopt;
+  for (std::size_t k = i; k < text.size(); ++k) {
+    if (text[k] < '0' || text[k] > '9') return std::nullopt;
+  }
+  return toNumber(text);
+}
+
 int daysBeforeMonth(int month) {
   return month >= 1 && month <= 12 ? kDaysBefore[month - 1] : 0;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,10 @@ inline char upcase(char c) {
 // Decimal value of a text: leading blanks skipped, an optional sign, then digits to the end.
 // Anything else (an empty text, a trailing blank, another character) gives 0.
 int toNumber(std::string_view text);
+
+// The value of a field of digits (blanks before them allowed); nothing for anything else, an
+// empty or blank field included: a date or time field that is not plainly a number.
+std::optional<int> digitsValue(std::string_view text);
 
 // Days before the month in a year of 365 days, and the length of the month; months outside
 // 1..12 count as month 0 (no days before it) and have length 0.

@@ -8,20 +8,6 @@
 
 namespace lunaplan {
 
-namespace {
-
-// The value of a field of digits (blanks before them allowed); nothing for anything else.
-std::optional<int> digitsValue(const std::string& text) {
-  std::size_t i = text.find_first_not_of(' ');
-  if (i == std::string::npos) return std::nullopt;
-  for (std::size_t k = i; k < text.size(); ++k) {
-    if (text[k] < '0' || text[k] > '9') return std::nullopt;
-  }
-  return toNumber(text);
-}
-
-}  // namespace
-
 std::vector<Schedule> readBook(const DataDir& dir) {
   TextReader in;
   int code = dir.openRead(kScheduleFile, in);

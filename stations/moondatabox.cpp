@@ -25,16 +25,6 @@ struct LineTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0;
 };
 
-// The value of a field of digits (blanks before them allowed); nothing for anything else.
-std::optional<int> digitsValue(const std::string& text) {
-  std::size_t i = text.find_first_not_of(' ');
-  if (i == std::string::npos) return std::nullopt;
-  for (std::size_t k = i; k < text.size(); ++k) {
-    if (text[k] < '0' || text[k] > '9') return std::nullopt;
-  }
-  return toNumber(text);
-}
-
 bool leapYear(int y) {
   return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
