@@ -7,48 +7,19 @@
 
 #include <algorithm>
 
+#include "support/runprogram.h"
 #include "support/tempdir.h"
 
 namespace lunaplan {
 namespace {
 
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
+using Outcome = test::Result;
 
 const char* const kPrograms[] = {LUNAPLAN_EXE, LUNAPLAN87_EXE};
 
-// Runs the executable in dir with the arguments, stdin /dev/null, stdout and stderr caught in
-// files outside dir.
 Outcome runIn(const std::string& exe, const test::TempDir& dir,
               const std::vector<std::string>& args) {
-  static test::TempDir capture;
-  const std::string out = (capture.path() / "out").string();
-  const std::string err = (capture.path() / "err").string();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || o < 0 || e < 0 || chdir(dir.path().c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(o, 1);
-    dup2(e, 2);
-    setenv("LUNAPLAN_NOW", "2026-12-20T03:00", 1);
-    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(exe.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  Outcome r;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = capture.read("out");
-  r.err = capture.read("err");
-  return r;
+  return test::run(exe, dir.path(), args);
 }
 
 // The demo's book and stations.
