@@ -9,6 +9,7 @@
 #include "commands/json.h"
 #include "commands/numbertext.h"
 #include "commands/proposeadd.h"
+#include "commands/sources.h"
 #include "commands/subcommands.h"
 #include "sky/radiopath.h"
 
