@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "commands/arguments.h"
-#include "commands/booktimes.h"
 #include "commands/columns.h"
 #include "commands/errors.h"
 #include "commands/json.h"
@@ -11,6 +10,7 @@
 #include "commands/proposeadd.h"
 #include "commands/sources.h"
 #include "commands/subcommands.h"
+#include "plan/booktimes.h"
 #include "sky/radiopath.h"
 
 namespace lunaplan {

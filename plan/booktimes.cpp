@@ -1,4 +1,4 @@
-#include "commands/booktimes.h"
+#include "plan/booktimes.h"
 
 #include <algorithm>
 
