@@ -4,7 +4,6 @@
 
 #include "commands/errors.h"
 #include "commands/json.h"
-#include "commands/next.h"
 #include "plan/booktimes.h"
 #include "sky/moondata.h"
 #include "stations/moondatabox.h"

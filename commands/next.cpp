@@ -6,30 +6,6 @@
 
 namespace lunaplan {
 
-namespace {
-
-std::string trimmed(const std::string& s) {
-  std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
-
-std::vector<DatedSchedule> dueSchedules(const std::vector<Schedule>& book, UtcMinute now, int days,
-                                        const std::string& call) {
-  const UtcMinute until = now + static_cast<UtcMinute>(days) * kMinutesPerDay;
-  std::vector<DatedSchedule> due;
-  for (DatedSchedule& s : datedSchedules(book, fromUtcMinute(now))) {
-    if (s.minute <= now - kScheduleMinutes || s.minute >= until) continue;
-    if (!call.empty() && trimmed(s.rec.statA()) != call && trimmed(s.rec.statB()) != call) {
-      continue;
-    }
-    due.push_back(std::move(s));
-  }
-  return due;
-}
-
 template <class P>
 std::string nextListing(const std::vector<Schedule>& book, UtcMinute now, int days,
                         const StationLookup& stations, bool tsv, const std::string& call) {
