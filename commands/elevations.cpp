@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <set>
 
-#include "moon/numeric.h"
 #include "plan/moonwindows.h"
 #include "sky/ephemeris.h"
 
@@ -19,8 +18,6 @@ std::string decimalDegrees(double degrees) {
   return buf;
 }
 
-// Both executables take the elevations from the same precise Moon: P is only the caller's.
-template <class P>
 std::vector<std::pair<std::string, std::string>> scheduleElevations(
     const std::vector<DatedSchedule>& schedules, const StationLookup& stations) {
   std::set<std::string> calls;
@@ -52,11 +49,5 @@ std::vector<std::pair<std::string, std::string>> scheduleElevations(
   }
   return out;
 }
-
-template std::vector<std::pair<std::string, std::string>> scheduleElevations<moon::DoublePolicy>(
-    const std::vector<DatedSchedule>&, const StationLookup&);
-template std::vector<std::pair<std::string, std::string>>
-scheduleElevations<moon::CoprocessorPolicy>(const std::vector<DatedSchedule>&,
-                                            const StationLookup&);
 
 }  // namespace lunaplan

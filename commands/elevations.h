@@ -16,7 +16,6 @@ std::string decimalDegrees(double degrees);
 
 // The elevation texts of Stat A and Stat B of each schedule, "-" for a station whose location
 // is not known.
-template <class P>
 std::vector<std::pair<std::string, std::string>> scheduleElevations(
     const std::vector<DatedSchedule>& schedules, const StationLookup& stations);
 

@@ -5,7 +5,6 @@
 
 #include "commands/elevations.h"
 #include "console/cp437.h"
-#include "moon/numeric.h"
 #include "plan/booktimes.h"
 
 namespace lunaplan {
@@ -103,7 +102,6 @@ std::string icalTime(const UtcTime& t) {
   return buf;
 }
 
-template <class P>
 std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today,
                          const UtcTime& stamp, const StationLookup& stations,
                          const CalendarOptions& options) {
@@ -113,8 +111,7 @@ std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today
     if (options.until && s.minute >= *options.until) continue;
     dated.push_back(std::move(s));
   }
-  std::vector<std::pair<std::string, std::string>> elevations =
-      scheduleElevations<P>(dated, stations);
+  std::vector<std::pair<std::string, std::string>> elevations = scheduleElevations(dated, stations);
   std::string out;
   auto line = [&](const std::string& text) { out += foldLine(text); };
   line("BEGIN:VCALENDAR");
@@ -173,13 +170,5 @@ std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today
   line("END:VCALENDAR");
   return out;
 }
-
-template std::string bookCalendar<moon::DoublePolicy>(const std::vector<Schedule>&, const UtcTime&,
-                                                      const UtcTime&, const StationLookup&,
-                                                      const CalendarOptions&);
-template std::string bookCalendar<moon::CoprocessorPolicy>(const std::vector<Schedule>&,
-                                                           const UtcTime&, const UtcTime&,
-                                                           const StationLookup&,
-                                                           const CalendarOptions&);
 
 }  // namespace lunaplan

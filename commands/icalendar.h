@@ -41,7 +41,6 @@ std::string frequencyText(const std::string& freq);
 // component, since a calendar is to hold at least one. The UID of an event is made from its two
 // calls (in either order), date and time, so that a later export of the same schedule replaces the
 // earlier one; stamp is the DTSTAMP of every event.
-template <class P>
 std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today,
                          const UtcTime& stamp, const StationLookup& stations,
                          const CalendarOptions& options = {});

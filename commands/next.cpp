@@ -2,16 +2,13 @@
 
 #include "commands/columns.h"
 #include "commands/elevations.h"
-#include "moon/numeric.h"
 
 namespace lunaplan {
 
-template <class P>
 std::string nextListing(const std::vector<Schedule>& book, UtcMinute now, int days,
                         const StationLookup& stations, bool tsv, const std::string& call) {
   std::vector<DatedSchedule> due = dueSchedules(book, now, days, call);
-  std::vector<std::pair<std::string, std::string>> elevations =
-      scheduleElevations<P>(due, stations);
+  std::vector<std::pair<std::string, std::string>> elevations = scheduleElevations(due, stations);
 
   Columns table;
   if (tsv) {
@@ -41,12 +38,5 @@ std::string nextListing(const std::vector<Schedule>& book, UtcMinute now, int da
   }
   return table.aligned();
 }
-
-template std::string nextListing<moon::DoublePolicy>(const std::vector<Schedule>&, UtcMinute, int,
-                                                     const StationLookup&, bool,
-                                                     const std::string&);
-template std::string nextListing<moon::CoprocessorPolicy>(const std::vector<Schedule>&, UtcMinute,
-                                                          int, const StationLookup&, bool,
-                                                          const std::string&);
 
 }  // namespace lunaplan

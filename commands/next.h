@@ -14,7 +14,6 @@ namespace lunaplan {
 // The schedules of the book due at or after the minute now and before now + days, and those
 // still running, in date and time order, with both stations' elevations; aligned text or
 // tab-separated values (times in ISO 8601 UTC). With a call, only that station's schedules.
-template <class P>
 std::string nextListing(const std::vector<Schedule>& book, UtcMinute now, int days,
                         const StationLookup& stations, bool tsv, const std::string& call = "");
 

@@ -38,7 +38,7 @@ ProposeRequest proposeRequest(const CommandLine& cl, UtcMinute now) {
   r.count = static_cast<std::size_t>(cl.count);
   r.limitsA = sky::ElevationLimits{cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA};
   r.limitsB = sky::ElevationLimits{cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB};
-  r.freqMhz = cl.freqMhz;
+  if (cl.freq) r.freqMhz = cl.freq->mhz;
   return r;
 }
 
@@ -89,9 +89,9 @@ std::string proposeCommand(const CommandLine& cl, const CommandEnv& env) {
   ProposeRequest r = proposeRequest(cl, env.now);
   std::string freqField;
   if (cl.addNumber > 0 && r.freqMhz) {
-    std::optional<std::string> field = bookFrequency(cl.freqText);
+    std::optional<std::string> field = bookFrequency(cl.freq->text);
     if (!field) {
-      throw usageError("--freq " + cl.freqText +
+      throw usageError("--freq " + cl.freq->text +
                        " does not fit the book's frequency field of 4 characters");
     }
     freqField = *field;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <stdexcept>
 
 #include "book/schedfile.h"
 #include "commands/arguments.h"
@@ -22,8 +23,8 @@
 #include "commands/sources.h"
 #include "commands/track.h"
 #include "commands/trackmoon.h"
+#include "commands/usage.h"
 #include "commands/windows.h"
-#include "moon/numeric.h"
 #include "plan/booktimes.h"
 
 namespace lunaplan {
@@ -38,7 +39,6 @@ UtcTime bookStamp(const DataDir& dir, UtcMinute now) {
   return fromUtcMinute(utcMinuteOf(st.st_mtime));
 }
 
-template <class P>
 std::string calendarCommand(const CommandLine& cl, const CommandEnv& env) {
   bool toFile = !cl.output.empty() && cl.output != "-";
   if (toFile) checkOutputFile(cl.output, *env.dir);
@@ -53,8 +53,8 @@ std::string calendarCommand(const CommandLine& cl, const CommandEnv& env) {
     options.from = toUtcMinute(first);
     if (cl.days > 0) options.until = *options.from + UtcMinute{cl.days} * kMinutesPerDay;
   }
-  std::string ics = bookCalendar<P>(book, fromUtcMinute(env.now), bookStamp(*env.dir, env.now),
-                                    env.stations, options);
+  std::string ics = bookCalendar(book, fromUtcMinute(env.now), bookStamp(*env.dir, env.now),
+                                 env.stations, options);
   if (!toFile) return ics;
   if (!env.writeFile) throw dataError("cannot write " + cl.output);
   try {
@@ -65,26 +65,26 @@ std::string calendarCommand(const CommandLine& cl, const CommandEnv& env) {
   return "";
 }
 
-// The days looked at from now must lie within the dates the Moon is computed for.
+// The days looked at from now (none for moon, which looks at one minute) must lie within the
+// dates the Moon is computed for.
 void checkPeriod(UtcMinute now, int days) {
   if (!withinMoonDates(now)) {
     throw usageError("now (" + isoDate(fromUtcMinute(now)) +
                      ") is outside the dates the Moon is computed for (" + moonDatesText() + ")");
   }
-  if (!withinMoonDates(now + static_cast<UtcMinute>(days) * kMinutesPerDay - 1)) {
+  if (days > 0 && !withinMoonDates(now + static_cast<UtcMinute>(days) * kMinutesPerDay - 1)) {
     throw usageError("--days " + std::to_string(days) + " runs past " + isoDate(kLastMoonDate) +
                      ", the last date the Moon is computed for");
   }
 }
 
-template <class P>
 std::string run(const CommandLine& cl, const CommandEnv& env) {
   if (cl.command != Subcommand::kCalendar) checkPeriod(env.now, cl.days);
   switch (cl.command) {
     case Subcommand::kNext: {
       std::string call = cl.calls.empty() ? "" : callArgument(cl.calls[0]);
       if (cl.json) return nextJson(readBook(*env.dir), env.now, cl.days, env.stations, call);
-      return nextListing<P>(readBook(*env.dir), env.now, cl.days, env.stations, cl.tsv, call);
+      return nextListing(readBook(*env.dir), env.now, cl.days, env.stations, cl.tsv, call);
     }
     case Subcommand::kWindows: {
       WindowSearch search;
@@ -97,16 +97,16 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
         return windowsJson(callArgument(cl.calls[0]), callArgument(cl.calls[1]), search,
                            env.stations);
       }
-      return windowsListing<P>(callArgument(cl.calls[0]), callArgument(cl.calls[1]), search,
-                               env.stations, cl.tsv);
+      return windowsListing(callArgument(cl.calls[0]), callArgument(cl.calls[1]), search,
+                            env.stations, cl.tsv);
     }
     case Subcommand::kCalendar:
-      return calendarCommand<P>(cl, env);
+      return calendarCommand(cl, env);
     case Subcommand::kMoon: {
       MoonRequest r;
       for (const std::string& call : cl.calls) r.calls.push_back(callArgument(call));
-      r.at = cl.at.empty() ? env.now : toUtcMinute(*parseUtcTime(cl.at));
-      r.freqMhz = cl.freqMhz;
+      r.at = cl.at ? toUtcMinute(*cl.at) : env.now;
+      if (cl.freq) r.freqMhz = cl.freq->mhz;
       r.json = cl.json;
       return moonReport(r, env.stations);
     }
@@ -120,6 +120,9 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
     }
     case Subcommand::kPropose:
       return proposeCommand(cl, env);
+    case Subcommand::kTrack:
+      // track drives devices until it is stopped: runCommandLine runs it on its own.
+      throw std::logic_error("track is not run through runSubcommand");
   }
   return "";
 }
@@ -128,21 +131,9 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
 
 std::string usageText(const char* program) {
   std::string p = program;
-  return "Usage: " + p + "              the schedule book, full screen\n" +  //
-         "       " + p + " next [CALL] [--days N] [--tsv]\n" +               //
-         "       " + p + " windows CALL1 CALL2 [--days N] [--min EL] [--step MIN] [--tsv]\n" +
-         "                 [--min-a EL] [--min-b EL] [--max-a EL] [--max-b EL]\n" + "       " + p +
-         " calendar [-o FILE] [--from YYYY-MM-DD] [--days N] [--alarm MIN]\n" + "       " + p +
-         "          [--name TEXT]\n" +  //
-         "       " + p + " track CALL [CALL2] [--rotator HOST[:PORT]] [--rig HOST[:PORT]]\n" +
-         "             [--freq MHZ] [--doppler full|echo|off] [--step DEG] [--min-el EL]\n"
-         "             [--park AZ,EL] [--move-at SS] [--once] [--duration MIN]\n" +
-         "       " + p + " moon CALL1 [CALL2] [--at YYYY-MM-DDTHH:MM] [--freq MHZ] [--json]\n" +
-         "       " + p + " forecast [CALL1 CALL2] [--days N] [--json]\n" +  //
-         "       " + p + " propose CALL1 CALL2 [--days N] [--len MIN] [--every MIN] [--min EL]\n" +
-         "                 [--min-a EL] [--min-b EL] [--max-a EL] [--max-b EL] [--freq MHZ]\n" +
-         "                 [--count K] [--json] [--add K]\n" +  //
-         "       " + p + " --help | --version\n" +
+  std::string usage = "Usage: " + p + "              the schedule book, full screen\n";
+  for (const SubcommandRow& sub : subcommandRows()) usage += usageLines(sub, p, "       ");
+  return usage + "       " + p + " --help | --version\n" +
          "\n"
          "A schedule book for earth-moon-earth contacts. Run it in the directory that holds\n"
          "your SCHED.LPD, INDEX.LPD and EME.PCH; the full-screen book needs a terminal of\n"
@@ -163,9 +154,6 @@ std::string usageText(const char* program) {
          "            both stations' azimuths at start and end\n"
          "  calendar  the book as an iCalendar file on standard output or into FILE: one\n"
          "            30-minute event per dated schedule at its UTC time\n"
-         "  track     the rotator on the Moon through rotctld and the radio on its Doppler\n"
-         "            shift through rigctld, for CALL of EME.PCH (and CALL2); one line per\n"
-         "            update\n"
          "  moon      the Moon data now (or at --at, UTC) for one or two stations: azimuth,\n"
          "            elevation, distance, range rate, Doppler at --freq MHz, polarisation,\n"
          "            path loss and the Moon's distance from the Sun and the galactic centre\n"
@@ -175,7 +163,12 @@ std::string usageText(const char* program) {
          "  propose   free slots for a schedule of two stations in the times both see the\n"
          "            Moon, clear of both stations' schedules in the book, with the Moon's\n"
          "            data; --add K adds proposal K to the book\n"
-         "--json (next, windows, moon, forecast, propose) writes JSON for scripts.\n"
+         "  track     the rotator on the Moon through rotctld and the radio on its Doppler\n"
+         "            shift through rigctld, for CALL of EME.PCH (and CALL2); one line per\n"
+         "            update\n"
+         "--json (" +
+         subcommandsTaking("--json") +
+         ") writes JSON for scripts.\n"
          "\n"
          "The subcommands compute the Moon precisely (ERFA, to about 0.01 degree); F2 in the\n"
          "book keeps its classic arithmetic in whole degrees.\n"
@@ -190,7 +183,6 @@ std::string usageText(const char* program) {
          "added, 2 a wrong command line.\n";
 }
 
-template <class P>
 CommandResult runSubcommand(const std::vector<std::string>& args, const CommandEnv& env) {
   CommandResult result;
   try {
@@ -199,7 +191,7 @@ CommandResult runSubcommand(const std::vector<std::string>& args, const CommandE
       result.out = subcommandHelp(cl.name, env.program);
       if (result.out.empty()) result.out = usageText(env.program);
     } else {
-      result.out = run<P>(cl, env);
+      result.out = run(cl, env);
     }
   } catch (const CommandError& e) {
     result.code = e.code;
@@ -215,7 +207,6 @@ CommandResult runSubcommand(const std::vector<std::string>& args, const CommandE
   return result;
 }
 
-template <class P>
 int runCommandLine(int argc, char** argv, const char* program) {
   std::vector<std::string> args(argv + 1, argv + argc);
   CommandEnv env;
@@ -252,7 +243,7 @@ int runCommandLine(int argc, char** argv, const char* program) {
     return runTrackCommand(args, track);
   }
   env.writeFile = commandOutput(dir);
-  result = runSubcommand<P>(args, env);
+  result = runSubcommand(args, env);
   if (!result.out.empty()) {
     std::fwrite(result.out.data(), 1, result.out.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -264,12 +255,5 @@ int runCommandLine(int argc, char** argv, const char* program) {
   std::fputs(result.err.c_str(), stderr);
   return result.code;
 }
-
-template CommandResult runSubcommand<moon::DoublePolicy>(const std::vector<std::string>&,
-                                                         const CommandEnv&);
-template CommandResult runSubcommand<moon::CoprocessorPolicy>(const std::vector<std::string>&,
-                                                              const CommandEnv&);
-template int runCommandLine<moon::DoublePolicy>(int, char**, const char*);
-template int runCommandLine<moon::CoprocessorPolicy>(int, char**, const char*);
 
 }  // namespace lunaplan

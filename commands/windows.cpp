@@ -5,7 +5,6 @@
 #include "commands/columns.h"
 #include "commands/elevations.h"
 #include "commands/errors.h"
-#include "moon/numeric.h"
 
 namespace lunaplan {
 
@@ -39,7 +38,6 @@ const StationPosition& positionOf(const std::optional<StationPosition>& at,
 
 }  // namespace
 
-template <class P>
 std::string windowsListing(const std::string& call1, const std::string& call2,
                            const WindowSearch& search, const StationLookup& stations, bool tsv) {
   StationPositions known;
@@ -81,12 +79,5 @@ std::string windowsListing(const std::string& call1, const std::string& call2,
   }
   return table.aligned();
 }
-
-template std::string windowsListing<moon::DoublePolicy>(const std::string&, const std::string&,
-                                                        const WindowSearch&, const StationLookup&,
-                                                        bool);
-template std::string windowsListing<moon::CoprocessorPolicy>(const std::string&, const std::string&,
-                                                             const WindowSearch&,
-                                                             const StationLookup&, bool);
 
 }  // namespace lunaplan

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 
 #include "support/runprogram.h"
@@ -216,6 +217,10 @@ TEST(Subcommands, ErrorsExitWithTheirCodeAndChangeNothing) {
       {{"calendar", "-o", "link.ics"}, 2, ": will not write the calendar into link.ics"},
       {{"calendar", "-o", "missing/book.ics"}, 1, ": cannot write missing/book.ics: "},
       {{"calendar", "-o", "adir"}, 1, ": cannot write adir: "},
+      // A calendar name that is not UTF-8 would make the file one that strict readers refuse.
+      {{"calendar", "-o", "book.ics", "--name", "EME \xb0 2 m"},
+       2,
+       ": --name needs a name in UTF-8 (see "},
   };
   for (const char* exe : kExecutables) {
     std::string name = std::filesystem::path(exe).filename().string();
@@ -299,9 +304,24 @@ TEST(Subcommands, HelpListsThem) {
     test::TempDir dir;
     Result r = run(exe, dir.path(), {"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* word : {" next [CALL] [--days N] [--tsv]", " windows CALL1 CALL2",
-                             " calendar [-o FILE]", "SUBCOMMAND --help"}) {
+    for (const char* word :
+         {" next [CALL] [--days N] [--tsv | --json]", " windows CALL1 CALL2", " calendar [-o FILE]",
+          "SUBCOMMAND --help", "--json (next, windows, moon, forecast, propose) writes JSON"}) {
       EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    }
+    // The usage lines name the program once for the book, once for each subcommand and once
+    // for --help, never on a line that continues one, and stay within 80 columns.
+    const std::string name = exe == kExecutables[0] ? "lunaplan" : "lunaplan87";
+    const std::string usage = r.out.substr(0, r.out.find("\n\n"));
+    std::size_t names = 0;
+    for (std::size_t at = usage.find(name + " "); at != std::string::npos;
+         at = usage.find(name + " ", at + 1)) {
+      ++names;
+    }
+    EXPECT_EQ(names, 9u) << usage;
+    for (std::size_t at = 0, end; at < usage.size(); at = end + 1) {
+      end = std::min(usage.find('\n', at), usage.size());
+      EXPECT_LE(end - at, 80u) << usage.substr(at, end - at);
     }
     EXPECT_TRUE(dir.names().empty());
   }
@@ -315,8 +335,10 @@ TEST(Subcommands, EachHasItsOwnHelp) {
   };
   const Case cases[] = {
       {{"next", "--help"},
-       {"Usage: lunaplan next [CALL] [--days N] [--tsv]\n", "1 to 182", "running", "Example:"}},
-      {{"next", "--json", "-h"}, {"       lunaplan next [CALL] [--days N] --json\n", "running"}},
+       {"Usage: lunaplan next [CALL] [--days N] [--tsv | --json]\n", "1 to 182", "running",
+        "Example:"}},
+      {{"next", "--json", "-h"},
+       {"Usage: lunaplan next [CALL] [--days N] [--tsv | --json]\n", "running"}},
       {{"windows", "-h"},
        {"Usage: lunaplan windows CALL1 CALL2", "the first minute at which it no longer is",
         "-90 to 90", "1 to 60", "Example:\n  lunaplan windows QX1AAA QX2BBB", "--max-b EL",
@@ -331,7 +353,8 @@ TEST(Subcommands, EachHasItsOwnHelp) {
       {{"propose", "--help"},
        {"Usage: lunaplan propose CALL1 CALL2", "Lowest", "--add K", "Example:"}},
       {{"track", "--help"},
-       {"Usage: lunaplan track CALL [CALL2]", "rotctld", "--duration MIN  1 to 10080", "Example:"}},
+       {"Usage: lunaplan track CALL [CALL2]", "rotctld", "--duration MIN", "1 to 10080",
+        "Example:"}},
   };
   test::TempDir dir;
   for (const Case& c : cases) {

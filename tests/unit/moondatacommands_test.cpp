@@ -38,9 +38,7 @@ struct Commands {
     env.now = toUtcMinute(*parseUtcTime("2026-12-20T03:00"));
     env.stations = commandStations(data);
   }
-  CommandResult run(const std::vector<std::string>& args) const {
-    return runSubcommand<moon::DoublePolicy>(args, env);
-  }
+  CommandResult run(const std::vector<std::string>& args) const { return runSubcommand(args, env); }
   json runJson(const std::vector<std::string>& args) const {
     CommandResult r = run(args);
     EXPECT_EQ(r.code, 0) << r.err;

@@ -145,6 +145,8 @@ TEST(CommandLine, WrongCommandLinesNameTheProblem) {
       {{"calendar", "--name", ""}, "--name needs a name of 1 to 100 printable characters"},
       {{"calendar", "--name", "a\tb"}, "--name needs a name"},
       {{"calendar", "--name", std::string(101, 'x')}, "--name needs a name"},
+      {{"calendar", "--name", "EME caf\xe9"}, "--name needs a name in UTF-8"},
+      {{"calendar", "--name", "\xc0\xaf"}, "--name needs a name in UTF-8"},
       {{"next", "--days"}, "--days needs a value"},
       {{"next", "--days", "0"}, "--days needs a whole number from 1 to 182, not \"0\""},
       {{"next", "--days", "183"}, "from 1 to 182"},
@@ -201,8 +203,8 @@ TEST(Next, AsksForTheStationsOnceForTheWholeBook) {
     asked = calls;
     return StationPositions{};
   };
-  std::string out = nextListing<moon::DoublePolicy>(
-      book, toUtcMinute(*parseUtcTime("2026-12-20T00:00")), 7, counting, true);
+  std::string out =
+      nextListing(book, toUtcMinute(*parseUtcTime("2026-12-20T00:00")), 7, counting, true);
   EXPECT_EQ(lookups, 1);
   // Only the calls of the schedules listed.
   EXPECT_EQ(asked, (std::set<std::string>{"QX1AAA", "QX2BBB", "QX3CCC", "QX4DDD"}));
@@ -273,7 +275,7 @@ TEST(Subcommands, AnUnreadableStationFileIsAnError) {
       env.dir = &dir;
       env.now = toUtcMinute(*parseUtcTime("2026-12-20T00:00"));
       env.stations = commandStations(dir);
-      CommandResult r = runSubcommand<moon::DoublePolicy>(args, env);
+      CommandResult r = runSubcommand(args, env);
       EXPECT_EQ(r.code, 1);
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(r.err, "lunaplan: " + c.error + "\n");
@@ -287,7 +289,7 @@ TEST(Subcommands, AnUnreadableStationFileIsAnError) {
   env.dir = &dir;
   env.now = toUtcMinute(*parseUtcTime("2026-12-20T00:00"));
   env.stations = commandStations(dir);
-  EXPECT_EQ(runSubcommand<moon::DoublePolicy>({"next"}, env).code, 0);
+  EXPECT_EQ(runSubcommand({"next"}, env).code, 0);
 }
 
 }  // namespace
