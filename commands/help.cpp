@@ -19,10 +19,10 @@ const HelpEntry kHelp[] = {
     {"next",
      "The schedules of SCHED.LPD due from now (UTC) over the next N days, in date\n"
      "and time order, one line each; with CALL only that station's schedules (as\n"
-     "Stat A or Stat B). A schedule that started less than its 30 minutes ago is\n"
-     "listed too, marked \"running\". Schedules carry no year: a date is taken in the\n"
-     "year that puts it nearest to today. A schedule without a month, day or time,\n"
-     "or with one that is not a real date or time, is left out.\n"
+     "Stat A or Stat B). A schedule lasts MIN minutes (--len): one that started less\n"
+     "than that ago is listed too, marked \"running\". Schedules carry no year: a\n"
+     "date is taken in the year that puts it nearest to today. A schedule without a\n"
+     "month, day or time, or with one that is not a real date or time, is left out.\n"
      "\n"
      "Columns:\n"
      "  Date, UTC       the schedule's date (with its year) and time in UTC\n"
@@ -61,8 +61,8 @@ const HelpEntry kHelp[] = {
      "  PROGRAM windows QX1AAA QX2BBB --days 7 --min 10 --max-b 60\n"},
     {"calendar",
      "The book as an iCalendar file (RFC 5545) for calendar programs, on standard\n"
-     "output or into FILE. One event per dated schedule at its UTC time, 30 minutes\n"
-     "long: the summary \"EME CALL1 - CALL2 FREQ MHz\", the description with the\n"
+     "output or into FILE. One event per dated schedule at its UTC time, MIN minutes\n"
+     "long (--len): the summary \"EME CALL1 - CALL2 FREQ MHz\", the description with the\n"
      "notes, the pass marks and both stations' Moon elevations (one decimal). An\n"
      "event keeps its UID when the schedule is passed, renoted, turned around or\n"
      "moved to another band, so a new import updates it. The same book gives the\n"

@@ -12,7 +12,6 @@ namespace lunaplan {
 namespace {
 
 constexpr std::size_t kMaxOctets = 75;
-constexpr int kEventMinutes = 30;
 
 // FNV-1a, 64 bits: a fixed hash, so the same schedule gives the same UID on every run.
 std::uint64_t fnv1a(const std::string& text) {
@@ -142,7 +141,7 @@ std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today
     line("UID:" + uid);
     line("DTSTAMP:" + icalTime(stamp));
     line("DTSTART:" + icalTime(dated[i].when));
-    line("DTEND:" + icalTime(fromUtcMinute(dated[i].minute + kEventMinutes)));
+    line("DTEND:" + icalTime(fromUtcMinute(dated[i].minute + options.eventMinutes)));
     line("SUMMARY:" + escapeText(summary));
     line("DESCRIPTION:" + escapeText(description));
     if (options.alarmMinutes) {

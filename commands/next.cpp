@@ -6,8 +6,9 @@
 namespace lunaplan {
 
 std::string nextListing(const std::vector<Schedule>& book, UtcMinute now, int days,
-                        const StationLookup& stations, bool tsv, const std::string& call) {
-  std::vector<DatedSchedule> due = dueSchedules(book, now, days, call);
+                        const StationLookup& stations, bool tsv, const std::string& call,
+                        int lengthMinutes) {
+  std::vector<DatedSchedule> due = dueSchedules(book, now, days, lengthMinutes, call);
   std::vector<std::pair<std::string, std::string>> elevations = scheduleElevations(due, stations);
 
   Columns table;

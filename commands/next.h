@@ -15,6 +15,7 @@ namespace lunaplan {
 // still running, in date and time order, with both stations' elevations; aligned text or
 // tab-separated values (times in ISO 8601 UTC). With a call, only that station's schedules.
 std::string nextListing(const std::vector<Schedule>& book, UtcMinute now, int days,
-                        const StationLookup& stations, bool tsv, const std::string& call = "");
+                        const StationLookup& stations, bool tsv, const std::string& call = "",
+                        int lengthMinutes = kScheduleMinutes);
 
 }  // namespace lunaplan

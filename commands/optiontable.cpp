@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "commands/optionvalues.h"
+#include "plan/booktimes.h"
 
 namespace lunaplan {
 
@@ -24,6 +25,10 @@ const SubcommandRow kSubcommandRows[] = {
     {"propose", S::kPropose, "CALL1 CALL2", 2, 2, "propose needs two calls", true},
     {"track", S::kTrack, "CALL [CALL2]", 1, 2, "track needs the own call", true},
 };
+
+// The default of --len: one length of a schedule for every subcommand.
+constexpr const char* kScheduleLength = "60";
+static_assert(kScheduleMinutes == 60, "--len's default is the length of a schedule");
 
 const char* const kTsvNext =
     "tab-separated values with a header line, for scripts: start (ISO 8601 UTC, "
@@ -56,234 +61,152 @@ const char* const kJsonPropose =
 // The options in the order the usage lines and the help show them.
 std::vector<OptionRow> makeOptionRows() {
   return {
-      {"-o",
-       "FILE",
-       file(),
-       &CL::output,
-       {S::kCalendar},
-       nullptr,
-       "write the calendar into FILE, in one step (\"-\" is standard output). FILE may not be "
-       "one of the program's own files: SCHED.LPD, INDEX.LPD, CHRON.LPD, EME.PCH, EME.BAK or "
-       "any *.LPD, in any letter case, nor a link or another name for one of them",
-       "--output"},
-      {"--from",
-       "YYYY-MM-DD",
-       date(),
-       &CL::from,
-       {S::kCalendar},
-       nullptr,
-       "only the events from that day on (00:00 UTC)"},
-      {"--at",
-       "YYYY-MM-DDTHH:MM",
-       minute(),
-       &CL::at,
-       {S::kMoon},
-       nullptr,
-       "the minute (UTC), a real date and time (default now)"},
-      {"--rotator",
-       "HOST[:PORT]",
-       address(tracking::kRotatorPort),
-       &CL::rotator,
-       {S::kTrack},
-       nullptr,
-       "the rotator's rotctld; port 4533 when none is given"},
-      {"--rig",
-       "HOST[:PORT]",
-       address(tracking::kRigPort),
-       &CL::rig,
-       {S::kTrack},
-       nullptr,
-       "the radio's rigctld; port 4532 when none is given"},
-      {"--days",
-       "N",
-       whole(1, kNextMaxDays),
-       &CL::days,
-       {S::kNext, S::kPropose},
-       "7",
-       "the days to look ahead"},
-      {"--days",
-       "N",
-       whole(1, kWindowsMaxDays),
-       &CL::days,
-       {S::kWindows},
-       "3",
-       "the days to look ahead"},
-      {"--days",
-       "N",
-       whole(1, kCalendarMaxDays),
-       &CL::days,
-       {S::kCalendar},
-       nullptr,
-       "only the events of N days, {limits}, from --from or from today"},
-      {"--days", "N", whole(1, kForecastMaxDays), &CL::days, {S::kForecast}, "30", "the days"},
-      {"--len",
-       "MIN",
-       whole(1, kMinutesPerDay),
-       &CL::lengthMinutes,
-       {S::kPropose},
-       "60",
-       "the minutes of a slot, and of each schedule of the book"},
-      {"--every",
-       "MIN",
-       whole(1, kMinutesPerDay),
-       &CL::everyMinutes,
-       {S::kPropose},
-       "30",
-       "slots start at the minutes of the UTC day that MIN divides (30: on the hour and the "
-       "half hour)"},
-      {"--min",
-       "EL",
-       degrees(-90, 90),
-       &CL::minElevation,
-       {S::kWindows, S::kPropose},
-       "0",
-       "the lowest elevation at both stations in degrees, {limits}; it may be negative and "
-       "have up to six decimals (-0.5, 10.25)"},
-      {"--min-a",
-       "EL",
-       degrees(-90, 90),
-       &CL::minElevationA,
-       {S::kWindows, S::kPropose},
-       nullptr,
-       "the first station's own lowest elevation (a horizon that stands higher), {limits}, in "
-       "place of --min"},
-      {"--min-b",
-       "EL",
-       degrees(-90, 90),
-       &CL::minElevationB,
-       {S::kWindows, S::kPropose},
-       nullptr,
-       "the second station's own lowest elevation, in place of --min"},
-      {"--max-a",
-       "EL",
-       degrees(-90, 90),
-       &CL::maxElevationA,
-       {S::kWindows, S::kPropose},
-       "90",
-       "the first station's highest elevation (a dish that cannot look higher), {limits}; one "
-       "below that station's lowest is refused"},
-      {"--max-b",
-       "EL",
-       degrees(-90, 90),
-       &CL::maxElevationB,
-       {S::kWindows, S::kPropose},
-       "90",
-       "the second station's highest elevation, {limits}"},
-      {"--step",
-       "MIN",
-       whole(1, 60),
-       &CL::stepMinutes,
-       {S::kWindows},
-       "5",
-       "the minutes between samples: the shortest window, or gap between two, that is sure to "
-       "be found"},
-      {"--freq",
-       "MHZ",
-       frequency(),
-       &CL::freq,
-       {S::kMoon},
-       nullptr,
-       "the frequency for the Doppler shifts, {limits}; without it no Doppler in Hz"},
-      {"--freq",
-       "MHZ",
-       frequency(),
-       &CL::freq,
-       {S::kPropose},
-       nullptr,
-       "the frequency of the schedule: the Doppler column, and the book's field with --add"},
-      {"--freq",
-       "MHZ",
-       frequency(),
-       &CL::freq,
-       {S::kTrack},
-       nullptr,
-       "the frequency the radio is tuned around (with --rig)"},
-      {"--doppler",
-       "",
-       choice({"full", "echo", "off"}),
-       &CL::doppler,
-       {S::kTrack},
-       nullptr,
-       "full (the default with CALL2): receive so that CALL hears CALL2 on MHZ and transmit so "
-       "that CALL2 hears MHZ; echo (the default without): receive where the own echoes come "
-       "back and transmit on MHZ; off: MHZ alone"},
-      {"--step",
-       "DEG",
-       degrees(0, 90),
-       &CL::stepDeg,
-       {S::kTrack},
-       "0.5",
-       "the rotator moves when the Moon has moved more than DEG degrees on the sky"},
-      {"--min-el",
-       "EL",
-       degrees(-90, 90),
-       &CL::minElevationDeg,
-       {S::kTrack},
-       "0",
-       "below EL the rotator holds where it is, or goes to the park position"},
-      {"--park",
-       "AZ,EL",
-       pointing(),
-       &CL::park,
-       {S::kTrack},
-       nullptr,
-       "where the rotator goes once while the Moon is below EL"},
-      {"--move-at",
-       "SS",
-       whole(0, 59),
-       &CL::moveAtSecond,
-       {S::kTrack},
-       nullptr,
-       "commands go out only at second SS of each minute"},
-      {"--once",
-       "",
-       flag(),
-       &CL::once,
-       {S::kTrack},
-       nullptr,
-       "one update, then the end (exit 0 done, 1 a daemon failed)"},
-      {"--duration",
-       "MIN",
-       whole(1, kMaxTrackMinutes),
-       &CL::durationMinutes,
-       {S::kTrack},
-       nullptr,
-       "the minutes to run, {limits} (a week); without it until Ctrl-C or SIGTERM"},
-      {"--alarm",
-       "MIN",
-       whole(0, kAlarmMaxMinutes),
-       &CL::alarmMinutes,
-       {S::kCalendar},
-       nullptr,
-       "a reminder MIN minutes before each event, {limits} (a week)"},
-      {"--name",
-       "TEXT",
-       text("name", kCalendarNameMax),
-       &CL::calendarName,
-       {S::kCalendar},
-       "EME schedules",
-       "the calendar's name"},
-      {"--count",
-       "K",
-       whole(1, kProposeMaxCount),
-       &CL::count,
-       {S::kPropose},
-       "10",
-       "the most proposals shown"},
-      {"--tsv", "", flag(), &CL::tsv, {S::kNext}, nullptr, kTsvNext},
-      {"--tsv", "", flag(), &CL::tsv, {S::kWindows}, nullptr, kTsvWindows},
-      {"--json", "", flag(), &CL::json, {S::kNext}, nullptr, kJsonNext, nullptr, "--tsv"},
-      {"--json", "", flag(), &CL::json, {S::kWindows}, nullptr, kJsonWindows, nullptr, "--tsv"},
-      {"--json", "", flag(), &CL::json, {S::kMoon}, nullptr, kJsonMoon},
-      {"--json", "", flag(), &CL::json, {S::kForecast}, nullptr, kJsonForecast},
-      {"--json", "", flag(), &CL::json, {S::kPropose}, nullptr, kJsonPropose},
-      {"--add",
-       "K",
-       whole(1, kProposeMaxCount),
-       &CL::addNumber,
-       {S::kPropose},
-       nullptr,
-       "add proposal K, one of those --count asks for, to SCHED.LPD (below)"},
+      option("-o", "FILE", file(), &CL::output)
+          .takenBy({S::kCalendar})
+          .withAlias("--output")
+          .withHelp("write the calendar into FILE, in one step (\"-\" is standard output). FILE "
+                    "may not be one of the program's own files: SCHED.LPD, INDEX.LPD, "
+                    "CHRON.LPD, EME.PCH, EME.BAK or any *.LPD, in any letter case, nor a link "
+                    "or another name for one of them"),
+      option("--from", "YYYY-MM-DD", date(), &CL::from)
+          .takenBy({S::kCalendar})
+          .withHelp("only the events from that day on (00:00 UTC)"),
+      option("--at", "YYYY-MM-DDTHH:MM", minute(), &CL::at)
+          .takenBy({S::kMoon})
+          .withHelp("the minute (UTC), a real date and time (default now)"),
+      option("--rotator", "HOST[:PORT]", address(tracking::kRotatorPort), &CL::rotator)
+          .takenBy({S::kTrack})
+          .withHelp("the rotator's rotctld; port 4533 when none is given"),
+      option("--rig", "HOST[:PORT]", address(tracking::kRigPort), &CL::rig)
+          .takenBy({S::kTrack})
+          .withHelp("the radio's rigctld; port 4532 when none is given"),
+      option("--days", "N", whole(1, kNextMaxDays), &CL::days)
+          .takenBy({S::kNext, S::kPropose})
+          .withDefault("7")
+          .withHelp("the days to look ahead"),
+      option("--days", "N", whole(1, kWindowsMaxDays), &CL::days)
+          .takenBy({S::kWindows})
+          .withDefault("3")
+          .withHelp("the days to look ahead"),
+      option("--days", "N", whole(1, kCalendarMaxDays), &CL::days)
+          .takenBy({S::kCalendar})
+          .withHelp("only the events of N days, {limits}, from --from or from today"),
+      option("--days", "N", whole(1, kForecastMaxDays), &CL::days)
+          .takenBy({S::kForecast})
+          .withDefault("30")
+          .withHelp("the days"),
+      option("--len", "MIN", whole(1, kMinutesPerDay), &CL::lengthMinutes)
+          .takenBy({S::kNext})
+          .withDefault(kScheduleLength)
+          .withHelp(
+              "the minutes a schedule lasts, {limits}: one that started less than MIN minutes ago "
+              "is listed, marked running"),
+      option("--len", "MIN", whole(1, kMinutesPerDay), &CL::lengthMinutes)
+          .takenBy({S::kCalendar})
+          .withDefault(kScheduleLength)
+          .withHelp("the minutes a schedule lasts, {limits}: the length of each event"),
+      option("--len", "MIN", whole(1, kMinutesPerDay), &CL::lengthMinutes)
+          .takenBy({S::kPropose})
+          .withDefault(kScheduleLength)
+          .withHelp(
+              "the minutes a schedule lasts, {limits}: the length of each slot, and the time each "
+              "schedule of the book keeps a slot taken"),
+      option("--every", "MIN", whole(1, kMinutesPerDay), &CL::everyMinutes)
+          .takenBy({S::kPropose})
+          .withDefault("30")
+          .withHelp("slots start at the minutes of the UTC day that MIN divides (30: on the "
+                    "hour and the half hour)"),
+      option("--min", "EL", degrees(-90, 90), &CL::minElevation)
+          .takenBy({S::kWindows, S::kPropose})
+          .withDefault("0")
+          .withHelp("the lowest elevation at both stations in degrees, {limits}; it may be "
+                    "negative and have up to six decimals (-0.5, 10.25)"),
+      option("--min-a", "EL", degrees(-90, 90), &CL::minElevationA)
+          .takenBy({S::kWindows, S::kPropose})
+          .withHelp("the first station's own lowest elevation (a horizon that stands higher), "
+                    "{limits}, in place of --min"),
+      option("--min-b", "EL", degrees(-90, 90), &CL::minElevationB)
+          .takenBy({S::kWindows, S::kPropose})
+          .withHelp("the second station's own lowest elevation, {limits}, in place of --min"),
+      option("--max-a", "EL", degrees(-90, 90), &CL::maxElevationA)
+          .takenBy({S::kWindows, S::kPropose})
+          .withDefault("90")
+          .withHelp("the first station's highest elevation (a dish that cannot look higher), "
+                    "{limits}; one below that station's lowest is refused"),
+      option("--max-b", "EL", degrees(-90, 90), &CL::maxElevationB)
+          .takenBy({S::kWindows, S::kPropose})
+          .withDefault("90")
+          .withHelp("the second station's highest elevation, {limits}"),
+      option("--step", "MIN", whole(1, 60), &CL::stepMinutes)
+          .takenBy({S::kWindows})
+          .withDefault("5")
+          .withHelp("the minutes between samples: the shortest window, or gap between two, "
+                    "that is sure to be found"),
+      option("--freq", "MHZ", frequency(), &CL::freq)
+          .takenBy({S::kMoon})
+          .withHelp("the frequency for the Doppler shifts, {limits}; without it no Doppler in "
+                    "Hz"),
+      option("--freq", "MHZ", frequency(), &CL::freq)
+          .takenBy({S::kPropose})
+          .withHelp("the frequency of the schedule: the Doppler column, and the book's field "
+                    "with --add"),
+      option("--freq", "MHZ", frequency(), &CL::freq)
+          .takenBy({S::kTrack})
+          .withHelp("the frequency the radio is tuned around (with --rig)"),
+      option("--doppler", "", choice({"full", "echo", "off"}), &CL::doppler)
+          .takenBy({S::kTrack})
+          .withHelp("full (the default with CALL2): receive so that CALL hears CALL2 on MHZ and "
+                    "transmit so that CALL2 hears MHZ; echo (the default without): receive "
+                    "where the own echoes come back and transmit on MHZ; off: MHZ alone"),
+      option("--step", "DEG", degrees(0, 90), &CL::stepDeg)
+          .takenBy({S::kTrack})
+          .withDefault("0.5")
+          .withHelp("the rotator moves when the Moon has moved more than DEG degrees on the "
+                    "sky"),
+      option("--min-el", "EL", degrees(-90, 90), &CL::minElevationDeg)
+          .takenBy({S::kTrack})
+          .withDefault("0")
+          .withHelp("below EL the rotator holds where it is, or goes to the park position"),
+      option("--park", "AZ,EL", pointing(), &CL::park)
+          .takenBy({S::kTrack})
+          .withHelp("where the rotator goes once while the Moon is below EL"),
+      option("--move-at", "SS", whole(0, 59), &CL::moveAtSecond)
+          .takenBy({S::kTrack})
+          .withHelp("commands go out only at second SS of each minute"),
+      option("--once", "", flag(), &CL::once)
+          .takenBy({S::kTrack})
+          .withHelp("one update, then the end (exit 0 done, 1 a daemon failed)"),
+      option("--duration", "MIN", whole(1, kMaxTrackMinutes), &CL::durationMinutes)
+          .takenBy({S::kTrack})
+          .withHelp("the minutes to run, {limits} (a week); without it until Ctrl-C or "
+                    "SIGTERM"),
+      option("--alarm", "MIN", whole(0, kAlarmMaxMinutes), &CL::alarmMinutes)
+          .takenBy({S::kCalendar})
+          .withHelp("a reminder MIN minutes before each event, {limits} (a week)"),
+      option("--name", "TEXT", text("name", kCalendarNameMax), &CL::calendarName)
+          .takenBy({S::kCalendar})
+          .withDefault("EME schedules")
+          .withHelp("the calendar's name"),
+      option("--count", "K", whole(1, kProposeMaxCount), &CL::count)
+          .takenBy({S::kPropose})
+          .withDefault("10")
+          .withHelp("the most proposals shown"),
+      option("--tsv", "", flag(), &CL::tsv).takenBy({S::kNext}).withHelp(kTsvNext),
+      option("--tsv", "", flag(), &CL::tsv).takenBy({S::kWindows}).withHelp(kTsvWindows),
+      option("--json", "", flag(), &CL::json)
+          .takenBy({S::kNext})
+          .sharingBracketWith("--tsv")
+          .withHelp(kJsonNext),
+      option("--json", "", flag(), &CL::json)
+          .takenBy({S::kWindows})
+          .sharingBracketWith("--tsv")
+          .withHelp(kJsonWindows),
+      option("--json", "", flag(), &CL::json).takenBy({S::kMoon}).withHelp(kJsonMoon),
+      option("--json", "", flag(), &CL::json).takenBy({S::kForecast}).withHelp(kJsonForecast),
+      option("--json", "", flag(), &CL::json).takenBy({S::kPropose}).withHelp(kJsonPropose),
+      option("--add", "K", whole(1, kProposeMaxCount), &CL::addNumber)
+          .takenBy({S::kPropose})
+          .withHelp("add proposal K, one of those --count asks for, to SCHED.LPD (below)"),
   };
 }
 
@@ -349,6 +272,35 @@ std::string defaultText(const OptionRow& row) {
 }
 
 }  // namespace
+
+OptionRow option(const char* name, const char* valueName, ValueRule value, OptionField field) {
+  return OptionRow{name, valueName, std::move(value), field, {}};
+}
+
+OptionRow& OptionRow::takenBy(std::initializer_list<Subcommand> commands) {
+  subcommands = commands;
+  return *this;
+}
+
+OptionRow& OptionRow::withDefault(const char* text) {
+  defaultValue = text;
+  return *this;
+}
+
+OptionRow& OptionRow::withHelp(const char* words) {
+  help = words;
+  return *this;
+}
+
+OptionRow& OptionRow::withAlias(const char* other) {
+  alias = other;
+  return *this;
+}
+
+OptionRow& OptionRow::sharingBracketWith(const char* other) {
+  alternativeTo = other;
+  return *this;
+}
 
 ValueRule flag() {
   return ValueRule{};

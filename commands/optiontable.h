@@ -61,20 +61,32 @@ using OptionField =
                  std::optional<tracking::Pointing> CommandLine::*>;
 
 struct OptionRow {
-  const char* name;                     // "--days"
-  const char* valueName;                // in the usage and the help: "N"; "" for a flag
-  ValueRule value;                      // what the value must be
-  OptionField field;                    // where it goes
+  const char* name;       // "--days"
+  const char* valueName;  // in the usage and the help: "N"; "" for a flag (or the words of a
+                          // choice: "full|echo|off")
+  ValueRule value;        // what the value must be
+  OptionField field;      // where it goes
   std::vector<Subcommand> subcommands;  // those that take the option with this row
-  const char* defaultValue;             // read as if given before the arguments; or nullptr
+  const char* defaultValue = nullptr;   // read as if given before the arguments; or none
   // The help: what the option does. The limits of the value and the default are added after
-  // it (", 1 to 182 (default 7)"), unless it says "{limits}" or "{default}" where they go.
-  const char* help;
+  // it (", 1 to 182 (default 7)"), or where it says "{limits}".
+  const char* help = "";
   const char* alias = nullptr;  // another name of the option ("--output" of -o)
   // The option whose bracket it shares in the usage, "[--tsv | --json]", where the
   // subcommand takes both; the two exclude each other.
   const char* alternativeTo = nullptr;
+
+  // The row being declared, one property at a time.
+  OptionRow& takenBy(std::initializer_list<Subcommand> commands);
+  OptionRow& withDefault(const char* text);
+  OptionRow& withHelp(const char* words);
+  OptionRow& withAlias(const char* other);
+  OptionRow& sharingBracketWith(const char* other);
 };
+
+// A row of the table: option("--days", "N", whole(1, 182), &CommandLine::days)
+//     .takenBy({Subcommand::kNext}).withDefault("7").withHelp("the days to look ahead")
+OptionRow option(const char* name, const char* valueName, ValueRule value, OptionField field);
 
 struct SubcommandRow {
   const char* name;

@@ -46,6 +46,7 @@ std::string calendarCommand(const CommandLine& cl, const CommandEnv& env) {
   CalendarOptions options;
   if (!cl.calendarName.empty()) options.name = cl.calendarName;
   options.alarmMinutes = cl.alarmMinutes;
+  options.eventMinutes = cl.lengthMinutes;
   if (cl.from || cl.days > 0) {
     // The period starts on the day given, or today, at 00:00 UTC.
     UtcTime first = cl.from ? *cl.from : fromUtcMinute(env.now);
@@ -83,8 +84,11 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
   switch (cl.command) {
     case Subcommand::kNext: {
       std::string call = cl.calls.empty() ? "" : callArgument(cl.calls[0]);
-      if (cl.json) return nextJson(readBook(*env.dir), env.now, cl.days, env.stations, call);
-      return nextListing(readBook(*env.dir), env.now, cl.days, env.stations, cl.tsv, call);
+      if (cl.json) {
+        return nextJson(readBook(*env.dir), env.now, cl.days, env.stations, call, cl.lengthMinutes);
+      }
+      return nextListing(readBook(*env.dir), env.now, cl.days, env.stations, cl.tsv, call,
+                         cl.lengthMinutes);
     }
     case Subcommand::kWindows: {
       WindowSearch search;
@@ -153,7 +157,8 @@ std::string usageText(const char* program) {
          "            exact to the minute, with the highest common elevation; --tsv adds\n"
          "            both stations' azimuths at start and end\n"
          "  calendar  the book as an iCalendar file on standard output or into FILE: one\n"
-         "            30-minute event per dated schedule at its UTC time\n"
+         "            event per dated schedule at its UTC time, as long as a schedule lasts\n"
+         "            (--len, default 60 minutes, for next and propose too)\n"
          "  moon      the Moon data now (or at --at, UTC) for one or two stations: azimuth,\n"
          "            elevation, distance, range rate, Doppler at --freq MHz, polarisation,\n"
          "            path loss and the Moon's distance from the Sun and the galactic centre\n"

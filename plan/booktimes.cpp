@@ -42,11 +42,11 @@ std::vector<DatedSchedule> datedSchedules(const std::vector<Schedule>& book, con
 }
 
 std::vector<DatedSchedule> dueSchedules(const std::vector<Schedule>& book, UtcMinute now, int days,
-                                        const std::string& call) {
+                                        int lengthMinutes, const std::string& call) {
   const UtcMinute until = now + static_cast<UtcMinute>(days) * kMinutesPerDay;
   std::vector<DatedSchedule> due;
   for (DatedSchedule& s : datedSchedules(book, fromUtcMinute(now))) {
-    if (s.minute <= now - kScheduleMinutes || s.minute >= until) continue;
+    if (s.minute <= now - lengthMinutes || s.minute >= until) continue;
     if (!call.empty() && trimmed(s.rec.statA()) != call && trimmed(s.rec.statB()) != call) {
       continue;
     }

@@ -24,13 +24,14 @@ struct DatedSchedule {
 // The dated schedules of the book in date and time order; equal times keep the book's order.
 std::vector<DatedSchedule> datedSchedules(const std::vector<Schedule>& book, const UtcTime& today);
 
-// How long a schedule lasts: one that started less than this before now is still running.
-inline constexpr int kScheduleMinutes = 30;
+// How long a schedule lasts unless the command line says otherwise (--len): the time next
+// lists it as running, its calendar event, the time it keeps a proposal's slot taken.
+inline constexpr int kScheduleMinutes = 60;
 
 // The schedules of the book due at or after the minute now and before now + days, and those
-// still running (started less than kScheduleMinutes before now), in date and time order; with
-// a call (in capitals), only that station's, as Stat A or Stat B.
+// still running (started less than lengthMinutes before now), in date and time order; with a
+// call (in capitals), only that station's, as Stat A or Stat B.
 std::vector<DatedSchedule> dueSchedules(const std::vector<Schedule>& book, UtcMinute now, int days,
-                                        const std::string& call = "");
+                                        int lengthMinutes, const std::string& call = "");
 
 }  // namespace lunaplan

@@ -84,14 +84,14 @@ TEST(Subcommands, NextListsTheComingDaysInOrder) {
     r = run(exe, dir.path(), {"next", "--days", "30", "--tsv"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, month);
-    // The schedule of 03:00 runs until 03:30, and is listed as running until then.
-    r = run(exe, dir.path(), {"next", "--days=1"}, "2026-12-20T03:29Z");
+    // The schedule of 03:00 lasts an hour (--len), and is listed as running until 04:00.
+    r = run(exe, dir.path(), {"next", "--days=1"}, "2026-12-20T03:59Z");
     EXPECT_EQ(r.out,
               "Date        UTC            Stat A  Stat B  Freq  Pa  Pb  El A   El B  Notes\n"
               "2026-12-20  03:00 running  QX2BBB  QX4DDD  1296          -2.7  -36.9  due now\n");
-    r = run(exe, dir.path(), {"next", "--days=1", "--tsv"}, "2026-12-20T03:29Z");
+    r = run(exe, dir.path(), {"next", "--days=1", "--tsv"}, "2026-12-20T03:59Z");
     EXPECT_EQ(r.out.substr(r.out.find('\n') + 1, 20), "2026-12-20T03:00Z\t1\t");
-    r = run(exe, dir.path(), {"next", "--days=1"}, "2026-12-20T03:30Z");
+    r = run(exe, dir.path(), {"next", "--days=1"}, "2026-12-20T04:00Z");
     EXPECT_EQ(r.out, "No schedules in the next 1 day.\n");
     // One station's schedules, as Stat A or Stat B, the call in any letter case.
     r = run(exe, dir.path(), {"next", "qx1aaa", "--days", "30"});
@@ -304,9 +304,9 @@ TEST(Subcommands, HelpListsThem) {
     test::TempDir dir;
     Result r = run(exe, dir.path(), {"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* word :
-         {" next [CALL] [--days N] [--tsv | --json]", " windows CALL1 CALL2", " calendar [-o FILE]",
-          "SUBCOMMAND --help", "--json (next, windows, moon, forecast, propose) writes JSON"}) {
+    for (const char* word : {" next [CALL] [--days N] [--len MIN] [--tsv | --json]",
+                             " windows CALL1 CALL2", " calendar [-o FILE]", "SUBCOMMAND --help",
+                             "--json (next, windows, moon, forecast, propose) writes JSON"}) {
       EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
     // The usage lines name the program once for the book, once for each subcommand and once
@@ -335,10 +335,10 @@ TEST(Subcommands, EachHasItsOwnHelp) {
   };
   const Case cases[] = {
       {{"next", "--help"},
-       {"Usage: lunaplan next [CALL] [--days N] [--tsv | --json]\n", "1 to 182", "running",
-        "Example:"}},
+       {"Usage: lunaplan next [CALL] [--days N] [--len MIN] [--tsv | --json]\n", "1 to 182",
+        "running", "Example:"}},
       {{"next", "--json", "-h"},
-       {"Usage: lunaplan next [CALL] [--days N] [--tsv | --json]\n", "running"}},
+       {"Usage: lunaplan next [CALL] [--days N] [--len MIN] [--tsv | --json]\n", "running"}},
       {{"windows", "-h"},
        {"Usage: lunaplan windows CALL1 CALL2", "the first minute at which it no longer is",
         "-90 to 90", "1 to 60", "Example:\n  lunaplan windows QX1AAA QX2BBB", "--max-b EL",

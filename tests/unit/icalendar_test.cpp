@@ -130,9 +130,9 @@ TEST(Calendar, OneEventPerDatedScheduleInTheRightYear) {
   ASSERT_EQ(cal.events.size(), 3u);
   // In date order: the December one this year, January and June next year.
   EXPECT_EQ(cal.events[0]["DTSTART"], "20261227T213000Z");
-  EXPECT_EQ(cal.events[0]["DTEND"], "20261227T220000Z");
+  EXPECT_EQ(cal.events[0]["DTEND"], "20261227T223000Z");  // an hour, the schedule length
   EXPECT_EQ(cal.events[1]["DTSTART"], "20270103T061500Z");
-  EXPECT_EQ(cal.events[1]["DTEND"], "20270103T064500Z");
+  EXPECT_EQ(cal.events[1]["DTEND"], "20270103T071500Z");
   EXPECT_EQ(cal.events[2]["DTSTART"], "20270619T000000Z");
   EXPECT_EQ(cal.events[0]["SUMMARY"], "EME QX1AAA - QX2BBB 144 MHz");
   EXPECT_EQ(cal.events[1]["SUMMARY"], "EME QX4DDD - QX1AAA 432 MHz");

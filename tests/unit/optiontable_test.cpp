@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "commands/arguments.h"
 #include "commands/completiontable.h"
@@ -164,10 +166,10 @@ TEST(Usage, LinesFromTheTableWithinEightyColumns) {
     }
   }
   EXPECT_EQ(usageLines(*findSubcommand("next"), "lunaplan", "Usage: "),
-            "Usage: lunaplan next [CALL] [--days N] [--tsv | --json]\n");
+            "Usage: lunaplan next [CALL] [--days N] [--len MIN] [--tsv | --json]\n");
   EXPECT_EQ(usageLines(*findSubcommand("calendar"), "lunaplan87", ""),
-            "lunaplan87 calendar [-o FILE] [--from YYYY-MM-DD] [--days N] [--alarm MIN]\n"
-            "                    [--name TEXT]\n");
+            "lunaplan87 calendar [-o FILE] [--from YYYY-MM-DD] [--days N] [--len MIN]\n"
+            "                    [--alarm MIN] [--name TEXT]\n");
   EXPECT_EQ(subcommandsTaking("--tsv"), "next, windows");
 }
 
@@ -177,11 +179,28 @@ TEST(Usage, LinesFromTheTableWithinEightyColumns) {
 namespace lunaplan {
 namespace {
 
+// The manual page names every option of the table (as roff writes it, "\-\-len").
+TEST(Usage, TheManualPageNamesEveryOption) {
+  std::ifstream in(LUNAPLAN_MAN_PAGE);
+  std::stringstream page;
+  page << in.rdbuf();
+  ASSERT_FALSE(page.str().empty());
+  for (const OptionRow& row : optionRows()) {
+    for (const char* name : {row.name, row.alias}) {
+      if (!name) continue;
+      std::string roff;
+      for (const char* c = name; *c; ++c)
+        roff += *c == '-' ? std::string("\\-") : std::string(1, *c);
+      EXPECT_NE(page.str().find(roff), std::string::npos) << name;
+    }
+  }
+}
+
 TEST(Completion, TheTableGoesIntoTheScript) {
   std::string script = completionScript("# head\n@COMPLETION_TABLE@\n_lunaplan() { :; }\n");
   EXPECT_EQ(script.rfind("# head\n_lunaplan_subcommands=(\n", 0), 0u) << script;
   EXPECT_NE(script.find("  \"windows   2 --days= --min="), std::string::npos) << script;
-  EXPECT_NE(script.find("  \"next      0 --days= --tsv --json\"\n"), std::string::npos);
+  EXPECT_NE(script.find("  \"next      0 --days= --len= --tsv --json\"\n"), std::string::npos);
   EXPECT_NE(script.find("  \"--doppler full echo off\"\n"), std::string::npos);
   EXPECT_NE(script.find("_lunaplan_file_options=\"--output -o\"\n"), std::string::npos);
   EXPECT_EQ(script.find("@COMPLETION_TABLE@"), std::string::npos);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 
 #include "book/schedfile.h"
@@ -290,6 +291,54 @@ TEST(Subcommands, AnUnreadableStationFileIsAnError) {
   env.now = toUtcMinute(*parseUtcTime("2026-12-20T00:00"));
   env.stations = commandStations(dir);
   EXPECT_EQ(runSubcommand({"next"}, env).code, 0);
+}
+
+}  // namespace
+}  // namespace lunaplan
+
+namespace lunaplan {
+namespace {
+
+// One schedule length for every subcommand (--len, default 60 minutes): how long next lists a
+// schedule as running, how long a calendar event lasts, and how long a schedule of the book
+// keeps a proposal's slot taken.
+TEST(Subcommands, OneScheduleLengthForEverySubcommand) {
+  test::TempDir t;
+  DataDir dir(t.path());
+  t.writeLines("SCHED.LPD", {"QX1AAA,QX2BBB,12,20,0215,144,,,45 min ago,",
+                             "QX1AAA,QX3CCC,12,20,0125,432,,,95 min ago,"});
+  CommandEnv env;
+  env.dir = &dir;
+  env.now = toUtcMinute(*parseUtcTime("2026-12-20T03:00"));
+  env.stations = commandStations(dir);
+  auto running = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), "next");
+    args.push_back("--tsv");
+    CommandResult r = runSubcommand(args, env);
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::string marks;
+    for (const char* at : {"T02:15Z\t", "T01:25Z\t"}) {
+      std::size_t p = r.out.find(at);
+      marks += p == std::string::npos ? '-' : r.out[p + std::strlen(at)];
+    }
+    return marks;  // per schedule: '1' running, '-' not listed
+  };
+  EXPECT_EQ(running({}), "1-");
+  EXPECT_EQ(running({"--len", "30"}), "--");
+  EXPECT_EQ(running({"--len=100"}), "11");
+  EXPECT_NE(runSubcommand({"next", "--json"}, env).out.find("\"running\": true"),
+            std::string::npos);
+
+  auto eventEnd = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), "calendar");
+    CommandResult r = runSubcommand(args, env);
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::size_t p = r.out.find("DTSTART:20261220T021500Z\r\nDTEND:");
+    return p == std::string::npos ? "" : r.out.substr(p + 32, 16);
+  };
+  EXPECT_EQ(eventEnd({}), "20261220T031500Z");
+  EXPECT_EQ(eventEnd({"--len", "90"}), "20261220T034500Z");
+  EXPECT_EQ(parseCommandLine({"propose", "A", "B"}).lengthMinutes, 60);
 }
 
 }  // namespace
