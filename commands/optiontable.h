@@ -1,8 +1,10 @@
 // The subcommands and their options, declared once: the command line is read by this table,
 // and the usage lines, the options in each subcommand's help and the bash completion are
-// written from it. A new option is one row of kOptionRows (optiontable.cpp); the same name
-// may have several rows for different subcommands (--days has other limits for next than
-// for windows), never two rows for one subcommand.
+// written from it. A new option is one row of the table in optiontable.cpp, with its field in
+// CommandLine; the same name may have several rows for different subcommands (--days has
+// other limits for next than for windows), never two rows for one subcommand. A new
+// subcommand is a value of Subcommand, a row of its own here, an entry of help.cpp and its
+// case where the subcommands are run.
 #pragma once
 
 #include <cstddef>

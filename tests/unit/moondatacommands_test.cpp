@@ -184,6 +184,16 @@ TEST(MoonCommand, ErrorsAreOneLineWithTheirCode) {
   EXPECT_EQ(c.run({"forecast", "--days", "2"}).code, 0) << "the Moon alone needs no station";
 }
 
+// moon looks at one minute: in the last days the Moon is computed for it answers, where the
+// subcommands that look days ahead are refused.
+TEST(MoonCommand, TheLastDaysOfTheMoonDates) {
+  Commands c;
+  c.env.now = toUtcMinute(*parseUtcTime("2100-02-27T00:00"));
+  CommandResult r = c.run({"moon", "QX1AAA"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(c.run({"forecast"}).code, 2);
+}
+
 TEST(ForecastCommand, JsonOneObjectADay) {
   Commands c;
   json days = c.runJson({"forecast", "--days", "3", "--json"});
