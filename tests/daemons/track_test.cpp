@@ -661,31 +661,19 @@ TEST(TrackDaemons, ASignalEndsTheRunInTheMiddleOfADrippingAnswer) {
   EXPECT_EQ(p.el, 0);
 }
 
-// A rotator that counts its azimuth from -180 to 180 gets the Moon in that range.
+// A rotator that counts its azimuth from -180 to 180 gets the Moon in that range: at 04:30
+// the Moon stands at 354 degrees, which that rotator calls -6.
 TEST(TrackDaemons, ARotatorOfMinus180To180GetsTheMoonInItsOwnRange) {
   test::TempDir dir;
   writeStations(dir);
   Daemon rotctld(ROTCTLD, {"-C", "min_az=-180,max_az=180"});
-  struct Case {
-    const char* now;
-    double moonAz, sentAz;
-  } cases[] = {{"2026-12-20T04:30", 354.00, -6.00}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.now);
-    Outcome o =
-        track(LUNAPLAN_EXE, dir, {"QX1AAA", "--rotator", rotctld.address(), "--once"}, c.now);
-    EXPECT_EQ(o.code, 0) << o.err;
-    char moon[32];
-    std::snprintf(moon, sizeof moon, "Moon az %.2f", c.moonAz);
-    EXPECT_NE(o.out.find(moon), std::string::npos) << o.out;
-    Position p = rotatorPosition(rotctld);
-    auto settle = Clock::now() + std::chrono::seconds(60);
-    while (std::fabs(p.az - c.sentAz) > 0.011 && Clock::now() < settle) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-      p = rotatorPosition(rotctld);
-    }
-    EXPECT_NEAR(p.az, c.sentAz, 0.011);
-  }
+  Outcome o = track(LUNAPLAN_EXE, dir, {"QX1AAA", "--rotator", rotctld.address(), "--once"},
+                    "2026-12-20T04:30");
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.out.find("Moon az 354.00 el 26.25  rotator az 354.00 el 26.25"), std::string::npos)
+      << o.out;
+  Position p = settledPosition(rotctld, {-6.0, 26.25});
+  EXPECT_NEAR(p.az, -6.0, 0.011);
 }
 
 TEST(TrackDaemons, StationsComeFromTheStationFile) {
