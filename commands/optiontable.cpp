@@ -153,11 +153,9 @@ std::vector<OptionRow> makeOptionRows() {
       option("--freq", "MHZ", frequency(), &CL::freq)
           .takenBy({S::kTrack})
           .withHelp("the frequency the radio is tuned around (with --rig)"),
-      option("--doppler", "", choice({"full", "echo", "off"}), &CL::doppler)
+      option("--doppler", "", choice({"full", "moon", "echo", "off"}), &CL::doppler)
           .takenBy({S::kTrack})
-          .withHelp("full (the default with CALL2): receive so that CALL hears CALL2 on MHZ and "
-                    "transmit so that CALL2 hears MHZ; echo (the default without): receive "
-                    "where the own echoes come back and transmit on MHZ; off: MHZ alone"),
+          .withHelp("how the radio follows the Doppler shift (the modes are above)"),
       option("--step", "DEG", degrees(0, 90), &CL::stepDeg)
           .takenBy({S::kTrack})
           .withDefault("0.5")
@@ -175,7 +173,7 @@ std::vector<OptionRow> makeOptionRows() {
           .withHelp("commands go out only at second SS of each minute"),
       option("--once", "", flag(), &CL::once)
           .takenBy({S::kTrack})
-          .withHelp("one update, then the end (exit 0 done, 1 a daemon failed)"),
+          .withHelp("one update, then the end"),
       option("--duration", "MIN", whole(1, kMaxTrackMinutes), &CL::durationMinutes)
           .takenBy({S::kTrack})
           .withHelp("the minutes to run, {limits} (a week); without it until Ctrl-C or "

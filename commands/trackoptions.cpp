@@ -11,6 +11,7 @@ namespace {
 
 tracking::DopplerMode dopplerMode(const std::string& word, bool partner) {
   if (word == "full") return tracking::DopplerMode::kFull;
+  if (word == "moon") return tracking::DopplerMode::kMoon;
   if (word == "echo") return tracking::DopplerMode::kEcho;
   if (word == "off") return tracking::DopplerMode::kOff;
   return partner ? tracking::DopplerMode::kFull : tracking::DopplerMode::kEcho;

@@ -39,7 +39,7 @@ std::string sampleValue(const OptionRow& row) {
     case ValueKind::kFile:
       return "out.ics";
     case ValueKind::kChoice:
-      return v.choices.at(0);
+      return v.choices.back();
     case ValueKind::kAddress:
       return "localhost";
     case ValueKind::kPointing:
@@ -201,7 +201,7 @@ TEST(Completion, TheTableGoesIntoTheScript) {
   EXPECT_EQ(script.rfind("# head\n_lunaplan_subcommands=(\n", 0), 0u) << script;
   EXPECT_NE(script.find("  \"windows   2 --days= --min="), std::string::npos) << script;
   EXPECT_NE(script.find("  \"next      0 --days= --len= --tsv --json\"\n"), std::string::npos);
-  EXPECT_NE(script.find("  \"--doppler full echo off\"\n"), std::string::npos);
+  EXPECT_NE(script.find("  \"--doppler full moon echo off\"\n"), std::string::npos);
   EXPECT_NE(script.find("_lunaplan_file_options=\"--output -o\"\n"), std::string::npos);
   EXPECT_EQ(script.find("@COMPLETION_TABLE@"), std::string::npos);
 }
