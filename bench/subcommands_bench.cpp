@@ -10,6 +10,7 @@
 #include "commands/moonwindows.h"
 #include "commands/sources.h"
 #include "commands/subcommands.h"
+#include "dates/utctext.h"
 #include "moon/numeric.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "commands/moonwindows.h"
+#include "dates/moondates.h"
 #include "moon/numeric.h"
 #include "sky/ephemeris.h"
 

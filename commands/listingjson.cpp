@@ -6,6 +6,7 @@
 #include "commands/errors.h"
 #include "commands/json.h"
 #include "commands/next.h"
+#include "dates/utctext.h"
 #include "sky/moondata.h"
 #include "stations/moondatabox.h"
 

@@ -8,7 +8,7 @@
 #include "book/schedule.h"
 #include "commands/moonwindows.h"
 #include "commands/stationlookup.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 
 namespace lunaplan {
 

@@ -8,6 +8,7 @@
 #include "commands/json.h"
 #include "commands/moonwindows.h"
 #include "commands/numbertext.h"
+#include "dates/utctext.h"
 #include "sky/moondata.h"
 
 namespace lunaplan {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "commands/stationlookup.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 #include "sky/windows.h"
 
 namespace lunaplan {

@@ -7,7 +7,7 @@
 #include "book/schedule.h"
 #include "commands/booktimes.h"
 #include "commands/stationlookup.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 
 namespace lunaplan {
 

@@ -8,7 +8,7 @@
 
 #include "commands/slots.h"
 #include "commands/stationlookup.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 #include "sky/ephemeris.h"
 #include "sky/station.h"
 #include "sky/windows.h"

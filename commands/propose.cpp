@@ -10,6 +10,7 @@
 #include "commands/numbertext.h"
 #include "commands/proposeadd.h"
 #include "commands/subcommands.h"
+#include "dates/utctext.h"
 #include "sky/radiopath.h"
 
 namespace lunaplan {

@@ -12,7 +12,7 @@
 #include "commands/pairmoon.h"
 #include "commands/slots.h"
 #include "commands/stationlookup.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 
 namespace lunaplan {
 

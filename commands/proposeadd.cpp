@@ -3,6 +3,7 @@
 #include "book/schedfile.h"
 #include "commands/booktimes.h"
 #include "commands/errors.h"
+#include "dates/utctext.h"
 #include "files/dirlock.h"
 
 namespace lunaplan {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commands/booktimes.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 
 namespace lunaplan {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commands/stationlookup.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 #include "files/datadir.h"
 
 namespace lunaplan {

@@ -5,6 +5,7 @@
 #include "commands/columns.h"
 #include "commands/elevations.h"
 #include "commands/errors.h"
+#include "dates/utctext.h"
 #include "moon/numeric.h"
 
 namespace lunaplan {

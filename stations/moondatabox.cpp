@@ -5,8 +5,8 @@
 
 #include "book/schedule.h"
 #include "console/boxes.h"
-#include "moon/moon.h"
-#include "moon/year.h"
+#include "dates/nearestyear.h"
+#include "dates/utctext.h"
 #include "sky/moondata.h"
 #include "stations/stationfile.h"
 
@@ -17,32 +17,13 @@ namespace {
 constexpr char kDegree = static_cast<char>(248);
 constexpr int kLabelWidth = 14;
 constexpr int kColumnWidth = 21;
-// Day number (moon/moon.h) of 1970-01-01, the start of the UTC instants.
-constexpr long kUnixEpochDayNumber = 43040;
 
 // The date and time of the line in the year nearest to today.
-struct LineTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-};
-
-bool leapYear(int y) {
-  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-std::optional<LineTime> lineTime(const MoonDataLine& line, std::time_t now) {
+std::optional<UtcTime> lineTime(const MoonDataLine& line, std::time_t now) {
   std::optional<int> mo = digitsValue(line.mo), day = digitsValue(line.day),
                      time = digitsValue(line.time);
   if (!mo || !day || !time) return std::nullopt;
-  if (*mo < 1 || *mo > 12 || *day < 1 || *time / 100 > 23 || *time % 100 > 59) return std::nullopt;
-  const int year = moon::elevationYear(*mo, *day, moon::todayUtc(now));
-  const int length = *mo == 2 && leapYear(year) ? 29 : monthLength(*mo);
-  if (*day > length) return std::nullopt;
-  return LineTime{year, *mo, *day, *time / 100, *time % 100};
-}
-
-sky::UtcInstant instantOf(const LineTime& t) {
-  const long days = moon::dayNumber(t.year, t.month, t.day) - kUnixEpochDayNumber;
-  return sky::UtcInstant{static_cast<double>(days) * 86400.0 + t.hour * 3600.0 + t.minute * 60.0};
+  return nearestUtcTime(*mo, *day, *time / 100, *time % 100, utcDateOf(now));
 }
 
 }  // namespace
@@ -136,19 +117,14 @@ MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found
                           std::time_t now) {
   MoonDataText out;
   std::vector<std::string> notes;
-  const std::optional<LineTime> when = lineTime(line, now);
+  const std::optional<UtcTime> when = lineTime(line, now);
   const std::optional<double> freq = scheduleFrequencyMhz(line.freq);
   const bool showA = !line.statA.empty(), showB = !line.statB.empty();
   const std::optional<StationCoordinates> a = showA ? found.a : std::nullopt;
   const std::optional<StationCoordinates> b = showB ? found.b : std::nullopt;
 
   out.title = " Moon data ";
-  if (when) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d UTC ", when->year, when->month,
-                  when->day, when->hour, when->minute);
-    out.title += buf;
-  }
+  if (when) out.title += isoDate(*when) + " " + clockTime(*when) + " UTC ";
   if (freq) out.title += format("%g", *freq) + " MHz ";
 
   StationRows table{showA, showB, out.rows};
@@ -160,7 +136,8 @@ MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found
     table.add("Location", where(a), where(b));
   }
   if (when) {
-    sky::MoonData d = sky::moonData(instantOf(*when), freq, skyStation(a), skyStation(b));
+    sky::MoonData d =
+        sky::moonData(sky::utcFromMinutes(toUtcMinute(*when)), freq, skyStation(a), skyStation(b));
     auto cell = [](const std::optional<sky::StationMoonData>& s, auto text) {
       return s ? text(*s) : std::string("-");
     };

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <limits>
 
+#include "dates/utctext.h"
+
 namespace lunaplan::tracking {
 
 namespace {
@@ -48,15 +50,6 @@ std::string position(const Pointing& p) {
   return "az " + fixed(p.azimuthDeg, 2) + " el " + fixed(p.elevationDeg, 2);
 }
 
-UtcSeconds floorDiv(UtcSeconds a, UtcSeconds b) {
-  UtcSeconds q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-int secondOfMinute(UtcSeconds t) {
-  return static_cast<int>(t - 60 * floorDiv(t, 60));
-}
-
 class Loop {
  public:
   Loop(const TrackPlan& plan, const TrackDevices& devices, const MoonAt& moon, TrackClock& clock,
@@ -86,7 +79,7 @@ class Loop {
     std::string actions;
     bool goOn = !devices_.rotator || steerRotator(t, allowed, moon, actions);
     if (goOn && devices_.rig && plan_.frequencyHz) goOn = tuneRig(t, allowed, own, actions);
-    if (!actions.empty()) output_.status(utcText(t) + "  Moon " + position(moon) + actions);
+    if (!actions.empty()) output_.status(secondText(t) + "  Moon " + position(moon) + actions);
     return goOn;
   }
 
@@ -127,7 +120,7 @@ class Loop {
 
   bool tuneRig(UtcSeconds t, bool allowed, const MoonView& own, std::string& actions) {
     RigState& s = rig_;
-    UtcSeconds minute = floorDiv(t, 60);
+    UtcMinute minute = utcMinuteOf(t);
     bool due = plan_.doppler == DopplerMode::kOff ? !s.tunedMinute : s.tunedMinute != minute;
     if (!due || !allowed || t < s.retry.nextTry) return true;
     double partnerRate = 0;
@@ -155,11 +148,11 @@ class Loop {
   void fail(UtcSeconds t, Retry& retry, const std::string& message) {
     failed_ = true;
     if (plan_.once) {
-      output_.problem(utcText(t) + "  " + message);
+      output_.problem(secondText(t) + "  " + message);
       return;
     }
-    output_.problem(utcText(t) + "  " + message + "; next try in " + std::to_string(retry.pauseS) +
-                    " s");
+    output_.problem(secondText(t) + "  " + message + "; next try in " +
+                    std::to_string(retry.pauseS) + " s");
     retry.nextTry = t + retry.pauseS;
     retry.pauseS = std::min(2 * retry.pauseS, kLongestPauseS);
   }
@@ -182,16 +175,6 @@ double separationDeg(const Pointing& a, const Pointing& b) {
   double h = std::pow(std::sin((el2 - el1) / 2), 2) +
              std::cos(el1) * std::cos(el2) * std::pow(std::sin(dAz / 2), 2);
   return 2 * std::asin(std::sqrt(std::min(1.0, h))) / kDegree;
-}
-
-std::string utcText(UtcSeconds t) {
-  std::time_t time = static_cast<std::time_t>(t);
-  std::tm civil{};
-  gmtime_r(&time, &civil);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", civil.tm_year + 1900,
-                civil.tm_mon + 1, civil.tm_mday, civil.tm_hour, civil.tm_min, civil.tm_sec);
-  return text;
 }
 
 int runTracking(const TrackPlan& plan, const TrackDevices& devices, const MoonAt& moon,

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "commands/moonwindows.h"
+#include "dates/utctext.h"
 #include "moon/numeric.h"
 #include "precise.h"
 

@@ -5,6 +5,7 @@
 #include "commands/arguments.h"
 #include "commands/booktimes.h"
 #include "commands/errors.h"
+#include "dates/utctext.h"
 #include "fuzz.h"
 
 using namespace lunaplan;

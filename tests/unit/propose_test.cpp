@@ -15,6 +15,7 @@
 #include "commands/proposeadd.h"
 #include "commands/sources.h"
 #include "commands/subcommands.h"
+#include "dates/utctext.h"
 #include "files/dirlock.h"
 #include "moon/numeric.h"
 #include "sky/instant.h"
