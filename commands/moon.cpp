@@ -7,8 +7,8 @@
 #include "commands/errors.h"
 #include "commands/json.h"
 #include "commands/moonwindows.h"
-#include "commands/numbertext.h"
 #include "dates/utctext.h"
+#include "numbers/fixedtext.h"
 #include "sky/moondata.h"
 
 namespace lunaplan {

@@ -12,16 +12,17 @@ constexpr double kRadians = kPi / 180.0;
 
 }  // namespace
 
-double oneWayDopplerHz(double freqMhz, double rangeRateMs) {
-  return -freqMhz * 1e6 * rangeRateMs / kSpeedOfLightMs;
+double oneWayDopplerHz(double frequencyHz, double rangeRateMs) {
+  return -frequencyHz * rangeRateMs / kSpeedOfLightMs;
 }
 
-double selfEchoDopplerHz(double freqMhz, double rangeRateMs) {
-  return 2.0 * oneWayDopplerHz(freqMhz, rangeRateMs);
+double echoDopplerHz(double frequencyHz, double rangeRateMs) {
+  return 2.0 * oneWayDopplerHz(frequencyHz, rangeRateMs);
 }
 
-double pathDopplerHz(double freqMhz, double rangeRateFromMs, double rangeRateToMs) {
-  return oneWayDopplerHz(freqMhz, rangeRateFromMs) + oneWayDopplerHz(freqMhz, rangeRateToMs);
+double pathDopplerHz(double frequencyHz, double fromRangeRateMs, double toRangeRateMs) {
+  return oneWayDopplerHz(frequencyHz, fromRangeRateMs) +
+         oneWayDopplerHz(frequencyHz, toRangeRateMs);
 }
 
 double pathLossDb(double distanceKm) {

@@ -7,6 +7,7 @@
 #include "console/boxes.h"
 #include "dates/nearestyear.h"
 #include "dates/utctext.h"
+#include "numbers/fixedtext.h"
 #include "sky/moondata.h"
 #include "stations/stationfile.h"
 
@@ -51,17 +52,15 @@ std::optional<double> scheduleFrequencyMhz(const std::string& field) {
 
 namespace {
 
-std::string format(const char* fmt, double value) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, fmt, value);
-  std::string out = buf;
-  // "-0.0" says no more than "0.0".
-  if (out[0] == '-' && out.find_first_of("123456789") == std::string::npos) out.erase(0, 1);
-  return out;
+std::string degrees(double value, int decimals, bool sign = false) {
+  return fixedText(value, decimals, sign) + kDegree;
 }
 
-std::string degrees(const char* fmt, double value) {
-  return format(fmt, value) + kDegree;
+// A frequency of the book's four-character field in MHz, as typed: "1296", "432.1".
+std::string frequencyText(double mhz) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", mhz);
+  return buf;
 }
 
 std::string padded(std::string text, int width) {
@@ -83,8 +82,8 @@ struct StationRows {
 };
 
 std::string location(const StationCoordinates& c) {
-  return format("%.2f", std::fabs(c.latitude)) + (c.latitude < 0 ? " S  " : " N  ") +
-         format("%.2f", std::fabs(c.westLongitude)) + (c.westLongitude < 0 ? " E" : " W");
+  return fixedText(std::fabs(c.latitude), 2) + (c.latitude < 0 ? " S  " : " N  ") +
+         fixedText(std::fabs(c.westLongitude), 2) + (c.westLongitude < 0 ? " E" : " W");
 }
 
 std::optional<sky::Station> skyStation(const std::optional<StationCoordinates>& c) {
@@ -125,7 +124,7 @@ MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found
 
   out.title = " Moon data ";
   if (when) out.title += isoDate(*when) + " " + clockTime(*when) + " UTC ";
-  if (freq) out.title += format("%g", *freq) + " MHz ";
+  if (freq) out.title += frequencyText(*freq) + " MHz ";
 
   StationRows table{showA, showB, out.rows};
   if (showA || showB) {
@@ -145,49 +144,47 @@ MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found
       table.add("Azimuth/El",
                 cell(d.a,
                      [](const sky::StationMoonData& s) {
-                       return degrees("%.1f", s.moon.azimuthDeg) + " / " +
-                              degrees("%.1f", s.moon.elevationDeg);
+                       return degrees(s.moon.azimuthDeg, 1) + " / " +
+                              degrees(s.moon.elevationDeg, 1);
                      }),
                 cell(d.b, [](const sky::StationMoonData& s) {
-                  return degrees("%.1f", s.moon.azimuthDeg) + " / " +
-                         degrees("%.1f", s.moon.elevationDeg);
+                  return degrees(s.moon.azimuthDeg, 1) + " / " + degrees(s.moon.elevationDeg, 1);
                 }));
       auto distance = [](const sky::StationMoonData& s) {
-        return format("%.0f", s.moon.distanceKm) + " km";
+        return fixedText(s.moon.distanceKm, 0) + " km";
       };
       table.add("Distance", cell(d.a, distance), cell(d.b, distance));
       auto rate = [](const sky::StationMoonData& s) {
-        return format("%+.1f", s.moon.rangeRateMs) + " m/s";
+        return fixedText(s.moon.rangeRateMs, 1, true) + " m/s";
       };
       table.add("Range rate", cell(d.a, rate), cell(d.b, rate));
       if (freq) {
         auto echo = [](const sky::StationMoonData& s) {
-          return format("%+.0f", *s.selfEchoDopplerHz) + " Hz";
+          return fixedText(*s.selfEchoDopplerHz, 0, true) + " Hz";
         };
         table.add("Self echo", cell(d.a, echo), cell(d.b, echo));
       }
       auto polarisation = [](const sky::StationMoonData& s) {
-        return degrees("%+.1f", s.polarisationDeg);
+        return degrees(s.polarisationDeg, 1, true);
       };
       table.add("Polarisation", cell(d.a, polarisation), cell(d.b, polarisation));
     }
     if (d.pair) {
       if (d.pair->dopplerAToBHz) {
         out.rows.push_back(padded("Doppler", kLabelWidth) + "A to B " +
-                           format("%+.0f", *d.pair->dopplerAToBHz) + " Hz, B to A " +
-                           format("%+.0f", *d.pair->dopplerBToAHz) + " Hz");
+                           fixedText(*d.pair->dopplerAToBHz, 0, true) + " Hz, B to A " +
+                           fixedText(*d.pair->dopplerBToAHz, 0, true) + " Hz");
       }
       out.rows.push_back(padded("Pol. offset", kLabelWidth) +
-                         degrees("%+.1f", d.pair->polarisationOffsetDeg) + ", mismatch loss " +
-                         format("%.1f", d.pair->mismatchLossDb) + " dB");
+                         degrees(d.pair->polarisationOffsetDeg, 1, true) + ", mismatch loss " +
+                         fixedText(d.pair->mismatchLossDb, 1) + " dB");
     }
-    out.rows.push_back(padded("Moon", kLabelWidth) + "Dec " + degrees("%+.2f", d.moon.decDeg) +
-                       ", " + format("%.0f", d.moon.distanceKm) + " km, path loss " +
-                       format("%.2f", d.moon.pathLossDb) + " dB");
+    out.rows.push_back(padded("Moon", kLabelWidth) + "Dec " + degrees(d.moon.decDeg, 2, true) +
+                       ", " + fixedText(d.moon.distanceKm, 0) + " km, path loss " +
+                       fixedText(d.moon.pathLossDb, 2) + " dB");
     out.rows.push_back(padded("From the Moon", kLabelWidth) + "Sun " +
-                       degrees("%.1f", d.moon.sunSeparationDeg) +
-                       (d.moon.sunClose() ? " NOISE!" : "") + ", galactic centre " +
-                       degrees("%.1f", d.moon.galacticCentreSeparationDeg) +
+                       degrees(d.moon.sunSeparationDeg, 1) + (d.moon.sunClose() ? " NOISE!" : "") +
+                       ", galactic centre " + degrees(d.moon.galacticCentreSeparationDeg, 1) +
                        (d.moon.galacticCentreClose() ? " NOISE!" : ""));
   } else if (line.mo.empty() || line.day.empty() || line.time.empty()) {
     notes.push_back("No date and time: type Mo, Day and Time.");

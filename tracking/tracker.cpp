@@ -1,5 +1,8 @@
 #include "tracking/tracker.h"
 
+#include <erfa.h>
+#include <erfam.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,12 +10,11 @@
 #include <limits>
 
 #include "dates/utctext.h"
+#include "numbers/fixedtext.h"
 
 namespace lunaplan::tracking {
 
 namespace {
-
-constexpr double kDegree = M_PI / 180;
 
 // A device's way back after a failure: the next try not before nextTry, the pause doubled
 // after every failure up to a minute, and back to one second after a success.
@@ -33,21 +35,15 @@ struct RigState {
   Retry retry;
 };
 
-std::string fixed(double value, int decimals) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
 // At least one decimal, and as many as the value has (up to six): "0.0", "-2.25".
 std::string shortDegrees(double value) {
-  std::string text = fixed(value, 6);
+  std::string text = fixedText(value, 6);
   while (text.size() >= 2 && text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
   return text;
 }
 
 std::string position(const Pointing& p) {
-  return "az " + fixed(p.azimuthDeg, 2) + " el " + fixed(p.elevationDeg, 2);
+  return "az " + fixedText(p.azimuthDeg, 2) + " el " + fixedText(p.elevationDeg, 2);
 }
 
 class Loop {
@@ -130,8 +126,8 @@ class Loop {
     Tuning tuning = tuneFor(plan_.doppler, *plan_.frequencyHz, own.rangeRateMs, partnerRate);
     tuning.receiveHz = std::round(tuning.receiveHz);
     tuning.transmitHz = std::round(tuning.transmitHz);
-    std::string text = "rx " + fixed(tuning.receiveHz / 1e6, 6) + " tx " +
-                       fixed(tuning.transmitHz / 1e6, 6) + " MHz";
+    std::string text = "rx " + fixedText(tuning.receiveHz / 1e6, 6) + " tx " +
+                       fixedText(tuning.transmitHz / 1e6, 6) + " MHz";
     if (clock_.stopRequested()) return false;
     DeviceResult r = devices_.rig->tune(tuning);
     if (!r.done()) {
@@ -170,11 +166,11 @@ class Loop {
 }  // namespace
 
 double separationDeg(const Pointing& a, const Pointing& b) {
-  double el1 = a.elevationDeg * kDegree, el2 = b.elevationDeg * kDegree;
-  double dAz = (b.azimuthDeg - a.azimuthDeg) * kDegree;
-  double h = std::pow(std::sin((el2 - el1) / 2), 2) +
-             std::cos(el1) * std::cos(el2) * std::pow(std::sin(dAz / 2), 2);
-  return 2 * std::asin(std::sqrt(std::min(1.0, h))) / kDegree;
+  // Azimuth and elevation as a longitude and a latitude: the angle between two directions
+  // does not depend on which way the longitude is counted.
+  return eraSeps(a.azimuthDeg * ERFA_DD2R, a.elevationDeg * ERFA_DD2R, b.azimuthDeg * ERFA_DD2R,
+                 b.elevationDeg * ERFA_DD2R) *
+         ERFA_DR2D;
 }
 
 int runTracking(const TrackPlan& plan, const TrackDevices& devices, const MoonAt& moon,

@@ -102,5 +102,14 @@ TEST(MoonDataText, ShowsWhatCanBeShown) {
   EXPECT_NE(wide.title.find(" 10.5 MHz "), std::string::npos);
 }
 
+TEST(MoonDataText, AZeroHasNoSign) {
+  // A station's schedule with itself (an echo test): the offset and the loss are zero and
+  // read as such, with neither "+" nor "-".
+  MoonDataText self =
+      moonDataText({"QX1AAA", "QX1AAB", "12", "24", "1200", "1296"}, {kAnna, kAnna}, true, kNow);
+  EXPECT_TRUE(has(self, "Pol. offset   0.0\xf8, mismatch loss 0.0 dB"))
+      << ::testing::PrintToString(self.rows);
+}
+
 }  // namespace
 }  // namespace lunaplan

@@ -12,14 +12,14 @@ constexpr double kRad = 3.14159265358979323846 / 180.0;
 
 TEST(RadioPath, DopplerIsMinusFrequencyTimesRangeRateOverC) {
   // A Moon coming closer at 340 m/s raises the echo at 1296 MHz by about 3 kHz.
-  EXPECT_NEAR(oneWayDopplerHz(1296, -340), 1296e6 * 340 / 299792458.0, 1e-9);
-  EXPECT_NEAR(selfEchoDopplerHz(1296, -340), 2939.63, 0.005);
-  EXPECT_NEAR(selfEchoDopplerHz(10368, 340), -23517.07, 0.005);
-  EXPECT_EQ(selfEchoDopplerHz(144, 0), 0.0);
+  EXPECT_NEAR(oneWayDopplerHz(1296e6, -340), 1296e6 * 340 / 299792458.0, 1e-9);
+  EXPECT_NEAR(echoDopplerHz(1296e6, -340), 2939.63, 0.005);
+  EXPECT_NEAR(echoDopplerHz(10368e6, 340), -23517.07, 0.005);
+  EXPECT_EQ(echoDopplerHz(144e6, 0), 0.0);
   // From A to B: A's one-way shift plus B's.
-  EXPECT_NEAR(pathDopplerHz(432, -200, 150), oneWayDopplerHz(432, -200) + oneWayDopplerHz(432, 150),
-              1e-9);
-  EXPECT_NEAR(pathDopplerHz(432, -200, 150), 72.05, 0.01);
+  EXPECT_NEAR(pathDopplerHz(432e6, -200, 150),
+              oneWayDopplerHz(432e6, -200) + oneWayDopplerHz(432e6, 150), 1e-9);
+  EXPECT_NEAR(pathDopplerHz(432e6, -200, 150), 72.05, 0.01);
 }
 
 TEST(RadioPath, PathLossAgainstPerigee) {
