@@ -27,12 +27,20 @@ double pathDopplerHz(double frequencyHz, double fromRangeRateMs, double toRangeR
 // How much weaker the echo is than with the Moon at perigee: 40 * log10(d / 356 903 km).
 double pathLossDb(double distanceKm);
 
-// The angle of a station's horizontal polarisation as seen on the Moon, the parallactic angle
-// atan2(cos(lat) sin(az), sin(lat) cos(el) - cos(lat) cos(az) sin(el)): latitude north,
-// azimuth from north through east, elevation of the Moon; -180 to 180.
+// The parallactic angle of the Moon at a station, as the astronomers count it (Meeus 14.1,
+// q = atan2(sin H, tan(lat) cos(dec) - sin(dec) cos H)): the angle at the Moon from the
+// direction to the celestial pole to the direction to the station's zenith, positive when the
+// Moon stands west of the meridian; -180 to 180. From the horizontal coordinates it reads
+// atan2(-cos(lat) sin(az), sin(lat) cos(el) - cos(lat) cos(az) sin(el)): latitude north,
+// azimuth from north through east, elevation of the Moon.
+double parallacticAngleDeg(double latitudeDeg, double azimuthDeg, double elevationDeg);
+// An angle of a linear polarisation, which is the same turned by 180 degrees, folded into -90
+// (included) to 90 (excluded).
+double linearAngleDeg(double angleDeg);
+// The spatial polarisation of a station's linear antenna as seen on the Moon: its parallactic
+// angle folded by linearAngleDeg.
 double polarisationAngleDeg(double latitudeDeg, double azimuthDeg, double elevationDeg);
-// The angle between two stations' linear polarisations, A's angle less B's folded into
-// -90 (included) to 90 (excluded): a linear polarisation turned by 180 degrees is the same.
+// The angle between two stations' linear polarisations: A's angle less B's, folded the same.
 double polarisationOffsetDeg(double angleADeg, double angleBDeg);
 // The loss of a linear polarisation received by an antenna turned by the offset:
 // -20 * log10(|cos(offset)|), at most 25 dB (kMismatchFloor).
