@@ -110,106 +110,137 @@ void addNotes(std::vector<std::string>& rows, const std::vector<std::string>& no
   }
 }
 
+// What the box is for: the line's date and time and its frequency, where they are known.
+std::string titleOf(const std::optional<UtcTime>& when, const std::optional<double>& freqMhz) {
+  std::string title = " Moon data ";
+  if (when) title += isoDate(*when) + " " + clockTime(*when) + " UTC ";
+  if (freqMhz) title += frequencyText(*freqMhz) + " MHz ";
+  return title;
+}
+
+// The calls and where the stations are.
+void addStationRows(StationRows& table, const MoonDataLine& line,
+                    const std::optional<StationCoordinates>& a,
+                    const std::optional<StationCoordinates>& b) {
+  if (!table.showA && !table.showB) return;
+  table.add("", line.statA, line.statB);
+  auto where = [](const std::optional<StationCoordinates>& c) {
+    return c ? location(*c) : std::string("not known");
+  };
+  table.add("Location", where(a), where(b));
+}
+
+// Where each station points and what the Moon's motion does to its signals; "-" for a
+// station whose location is not known.
+void addStationMoonRows(StationRows& table, const sky::MoonData& d, bool withFrequency) {
+  if (!d.a && !d.b) return;
+  auto row = [&](const std::string& label, auto text) {
+    auto cell = [&](const std::optional<sky::StationMoonData>& s) {
+      return s ? text(*s) : std::string("-");
+    };
+    table.add(label, cell(d.a), cell(d.b));
+  };
+  row("Azimuth/El", [](const sky::StationMoonData& s) {
+    return degrees(s.moon.azimuthDeg, 1) + " / " + degrees(s.moon.elevationDeg, 1);
+  });
+  row("Distance",
+      [](const sky::StationMoonData& s) { return fixedText(s.moon.distanceKm, 0) + " km"; });
+  row("Range rate", [](const sky::StationMoonData& s) {
+    return fixedText(s.moon.rangeRateMs, 1, true) + " m/s";
+  });
+  if (withFrequency) {
+    row("Self echo", [](const sky::StationMoonData& s) {
+      return fixedText(*s.selfEchoDopplerHz, 0, true) + " Hz";
+    });
+  }
+  row("Polarisation",
+      [](const sky::StationMoonData& s) { return degrees(s.polarisationDeg, 1, true); });
+}
+
+// Between the two stations: the Doppler of the path both ways and their polarisations.
+void addPairRows(std::vector<std::string>& rows, const sky::PairMoonData& pair) {
+  if (pair.dopplerAToBHz) {
+    rows.push_back(padded("Doppler", kLabelWidth) + "A to B " +
+                   fixedText(*pair.dopplerAToBHz, 0, true) + " Hz, B to A " +
+                   fixedText(*pair.dopplerBToAHz, 0, true) + " Hz");
+  }
+  rows.push_back(padded("Pol. offset", kLabelWidth) + degrees(pair.polarisationOffsetDeg, 1, true) +
+                 ", mismatch loss " + fixedText(pair.mismatchLossDb, 1) + " dB");
+}
+
+// The Moon itself: declination, distance, path loss, and its neighbours in the sky.
+void addSkyRows(std::vector<std::string>& rows, const sky::MoonSky& moon) {
+  rows.push_back(padded("Moon", kLabelWidth) + "Dec " + degrees(moon.decDeg, 2, true) + ", " +
+                 fixedText(moon.distanceKm, 0) + " km, path loss " + fixedText(moon.pathLossDb, 2) +
+                 " dB");
+  rows.push_back(padded("From the Moon", kLabelWidth) + "Sun " + degrees(moon.sunSeparationDeg, 1) +
+                 (moon.sunClose() ? " NOISE!" : "") + ", galactic centre " +
+                 degrees(moon.galacticCentreSeparationDeg, 1) +
+                 (moon.galacticCentreClose() ? " NOISE!" : ""));
+}
+
+// The calls shown that EME.PCH does not hold, as one note ("QX8YYY and QX9ZZZ are ...").
+std::optional<std::string> missingStationsNote(const MoonDataLine& line, bool stationFile,
+                                               const std::optional<StationCoordinates>& a,
+                                               const std::optional<StationCoordinates>& b) {
+  const bool showA = !line.statA.empty(), showB = !line.statB.empty();
+  if (!stationFile && (showA || showB)) return "No EME.PCH: no station is known.";
+  std::string missing;
+  if (showA && !a) missing = line.statA;
+  if (showB && !b && line.statB != line.statA) {
+    missing += (missing.empty() ? "" : " and ") + line.statB;
+  }
+  if (missing.empty()) return std::nullopt;
+  return missing + (missing.find(" and ") == std::string::npos ? " is" : " are") +
+         " not in EME.PCH.";
+}
+
+// What the box cannot show, and why.
+std::vector<std::string> notesOf(const MoonDataLine& line, bool dated, bool withFrequency,
+                                 std::optional<std::string> missingStations) {
+  std::vector<std::string> notes;
+  if (!dated) {
+    const bool typed = !line.mo.empty() && !line.day.empty() && !line.time.empty();
+    notes.push_back(typed ? "Mo, Day and Time are not a date and time."
+                          : "No date and time: type Mo, Day and Time.");
+  }
+  if (missingStations) notes.push_back(*missingStations);
+  if (!withFrequency && dated) notes.push_back("Doppler in Hz needs the frequency in MHz in Freq.");
+  return notes;
+}
+
+// At most kMoonDataRows rows of at most kMoonDataWidth characters.
+void fitIntoTheBox(std::vector<std::string>& rows) {
+  if (static_cast<int>(rows.size()) > kMoonDataRows) rows.resize(kMoonDataRows);
+  for (std::string& row : rows) {
+    if (static_cast<int>(row.size()) > kMoonDataWidth) row.resize(kMoonDataWidth);
+  }
+}
+
 }  // namespace
 
 MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found, bool stationFile,
                           std::time_t now) {
-  MoonDataText out;
-  std::vector<std::string> notes;
   const std::optional<UtcTime> when = lineTime(line, now);
   const std::optional<double> freq = scheduleFrequencyMhz(line.freq);
   const bool showA = !line.statA.empty(), showB = !line.statB.empty();
   const std::optional<StationCoordinates> a = showA ? found.a : std::nullopt;
   const std::optional<StationCoordinates> b = showB ? found.b : std::nullopt;
 
-  out.title = " Moon data ";
-  if (when) out.title += isoDate(*when) + " " + clockTime(*when) + " UTC ";
-  if (freq) out.title += frequencyText(*freq) + " MHz ";
-
+  MoonDataText out;
+  out.title = titleOf(when, freq);
   StationRows table{showA, showB, out.rows};
-  if (showA || showB) {
-    table.add("", line.statA, line.statB);
-    auto where = [](const std::optional<StationCoordinates>& c) {
-      return c ? location(*c) : std::string("not known");
-    };
-    table.add("Location", where(a), where(b));
-  }
+  addStationRows(table, line, a, b);
   if (when) {
-    sky::MoonData d =
+    const sky::MoonData d =
         sky::moonData(sky::utcFromMinutes(toUtcMinute(*when)), freq, skyStation(a), skyStation(b));
-    auto cell = [](const std::optional<sky::StationMoonData>& s, auto text) {
-      return s ? text(*s) : std::string("-");
-    };
-    if (d.a || d.b) {
-      table.add("Azimuth/El",
-                cell(d.a,
-                     [](const sky::StationMoonData& s) {
-                       return degrees(s.moon.azimuthDeg, 1) + " / " +
-                              degrees(s.moon.elevationDeg, 1);
-                     }),
-                cell(d.b, [](const sky::StationMoonData& s) {
-                  return degrees(s.moon.azimuthDeg, 1) + " / " + degrees(s.moon.elevationDeg, 1);
-                }));
-      auto distance = [](const sky::StationMoonData& s) {
-        return fixedText(s.moon.distanceKm, 0) + " km";
-      };
-      table.add("Distance", cell(d.a, distance), cell(d.b, distance));
-      auto rate = [](const sky::StationMoonData& s) {
-        return fixedText(s.moon.rangeRateMs, 1, true) + " m/s";
-      };
-      table.add("Range rate", cell(d.a, rate), cell(d.b, rate));
-      if (freq) {
-        auto echo = [](const sky::StationMoonData& s) {
-          return fixedText(*s.selfEchoDopplerHz, 0, true) + " Hz";
-        };
-        table.add("Self echo", cell(d.a, echo), cell(d.b, echo));
-      }
-      auto polarisation = [](const sky::StationMoonData& s) {
-        return degrees(s.polarisationDeg, 1, true);
-      };
-      table.add("Polarisation", cell(d.a, polarisation), cell(d.b, polarisation));
-    }
-    if (d.pair) {
-      if (d.pair->dopplerAToBHz) {
-        out.rows.push_back(padded("Doppler", kLabelWidth) + "A to B " +
-                           fixedText(*d.pair->dopplerAToBHz, 0, true) + " Hz, B to A " +
-                           fixedText(*d.pair->dopplerBToAHz, 0, true) + " Hz");
-      }
-      out.rows.push_back(padded("Pol. offset", kLabelWidth) +
-                         degrees(d.pair->polarisationOffsetDeg, 1, true) + ", mismatch loss " +
-                         fixedText(d.pair->mismatchLossDb, 1) + " dB");
-    }
-    out.rows.push_back(padded("Moon", kLabelWidth) + "Dec " + degrees(d.moon.decDeg, 2, true) +
-                       ", " + fixedText(d.moon.distanceKm, 0) + " km, path loss " +
-                       fixedText(d.moon.pathLossDb, 2) + " dB");
-    out.rows.push_back(padded("From the Moon", kLabelWidth) + "Sun " +
-                       degrees(d.moon.sunSeparationDeg, 1) + (d.moon.sunClose() ? " NOISE!" : "") +
-                       ", galactic centre " + degrees(d.moon.galacticCentreSeparationDeg, 1) +
-                       (d.moon.galacticCentreClose() ? " NOISE!" : ""));
-  } else if (line.mo.empty() || line.day.empty() || line.time.empty()) {
-    notes.push_back("No date and time: type Mo, Day and Time.");
-  } else {
-    notes.push_back("Mo, Day and Time are not a date and time.");
+    addStationMoonRows(table, d, freq.has_value());
+    if (d.pair) addPairRows(out.rows, *d.pair);
+    addSkyRows(out.rows, d.moon);
   }
-  if (!stationFile && (showA || showB)) {
-    notes.push_back("No EME.PCH: no station is known.");
-  } else {
-    std::string missing;
-    if (showA && !a) missing = line.statA;
-    if (showB && !b && line.statB != line.statA) {
-      missing += (missing.empty() ? "" : " and ") + line.statB;
-    }
-    if (!missing.empty()) {
-      notes.push_back(missing + (missing.find(" and ") == std::string::npos ? " is" : " are") +
-                      " not in EME.PCH.");
-    }
-  }
-  if (!freq && when) notes.push_back("Doppler in Hz needs the frequency in MHz in Freq.");
-  addNotes(out.rows, notes);
-  if (static_cast<int>(out.rows.size()) > kMoonDataRows) out.rows.resize(kMoonDataRows);
-  for (std::string& row : out.rows) {
-    if (static_cast<int>(row.size()) > kMoonDataWidth) row.resize(kMoonDataWidth);
-  }
+  addNotes(out.rows, notesOf(line, when.has_value(), freq.has_value(),
+                             missingStationsNote(line, stationFile, a, b)));
+  fitIntoTheBox(out.rows);
   return out;
 }
 
