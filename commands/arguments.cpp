@@ -5,7 +5,6 @@
 
 #include "commands/errors.h"
 #include "dates/utctext.h"
-#include "dates/utctime.h"
 
 namespace lunaplan {
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <set>
 
-#include "commands/moonwindows.h"
 #include "dates/moondates.h"
 #include "moon/numeric.h"
 #include "numbers/fixedtext.h"
+#include "plan/moonwindows.h"
 #include "sky/ephemeris.h"
 
 namespace lunaplan {

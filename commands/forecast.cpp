@@ -8,9 +8,9 @@
 #include "commands/columns.h"
 #include "commands/errors.h"
 #include "commands/json.h"
-#include "commands/moonwindows.h"
 #include "dates/utctext.h"
 #include "numbers/fixedtext.h"
+#include "plan/moonwindows.h"
 #include "sky/moondata.h"
 #include "sky/windows.h"
 

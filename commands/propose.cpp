@@ -3,14 +3,15 @@
 #include <cstdio>
 
 #include "commands/arguments.h"
-#include "commands/booktimes.h"
 #include "commands/columns.h"
 #include "commands/errors.h"
 #include "commands/json.h"
 #include "commands/proposeadd.h"
+#include "commands/sources.h"
 #include "commands/subcommands.h"
 #include "dates/utctext.h"
 #include "numbers/fixedtext.h"
+#include "plan/booktimes.h"
 #include "sky/radiopath.h"
 
 namespace lunaplan {

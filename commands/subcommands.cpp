@@ -10,7 +10,6 @@
 
 #include "book/schedfile.h"
 #include "commands/arguments.h"
-#include "commands/booktimes.h"
 #include "commands/errors.h"
 #include "commands/forecast.h"
 #include "commands/help.h"
@@ -27,6 +26,7 @@
 #include "dates/moondates.h"
 #include "dates/utctext.h"
 #include "moon/numeric.h"
+#include "plan/booktimes.h"
 
 namespace lunaplan {
 
