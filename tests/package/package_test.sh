@@ -36,7 +36,8 @@ fi
 [ "$(dpkg-deb -f "$deb" Package)" = lunaplan ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libstdc++6 libncursesw6; do
+# Hamlib too, which neither executable links: track loads it when it starts.
+for lib in libc6 libstdc++6 libncursesw6 libhamlib; do
   grep -q "$lib" <<<"$depends" || fail "no dependency on $lib: $depends"
 done
 
@@ -49,6 +50,8 @@ for file in usr/bin/lunaplan usr/bin/lunaplan87 usr/share/man/man1/lunaplan.1.gz
   [ -f "$root/$file" ] || fail "$file not in the package"
 done
 for program in lunaplan lunaplan87; do
+  needed=$(readelf -d "$root/usr/bin/$program" | grep NEEDED) || fail "readelf $program"
+  grep -q libhamlib <<<"$needed" && fail "$program links Hamlib: $needed"
   out=$("$root/usr/bin/$program" --version) || fail "$program --version exits $?"
   grep -q "$version" <<<"$out" || fail "$program --version says: $out"
 done
