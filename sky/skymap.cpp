@@ -57,6 +57,24 @@ class ByteCursor {
   std::size_t at_ = 0;
 };
 
+constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+// n float32 values from the front of the bytes, little-endian.
+void readFloats(ByteCursor& in, std::vector<float>& out) {
+  if (kLittleEndian) {
+    const std::string_view raw = in.take(out.size() * 4);
+    if (!out.empty()) std::memcpy(out.data(), raw.data(), raw.size());
+    return;
+  }
+  for (float& v : out) v = in.f32();
+}
+
+bool allFinite(const std::vector<float>& values) {
+  bool finite = true;
+  for (float v : values) finite &= std::isfinite(v);
+  return finite;
+}
+
 bool isPowerOfTwo(std::uint32_t n) {
   return n != 0 && (n & (n - 1)) == 0;
 }
@@ -71,16 +89,6 @@ double brightnessK(const SkySpectrum& spectrum, const SkyComponents& components)
   double sum = 0;
   for (int k = 0; k < kSkyComponents; ++k) sum += spectrum.weights[k] * components[k];
   return spectrum.scale * sum;
-}
-
-SkyComponents SkyMap::pixel(std::size_t i) const {
-  const float* p = &pixels_[i * kSkyComponents];
-  return {p[0], p[1], p[2]};
-}
-
-Vector3 SkyMap::centre(std::size_t i) const {
-  const double* c = &centres_[i * 3];
-  return {c[0], c[1], c[2]};
 }
 
 double SkyMap::lowestMhz() const {
@@ -124,8 +132,12 @@ std::uint64_t skyMapCheckSum(std::string_view bytes) {
   const std::size_t whole = bytes.size() - bytes.size() % 8;
   for (std::size_t i = 0; i < whole; i += 8) {
     std::uint64_t w = 0;
-    for (int b = 0; b < 8; ++b) {
-      w |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i + b])) << (8 * b);
+    if (kLittleEndian) {
+      std::memcpy(&w, bytes.data() + i, 8);
+    } else {
+      for (int b = 0; b < 8; ++b) {
+        w |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i + b])) << (8 * b);
+      }
     }
     h = (h ^ w) * kCheckSumPrime;
   }
@@ -217,15 +229,11 @@ SkyMapParse SkyMapParser::parse(std::string_view bytes) {
     map.bandBeams_.push_back(beam);
   }
   map.pixels_.resize(pixels * components);
-  for (float& v : map.pixels_) {
-    v = in.f32();
-    if (!std::isfinite(v)) return fail("pixel out of range");
-  }
+  readFloats(in, map.pixels_);
+  if (!allFinite(map.pixels_)) return fail("pixel out of range");
   map.band_.resize(bandValues);
-  for (float& v : map.band_) {
-    v = in.f32();
-    if (!std::isfinite(v)) return fail("band out of range");
-  }
+  readFloats(in, map.band_);
+  if (!allFinite(map.band_)) return fail("band out of range");
 
   const T_Healpix_Base<int> base(static_cast<int>(nside), RING, SET_NSIDE);
   map.centres_.resize(pixels * 3);

@@ -40,9 +40,15 @@ class SkyMap {
   int nside() const { return nside_; }
   std::size_t pixelCount() const { return pixels_.size() / kSkyComponents; }
   // The components of a pixel (RING order).
-  SkyComponents pixel(std::size_t i) const;
+  SkyComponents pixel(std::size_t i) const {
+    const float* p = &pixels_[i * kSkyComponents];
+    return {p[0], p[1], p[2]};
+  }
   // The centre of a pixel, a unit vector in galactic coordinates.
-  Vector3 centre(std::size_t i) const;
+  Vector3 centre(std::size_t i) const {
+    const double* c = &centres_[i * 3];
+    return {c[0], c[1], c[2]};
+  }
   // The text at the start of the file: what it holds and where it comes from.
   const std::string& description() const { return description_; }
 
