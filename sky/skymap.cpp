@@ -18,6 +18,11 @@ constexpr std::uint32_t kMaxKnots = 64;
 constexpr std::uint32_t kMaxBeams = 32;
 constexpr std::uint32_t kMaxBandSide = 3600;
 constexpr std::uint32_t kMaxDescription = 1 << 16;
+// The model's frequencies (ln f, f in MHz) lie within 1 kHz and 1 PHz, each at least a
+// millionth of its value above the one before, so that they stay apart as frequencies.
+constexpr double kLowestKnot = -6.9078;   // ln 0.001
+constexpr double kHighestKnot = 20.7233;  // ln 1e9
+constexpr double kLeastKnotStep = 1e-6;
 
 // Reads little-endian numbers from the front of the bytes; a read past the end sets short_.
 class ByteCursor {
@@ -114,7 +119,13 @@ std::optional<SkySpectrum> SkyMap::spectrum(double freqMhz) const {
   };
   SkySpectrum s;
   s.scale = std::exp(curve(0));
-  for (int k = 0; k < kSkyComponents; ++k) s.weights[k] = curve(1 + k);
+  bool finite = std::isfinite(s.scale);
+  for (int k = 0; k < kSkyComponents; ++k) {
+    s.weights[k] = curve(1 + k);
+    finite = finite && std::isfinite(s.weights[k]);
+  }
+  // Coefficients too large for a number give no spectrum rather than an infinite sky.
+  if (!finite) return std::nullopt;
   return s;
 }
 
@@ -213,7 +224,10 @@ SkyMapParse SkyMapParser::parse(std::string_view bytes) {
   }
   for (std::uint32_t i = 0; i < knots; ++i) {
     const double x = in.f64();
-    if (!finite(x) || (i > 0 && !(x > map.knots_.back()))) return fail("frequencies out of order");
+    if (!(x >= kLowestKnot && x <= kHighestKnot)) return fail("frequencies out of range");
+    if (i > 0 && !(x >= map.knots_.back() + kLeastKnotStep)) {
+      return fail("frequencies out of order");
+    }
     map.knots_.push_back(x);
   }
   map.coefficients_.resize(coefficients);

@@ -87,6 +87,9 @@ TEST(SkyMapFile, SmallMapReadsAsWritten) {
   EXPECT_DOUBLE_EQ(parsed.map->pixel(7)[0], 7);
   // T = 2 * (1 * 7 + 0.5 * 0 + 0 * 0)
   EXPECT_NEAR(brightnessK(*parsed.map->spectrum(100), parsed.map->pixel(7)), 14, 1e-12);
+  // A scale too large for a number: no spectrum rather than an infinite sky.
+  c.coefficients[0] = 1e6;
+  EXPECT_FALSE(parseSkyMap(test::skyMapBytes(c)).map->spectrum(100));
   const Vector3 c0 = parsed.map->centre(0);
   EXPECT_NEAR(c0[0] * c0[0] + c0[1] * c0[1] + c0[2] * c0[2], 1, 1e-12);
 }
