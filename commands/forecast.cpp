@@ -6,7 +6,8 @@
 #include "commands/columns.h"
 #include "commands/errors.h"
 #include "commands/json.h"
-#include "commands/numbertext.h"
+#include "dates/utctext.h"
+#include "numbers/fixedtext.h"
 #include "plan/forecastdays.h"
 #include "sky/moondata.h"
 
@@ -14,12 +15,7 @@ namespace lunaplan {
 
 namespace {
 
-// 0 for Monday ... 6 for Sunday; 1970-01-01 was a Thursday.
-int weekday(UtcMinute dayStart) {
-  const long long days = dayStart / kMinutesPerDay;
-  return static_cast<int>(((days + 3) % 7 + 7) % 7);
-}
-
+// By ISO weekday less 1.
 const char* const kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
 std::optional<std::pair<StationPosition, StationPosition>> pairOf(const ForecastRequest& r,
@@ -76,7 +72,7 @@ std::string forecastReport(const ForecastRequest& r, const StationLookup& statio
   }
   table.header.push_back("");
   for (const ForecastDay& d : days) {
-    const int wd = weekday(d.start);
+    const int wd = isoWeekday(d.start) - 1;
     std::vector<std::string> row = {
         isoDate(fromUtcMinute(d.start)),   kWeekdays[wd],
         fixedText(d.moon.decDeg, 1, true), fixedText(d.moon.distanceKm, 0),

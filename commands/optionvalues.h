@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "commands/commandline.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 #include "tracking/hamlibdevices.h"
 #include "tracking/tracker.h"
 

@@ -4,10 +4,11 @@
 #include "commands/columns.h"
 #include "commands/errors.h"
 #include "commands/json.h"
-#include "commands/numbertext.h"
 #include "commands/proposeadd.h"
 #include "commands/sources.h"
 #include "commands/subcommands.h"
+#include "dates/utctext.h"
+#include "numbers/fixedtext.h"
 
 namespace lunaplan {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 #include "plan/proposals.h"
 
 namespace lunaplan {

@@ -25,6 +25,8 @@
 #include "commands/trackmoon.h"
 #include "commands/usage.h"
 #include "commands/windows.h"
+#include "dates/moondates.h"
+#include "dates/utctext.h"
 #include "plan/booktimes.h"
 
 namespace lunaplan {

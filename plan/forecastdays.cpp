@@ -12,7 +12,7 @@ namespace lunaplan {
 std::vector<ForecastDay> forecastDays(
     UtcMinute now, int days,
     const std::optional<std::pair<StationPosition, StationPosition>>& pair) {
-  const UtcMinute first = now - ((now % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
+  const UtcMinute first = dayStartOf(now);
   const UtcMinute end = first + static_cast<UtcMinute>(days) * kMinutesPerDay;
   std::vector<ForecastDay> out;
   for (UtcMinute m = first; m < end; m += kMinutesPerDay) {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 #include "plan/stationlookup.h"
 #include "sky/moondata.h"
 

@@ -22,7 +22,7 @@ Proposal describeSlot(const ProposeRequest& r, const PairMoon& moon, UtcMinute s
   p.moon = moon.slot(start, r.lengthMinutes);
   p.pathLossDb = sky::pathLossDb(p.moon.distanceKm);
   if (r.freqMhz) {
-    p.dopplerHz = sky::pathDopplerHz(*r.freqMhz, p.moon.rangeRateAMs, p.moon.rangeRateBMs);
+    p.dopplerHz = sky::pathDopplerHz(*r.freqMhz * 1e6, p.moon.rangeRateAMs, p.moon.rangeRateBMs);
   }
   return p;
 }

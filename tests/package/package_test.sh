@@ -46,7 +46,7 @@ dpkg-deb -x "$deb" "$root"
 for file in usr/bin/lunaplan usr/bin/lunaplan87 usr/share/man/man1/lunaplan.1.gz \
   usr/share/man/man1/lunaplan87.1.gz usr/share/bash-completion/completions/lunaplan \
   usr/share/bash-completion/completions/lunaplan87 usr/share/doc/lunaplan/copyright \
-  usr/share/doc/lunaplan/changelog.gz; do
+  usr/share/doc/lunaplan/changelog.gz usr/share/lunaplan/skymap.bin; do
   [ -f "$root/$file" ] || fail "$file not in the package"
 done
 for program in lunaplan lunaplan87; do
@@ -55,6 +55,9 @@ for program in lunaplan lunaplan87; do
   out=$("$root/usr/bin/$program" --version) || fail "$program --version exits $?"
   grep -q "$version" <<<"$out" || fail "$program --version says: $out"
 done
+cmp -s "$root/usr/share/lunaplan/skymap.bin" "$(dirname "$0")/../../data/skymap.bin" ||
+  fail "the packaged sky map differs from data/skymap.bin"
+grep -q '^License: GPL-2+' "$root/usr/share/doc/lunaplan/copyright" || fail "the copyright's licence"
 gzip -dc "$root/usr/share/man/man1/lunaplan.1.gz" | grep -q '^\.TH' || fail "the manual page"
 bash -c "source '$root/usr/share/bash-completion/completions/lunaplan' && complete -p lunaplan" \
   >/dev/null || fail "the completion does not load"

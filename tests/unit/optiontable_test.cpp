@@ -181,7 +181,7 @@ namespace {
 
 // The manual page names every option of the table (as roff writes it, "\-\-len").
 TEST(Usage, TheManualPageNamesEveryOption) {
-  std::ifstream in(LUNAPLAN_MAN_PAGE);
+  std::ifstream in(LUNAPLAN_SOURCE_DIR "/man/lunaplan.1");
   std::stringstream page;
   page << in.rdbuf();
   ASSERT_FALSE(page.str().empty());
