@@ -17,13 +17,35 @@ using CL = CommandLine;
 
 const SubcommandRow kSubcommandRows[] = {
     // next's call is looked for in the book, where a station need not have a location.
-    {"next", S::kNext, "[CALL]", 0, 1, "", false},
-    {"windows", S::kWindows, "CALL1 CALL2", 2, 2, "windows needs two calls", true},
-    {"calendar", S::kCalendar, "", 0, 0, "", false},
-    {"moon", S::kMoon, "CALL1 [CALL2]", 1, 2, "moon needs a call", true},
-    {"forecast", S::kForecast, "[CALL1 CALL2]", 0, 2, "", true},
-    {"propose", S::kPropose, "CALL1 CALL2", 2, 2, "propose needs two calls", true},
-    {"track", S::kTrack, "CALL [CALL2]", 1, 2, "track needs the own call", true},
+    {"next", S::kNext, "[CALL]", 0, 1, "", false,
+     "the schedules due from now (UTC) over the next N days (default 7, at most 182), in date "
+     "order, with both stations' Moon elevations (\"-\" when EME.PCH does not know the "
+     "station) and those still running; with CALL only that station's"},
+    {"windows", S::kWindows, "CALL1 CALL2", 2, 2, "windows needs two calls", true,
+     "the times over the next N days (default 3, at most 366) in which the Moon stands at EL "
+     "degrees (default 0) or higher at both stations of EME.PCH; --min-a and --min-b set one "
+     "station's own minimum, --max-a and --max-b its maximum (default 90). Sampled at least "
+     "every MIN minutes (default 5, 1 to 60: the shortest window sure to be found), each edge "
+     "exact to the minute, with the highest common elevation"},
+    {"calendar", S::kCalendar, "", 0, 0, "", false,
+     "the book as an iCalendar file on standard output or into FILE: one event per dated "
+     "schedule at its UTC time, as long as a schedule lasts (--len, default 60 minutes, for "
+     "next and propose too)"},
+    {"moon", S::kMoon, "CALL1 [CALL2]", 1, 2, "moon needs a call", true,
+     "the Moon data now (or at --at, UTC) for one or two stations: azimuth, elevation, "
+     "distance, range rate, Doppler at --freq MHz, polarisation, path loss and the Moon's "
+     "distance from the Sun and the galactic centre"},
+    {"forecast", S::kForecast, "[CALL1 CALL2]", 0, 2, "", true,
+     "the coming N days (default 30, at most 366), one line a UTC day: the Moon's declination, "
+     "distance, path loss and Sun distance at 00:00 UTC, and for two stations their minutes of "
+     "common window and its height"},
+    {"propose", S::kPropose, "CALL1 CALL2", 2, 2, "propose needs two calls", true,
+     "free slots for a schedule of two stations in the times both see the Moon, clear of both "
+     "stations' schedules in the book, with the Moon's data; --add K adds proposal K to the "
+     "book"},
+    {"track", S::kTrack, "CALL [CALL2]", 1, 2, "track needs the own call", true,
+     "the rotator on the Moon through rotctld and the radio on its Doppler shift through "
+     "rigctld, for CALL of EME.PCH (and CALL2); one line per update"},
 };
 
 // The default of --len: one length of a schedule for every subcommand.

@@ -3,8 +3,8 @@
 // written from it. A new option is one row of the table in optiontable.cpp, with its field in
 // CommandLine; the same name may have several rows for different subcommands (--days has
 // other limits for next than for windows), never two rows for one subcommand. A new
-// subcommand is a value of Subcommand, a row of its own here, an entry of help.cpp and its
-// case where the subcommands are run.
+// subcommand is a value of Subcommand, a row of kSubcommandRows (with the summary --help
+// gives), an entry of help.cpp and its case where the subcommands are run.
 #pragma once
 
 #include <cstddef>
@@ -98,6 +98,7 @@ struct SubcommandRow {
   std::size_t maxCalls;    // and may take
   const char* fewCalls;    // the message when it has fewer: "windows needs two calls"
   bool stationCalls;       // its calls are stations of EME.PCH (the completion offers them)
+  const char* summary;     // what it does, in the program's --help
 };
 
 const std::vector<OptionRow>& optionRows();

@@ -136,58 +136,30 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
 }  // namespace
 
 std::string usageText(const char* program) {
-  std::string p = program;
+  const std::string p = program;
   std::string usage = "Usage: " + p + "              the schedule book, full screen\n";
   for (const SubcommandRow& sub : subcommandRows()) usage += usageLines(sub, p, "       ");
-  return usage + "       " + p + " --help | --version\n" +
-         "\n"
-         "A schedule book for earth-moon-earth contacts. Run it in the directory that holds\n"
-         "your SCHED.LPD, INDEX.LPD and EME.PCH; the full-screen book needs a terminal of\n"
-         "80 x 25 or more. Press F1 inside it for the keys, Alt-X to leave it.\n"
-         "\n"
-         "Subcommands (they read SCHED.LPD and EME.PCH and never write the program's files,\n"
-         "except propose --add, which adds one schedule to SCHED.LPD):\n"
-         "  next      the schedules due from now (UTC) over the next N days (default 7, at\n"
-         "            most 182), in date order, with both stations' Moon elevations (\"-\"\n"
-         "            when EME.PCH does not know the station) and those still running; with\n"
-         "            CALL only that station's; --tsv for scripts\n"
-         "  windows   the times over the next N days (default 3, at most 366) in which the\n"
-         "            Moon stands at EL degrees (default 0) or higher at both stations of\n"
-         "            EME.PCH; --min-a and --min-b set one station's own minimum, --max-a and\n"
-         "            --max-b its maximum (default 90). Sampled at least every MIN minutes\n"
-         "            (default 5, 1 to 60: the shortest window sure to be found), each edge\n"
-         "            exact to the minute, with the highest common elevation; --tsv adds\n"
-         "            both stations' azimuths at start and end\n"
-         "  calendar  the book as an iCalendar file on standard output or into FILE: one\n"
-         "            event per dated schedule at its UTC time, as long as a schedule lasts\n"
-         "            (--len, default 60 minutes, for next and propose too)\n"
-         "  moon      the Moon data now (or at --at, UTC) for one or two stations: azimuth,\n"
-         "            elevation, distance, range rate, Doppler at --freq MHz, polarisation,\n"
-         "            path loss and the Moon's distance from the Sun and the galactic centre\n"
-         "  forecast  the coming N days (default 30, at most 366), one line a UTC day: the\n"
-         "            Moon's declination, distance, path loss and Sun distance at 00:00 UTC,\n"
-         "            and for two stations their minutes of common window and its height\n"
-         "  propose   free slots for a schedule of two stations in the times both see the\n"
-         "            Moon, clear of both stations' schedules in the book, with the Moon's\n"
-         "            data; --add K adds proposal K to the book\n"
-         "  track     the rotator on the Moon through rotctld and the radio on its Doppler\n"
-         "            shift through rigctld, for CALL of EME.PCH (and CALL2); one line per\n"
-         "            update\n"
-         "--json (" +
-         subcommandsTaking("--json") +
-         ") writes JSON for scripts.\n"
-         "\n"
-         "The subcommands compute the Moon precisely (ERFA, to about 0.01 degree); F2 in the\n"
-         "book keeps its classic arithmetic in whole degrees.\n"
-         "\n"
-         "\"" +
-         p +
-         " SUBCOMMAND --help\" says what a subcommand prints and takes.\n"
-         "\n"
-         "Schedules carry no year: a date is taken in the year that puts it nearest to today.\n"
-         "Without SCHED.LPD, next, calendar and propose stop with an error. Exit codes: 0 done,\n"
-         "1 a file could not be read or written, a call is unknown or a proposal cannot be\n"
-         "added, 2 a wrong command line.\n";
+  return usage + "       " + p + " --help | --version\n\n" +
+         wrappedText(
+             "A schedule book for earth-moon-earth contacts. Run it in the directory "
+             "that holds your SCHED.LPD, INDEX.LPD and EME.PCH; the full-screen book "
+             "needs a terminal of 80 x 25 or more. Press F1 inside it for the keys, "
+             "Alt-X to leave it.\n\n"
+             "Subcommands (they read SCHED.LPD and EME.PCH and never write the "
+             "program's files, except propose --add, which adds one schedule to "
+             "SCHED.LPD):") +
+         subcommandSummaries() +
+         wrappedText("--tsv (" + subcommandsTaking("--tsv") +
+                     ") writes tab-separated values, --json (" + subcommandsTaking("--json") +
+                     ") JSON, for scripts.\n\n"
+                     "The subcommands compute the Moon precisely (ERFA, to about 0.01 degree); F2 "
+                     "in the book keeps its classic arithmetic in whole degrees.\n\n\"" +
+                     p +
+                     " SUBCOMMAND --help\" says what a subcommand prints and takes.\n\n"
+                     "Schedules carry no year: a date is taken in the year that puts it nearest "
+                     "to today. Without SCHED.LPD, next, calendar and propose stop with an error. "
+                     "Exit codes: 0 done, 1 a file could not be read or written, a call is "
+                     "unknown or a proposal cannot be added, 2 a wrong command line.");
 }
 
 CommandResult runSubcommand(const std::vector<std::string>& args, const CommandEnv& env) {

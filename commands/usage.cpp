@@ -99,6 +99,32 @@ std::string optionsHelp(Subcommand command) {
   return out;
 }
 
+std::string subcommandSummaries() {
+  constexpr std::size_t kColumn = 12;
+  std::string out;
+  for (const SubcommandRow& sub : subcommandRows()) {
+    std::string line = "  " + std::string(sub.name);
+    line.resize(std::max(line.size() + 2, kColumn), ' ');
+    out += wrapped(splitWords(sub.summary), line, kColumn);
+  }
+  return out;
+}
+
+std::string wrappedText(const std::string& text, std::size_t indent) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find("\n\n", at);
+    if (end == std::string::npos) end = text.size();
+    std::string paragraph = text.substr(at, end - at);
+    for (char& c : paragraph) {
+      if (c == '\n') c = ' ';
+    }
+    out += (out.empty() ? "" : "\n") + wrapped(splitWords(paragraph), "", indent);
+    at = end + 2;
+  }
+  return out;
+}
+
 std::string subcommandsTaking(const std::string& option) {
   std::string out;
   for (const SubcommandRow& sub : subcommandRows()) {

@@ -18,6 +18,13 @@ std::string usageLines(const SubcommandRow& sub, const std::string& program,
 // it does, its limits and its default, in the table's order.
 std::string optionsHelp(Subcommand command);
 
+// "  next      the schedules due ...": each subcommand's summary, beside its name.
+std::string subcommandSummaries();
+
+// The text laid out in lines within 80 columns; an empty line (two line ends) parts two
+// paragraphs, and every line after the first of a paragraph starts with indent blanks.
+std::string wrappedText(const std::string& text, std::size_t indent = 0);
+
 // The subcommands that take the option, "next, windows, moon, forecast, propose".
 std::string subcommandsTaking(const std::string& option);
 

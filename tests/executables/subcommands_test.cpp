@@ -305,12 +305,15 @@ TEST(Subcommands, HelpListsThem) {
     Result r = run(exe, dir.path(), {"--help"});
     EXPECT_EQ(r.code, 0);
     for (const char* word : {" next [CALL] [--days N] [--len MIN] [--tsv | --json]",
-                             " windows CALL1 CALL2", " calendar [-o FILE]", "SUBCOMMAND --help",
-                             "--json (next, windows, moon, forecast, propose) writes JSON"}) {
+                             " windows CALL1 CALL2", " calendar [-o FILE]", "SUBCOMMAND --help"}) {
       EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
+    std::string text = r.out;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    EXPECT_NE(text.find("--json (next, windows, moon, forecast, propose) JSON"), std::string::npos);
     // The usage lines name the program once for the book, once for each subcommand and once
-    // for --help, never on a line that continues one, and stay within 80 columns.
+    // for --help, never on a line that continues one, and the whole help stays within 80
+    // columns.
     const std::string name = exe == kExecutables[0] ? "lunaplan" : "lunaplan87";
     const std::string usage = r.out.substr(0, r.out.find("\n\n"));
     std::size_t names = 0;
@@ -319,9 +322,9 @@ TEST(Subcommands, HelpListsThem) {
       ++names;
     }
     EXPECT_EQ(names, 9u) << usage;
-    for (std::size_t at = 0, end; at < usage.size(); at = end + 1) {
-      end = std::min(usage.find('\n', at), usage.size());
-      EXPECT_LE(end - at, 80u) << usage.substr(at, end - at);
+    for (std::size_t at = 0, end; at < r.out.size(); at = end + 1) {
+      end = std::min(r.out.find('\n', at), r.out.size());
+      EXPECT_LE(end - at, 80u) << r.out.substr(at, end - at);
     }
     EXPECT_TRUE(dir.names().empty());
   }

@@ -75,6 +75,7 @@ TEST(OptionTable, OneRowPerOptionAndSubcommand) {
   for (const SubcommandRow& sub : subcommandRows()) {
     EXPECT_TRUE(isSubcommand(sub.name));
     EXPECT_LE(sub.minCalls, sub.maxCalls);
+    EXPECT_NE(std::string(sub.summary), "") << sub.name;
     EXPECT_EQ(parseCommandLine({sub.name, "--help"}).command, sub.command);
   }
 }
