@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -28,6 +29,7 @@
 #include "console/cellstyle.h"
 #include "console/cp437.h"
 #include "console/keydecoder.h"
+#include "console/keyreader.h"
 #include "console/renderer.h"
 #include "console/terminaldescription.h"
 
@@ -35,10 +37,25 @@ namespace lunaplan {
 
 namespace {
 
-// How long the rest of an escape sequence may take to arrive.
-constexpr int kEscapeWaitMs = 100;
 // What nextByte returns when the terminal changed its size.
-constexpr int kResized = -2;
+constexpr int kResized = ByteSource::kRedraw;
+static_assert(ByteSource::kNoByte == ERR, "no byte within the wait is ncurses' ERR");
+
+// The speed of the line in bits a second, or 0 for a fast one: 38400 is what a
+// pseudo-terminal says, whatever it takes.
+int lineSpeed(int fd) {
+  struct termios modes;
+  if (tcgetattr(fd, &modes) != 0) return 0;
+  static const std::pair<speed_t, int> kSlow[] = {
+      {B50, 50},     {B75, 75},     {B110, 110},   {B134, 134},    {B150, 150},
+      {B200, 200},   {B300, 300},   {B600, 600},   {B1200, 1200},  {B1800, 1800},
+      {B2400, 2400}, {B4800, 4800}, {B9600, 9600}, {B19200, 19200}};
+  const speed_t speed = cfgetospeed(&modes);
+  for (const auto& [code, bits] : kSlow) {
+    if (speed == code) return bits;
+  }
+  return 0;
+}
 
 // xterm's own meta mode sends Alt-X as the letter with bit 7 set, which in UTF-8 mode is
 // indistinguishable from a typed letter (Alt-X and o-slash both arrive as C3 B8). Its
@@ -148,7 +165,7 @@ bool checkTerminal(int fd) {
 
 }  // namespace
 
-struct TerminalFrontend::Impl {
+struct TerminalFrontend::Impl : ByteSource {
   SCREEN* term = nullptr;
   FILE* in = nullptr;
   FILE* out = nullptr;
@@ -157,8 +174,8 @@ struct TerminalFrontend::Impl {
   bool tooSmall = false;
   bool xtermMeta = false;
   TerminalDescription desc;
-  NamedKeys namedKeys;  // the key sequences of the terminal's description
-  std::string pending;
+  KeyReader reader{escapeWaitMs(std::getenv("ESCDELAY"))};
+  int held = -1;  // a byte read as the program was continued, for the next read
   // ncurses reads the keys through a window of one cell that is never drawn on, so that
   // reading never redraws anything; the screen is written by the renderer.
   WINDOW* input = nullptr;
@@ -168,7 +185,17 @@ struct TerminalFrontend::Impl {
   TerminalView view;
   std::vector<std::pair<int, struct sigaction>> savedSignals;
 
+  // On a slow line, when the last bytes sent will have gone out: keys typed until then are
+  // handled before the screen is drawn again.
+  int bitsPerSecond = 0;
+  std::chrono::steady_clock::time_point lineFree;
+
   void send(const std::string& bytes) {
+    if (bitsPerSecond > 0 && !bytes.empty()) {
+      auto now = std::chrono::steady_clock::now();
+      lineFree = std::max(now, lineFree) +
+                 std::chrono::microseconds(bytes.size() * 10 * 1000000 / bitsPerSecond);
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
       ssize_t n = ::write(fileno(out), bytes.data() + done, bytes.size() - done);
@@ -198,7 +225,8 @@ struct TerminalFrontend::Impl {
     if (tooSmall) {
       // Whatever was typed while the notice was shown is thrown away, read or not.
       flushinp();
-      pending.clear();
+      reader.discard();
+      held = -1;
       tooSmall = false;
     }
     apply(renderUpdate(view, s, desc));
@@ -214,9 +242,34 @@ struct TerminalFrontend::Impl {
     return true;
   }
 
+  int next(int waitMs) override { return nextByte(waitMs); }
+
+  bool waiting() override {
+    if (held >= 0) return true;
+    struct pollfd ready = {fileno(in), POLLIN, 0};
+    return ::poll(&ready, 1, 0) > 0;
+  }
+
+  // Whether keys wait to be handled before the screen is drawn: keys typed ahead, and on a
+  // slow line those that arrive while the last update is still going out.
+  bool keysWaiting() {
+    if (reader.keysWaiting(*this)) return true;
+    if (bitsPerSecond == 0) return false;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        lineFree - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    struct pollfd ready = {fileno(in), POLLIN, 0};
+    return ::poll(&ready, 1, static_cast<int>(left.count()) + 1) > 0;
+  }
+
   // The next input byte, ERR after waitMs (-1 waits for ever), or kResized when the screen
   // is to be drawn again (a resize, or a continue after a stop).
   int nextByte(int waitMs) {
+    if (held >= 0) {
+      int ch = held;
+      held = -1;
+      return ch;
+    }
     for (;;) {
       int slice = waitMs;
       if (waitMs < 0) {
@@ -242,7 +295,7 @@ struct TerminalFrontend::Impl {
       }
       if (continued()) {
         forgetScreen();
-        if (ch >= 0 && ch <= 255) pending += static_cast<char>(ch);
+        if (ch >= 0 && ch <= 255) held = ch;
         return kResized;
       }
       if (ch == ERR && slice < 0) {
@@ -257,7 +310,7 @@ struct TerminalFrontend::Impl {
 
   // While the notice is shown every key is thrown away, with one bell for each burst.
   void swallowKeys() {
-    pending.clear();
+    reader.discard();
     int ch = nextByte(-1);
     while (ch >= 0) ch = nextByte(0);
     if (ch == ERR) beep();
@@ -270,10 +323,12 @@ struct TerminalFrontend::Impl {
   void readDescription() {
     const char* codeset = nl_langinfo(CODESET);
     desc = describeTerminal(codeset && std::strcmp(codeset, "UTF-8") == 0);
-    namedKeys.clear();
+    NamedKeys named;
     for (const KeyCapability& k : keyCapabilities()) {
-      if (const char* bytes = capability(k.name)) namedKeys.push_back(NamedKey{bytes, k.key});
+      if (const char* bytes = capability(k.name)) named.push_back(NamedKey{bytes, k.key});
     }
+    reader.setNamedKeys(std::move(named));
+    bitsPerSecond = lineSpeed(fileno(out));
   }
 
   // The reset string of the signal handler: attributes off, cursor shown, normal screen.
@@ -385,31 +440,17 @@ TerminalFrontend::~TerminalFrontend() {
 Key TerminalFrontend::readKey(const Screen& screen) {
   Impl& t = *impl_;
   for (;;) {
-    if (!t.pending.empty()) {
-      DecodeResult r = decodeKey(t.pending, false, t.namedKeys);
-      if (r.status == DecodeResult::kIncomplete) {
-        int ch = t.nextByte(kEscapeWaitMs);
-        if (ch == kResized) {
-          if (!t.render(screen)) t.pending.clear();
-          continue;
-        }
-        if (ch != ERR) {
-          t.pending += static_cast<char>(ch);
-          continue;
-        }
-        r = decodeKey(t.pending, true, t.namedKeys);
-      }
-      if (r.length == 0) r.length = 1;
-      t.pending.erase(0, r.length);
-      if (r.status == DecodeResult::kKey) return r.key;
-      continue;
-    }
-    if (!t.render(screen)) {
+    // Keys that are waiting are handled before the screen is drawn (typeahead): the screen
+    // after the last of them is the one to see. Never those typed behind the too-small
+    // notice: the drawing that takes the notice away throws them away.
+    const bool fits = LINES >= Screen::kRows && COLS >= Screen::kCols;
+    if ((!fits || t.tooSmall || !t.keysWaiting()) && !t.render(screen)) {
       t.swallowKeys();
       continue;
     }
-    int ch = t.nextByte(-1);
-    if (ch != kResized) t.pending += static_cast<char>(ch);
+    std::optional<Key> key = t.reader.read(t);
+    if (key) return *key;
+    if (!t.render(screen)) t.reader.discard();  // a resize: drawn again, and read on
   }
 }
 
@@ -432,11 +473,11 @@ void TerminalFrontend::show(const Screen& screen) {
 
 void TerminalFrontend::discardKeys() {
   Impl& t = *impl_;
-  t.pending.clear();
+  t.reader.discard();
   // Every byte that is there now; a resize met on the way is drawn at the next key read.
   int ch = t.nextByte(0);
   while (ch >= 0 || ch == kResized) {
-    if (ch == kResized) t.pending.clear();
+    if (ch == kResized) t.reader.discard();
     ch = t.nextByte(0);
   }
 }
