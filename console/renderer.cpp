@@ -6,8 +6,8 @@
 //   or of one character, is repeated (rep) or erased and jumped over (ech), whichever is
 //   shortest.
 // - The cursor takes the shortest way the terminal offers: a carriage return, a carriage
-//   return and a line down, a move along the row, or an address (ECMA-48's without its
-//   column when that is the first).
+//   return and a line down (a line feed alone where the line adds the return), a move along
+//   the row, or an address (ECMA-48's without its column when that is the first).
 // - The pen is kept from one update to the next, so that an update never ends with a reset
 //   and a typed character costs a byte or a few.
 #include "console/renderer.h"
@@ -126,7 +126,9 @@ class Writer {
     }
     if (known && row == fromRow + 1 && col == 0 && !t.carriageReturn.empty() &&
         !t.cursorDown.empty()) {
-      consider(t.carriageReturn + t.cursorDown);
+      // Where the line adds the carriage return to a line feed, the line feed alone.
+      consider(t.lineFeedReturns && t.cursorDown == "\n" ? t.cursorDown
+                                                         : t.carriageReturn + t.cursorDown);
     }
     return best;
   }

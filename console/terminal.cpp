@@ -329,6 +329,9 @@ struct TerminalFrontend::Impl : ByteSource {
     }
     reader.setNamedKeys(std::move(named));
     bitsPerSecond = lineSpeed(fileno(out));
+    struct termios modes;
+    desc.lineFeedReturns =
+        tcgetattr(fileno(out), &modes) == 0 && (modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR);
   }
 
   // The reset string of the signal handler: attributes off, cursor shown, normal screen.

@@ -37,6 +37,9 @@ struct TerminalDescription {
   bool pendingWrap = false;
   // am without xenl: a character in the last cell of the screen scrolls it.
   bool lastCellScrolls = false;
+  // The line turns a line feed into a carriage return and a line feed (the terminal modes,
+  // not terminfo, say so: OPOST and ONLCR).
+  bool lineFeedReturns = false;
 
   // The byte that shows each VT100 line-drawing letter in the alternate character set; 0
   // where the terminal has none for it.

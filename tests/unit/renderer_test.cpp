@@ -102,6 +102,9 @@ TEST(Renderer, TakesTheShortcutsTheTerminalOffers) {
   Rendered atSeven = renderUpdate(first, withText(10, 7, "A", 11, 7), xterm);
   EXPECT_EQ(renderUpdate(atSeven.view, withText(1, 7, "B", 1, 8), xterm).bytes.substr(0, 2), "\rB");
   EXPECT_EQ(renderUpdate(atSeven.view, withText(10, 7, "A", 1, 8), xterm).bytes, "\r\n");
+  TerminalDescription returning = xterm;
+  returning.lineFeedReturns = true;
+  EXPECT_EQ(renderUpdate(atSeven.view, withText(10, 7, "A", 1, 8), returning).bytes, "\n");
 
   // A changed blank where the cursor is to stand, and nothing after it: erased in place.
   Rendered typed = renderUpdate(first, withText(10, 7, "AB", 12, 7), xterm);
