@@ -236,8 +236,8 @@ void settleAt9600Baud(benchmark::State& state) {
   // others and the last one is seen only once the tenth Up is drawn.
   {
     std::ofstream index(dir / "INDEX.LPD", std::ios::binary);
-    for (const char* call : {"QX1AAA", "QX2BBB", "QX3CCC", "QX4DDD", "QX5EEE", "QX6FFF",
-                             "QX7GGG", "QX8HHH", "QX9III", "QX1JJJ", "QX2KKK", "QX3LLL"}) {
+    for (const char* call : {"QX1AAA", "QX2BBB", "QX3CCC", "QX4DDD", "QX5EEE", "QX6FFF", "QX7GGG",
+                             "QX8HHH", "QX9III", "QX1JJJ", "QX2KKK", "QX3LLL"}) {
       index << call << "\r\n";
     }
   }

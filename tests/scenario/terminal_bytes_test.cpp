@@ -125,16 +125,6 @@ std::vector<Counted> countRun(const std::vector<Screen>& screens) {
     std::vector<std::string> wrong = differences(reference, s, *term);
     EXPECT_TRUE(wrong.empty()) << "the reference draws the screen: " << wrong.size()
                                << " cells differ, first " << wrong.front();
-    if (std::getenv("SHOW_BYTES")) {
-      std::printf("ours %zu perfect %zu ratio %.2f\n", r.bytes.size(), best.size(),
-                  best.empty() ? 0.0 : double(r.bytes.size()) / double(best.size()));
-      if (std::getenv("SHOW_BYTES")[0] == '2') {
-        std::string e, f;
-        for (char ch : r.bytes) e += ch == 27 ? std::string("^[") : std::string(1, ch);
-        for (char ch : best) f += ch == 27 ? std::string("^[") : std::string(1, ch);
-        std::printf("  ours    %s\n  perfect %s\n", e.c_str(), f.c_str());
-      }
-    }
     out.push_back(Counted{r.bytes.size(), best.size()});
   }
   return out;
@@ -142,7 +132,6 @@ std::vector<Counted> countRun(const std::vector<Screen>& screens) {
 
 TEST(TerminalBytes, EveryUpdateWithinOnePointThreeOfAPerfectRenderer) {
   for (const KeyRun& run : kRuns) {
-    if (std::getenv("SHOW_BYTES")) std::printf("%s\n", run.name);
     std::vector<Counted> counts = countRun(screensOf(run));
     ASSERT_FALSE(counts.empty());
     for (std::size_t u = 0; u < counts.size(); ++u) {
