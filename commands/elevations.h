@@ -11,9 +11,6 @@
 
 namespace lunaplan {
 
-// Degrees with one decimal: "12.3", "-0.4", never "-0.0".
-std::string decimalDegrees(double degrees);
-
 // The elevation texts of Stat A and Stat B of each schedule, "-" for a station whose location
 // is not known.
 template <class P>

@@ -5,6 +5,7 @@
 #include "commands/errors.h"
 #include "commands/json.h"
 #include "commands/next.h"
+#include "dates/utctext.h"
 #include "plan/booktimes.h"
 #include "sky/moondata.h"
 #include "stations/moondatabox.h"

@@ -6,7 +6,8 @@
 
 #include "commands/errors.h"
 #include "commands/json.h"
-#include "commands/numbertext.h"
+#include "dates/utctext.h"
+#include "numbers/fixedtext.h"
 #include "plan/moonwindows.h"
 #include "sky/moondata.h"
 

@@ -1,16 +1,15 @@
-#include "commands/numbertext.h"
+#include "numbers/fixedtext.h"
 
 #include <cstdio>
 
 namespace lunaplan {
 
 std::string fixedText(double value, int decimals, bool sign) {
-  char buf[64];
+  char buf[400];  // the longest double has 309 digits before the point
   std::snprintf(buf, sizeof buf, sign ? "%+.*f" : "%.*f", decimals, value);
   std::string out = buf;
-  if ((out[0] == '-' || out[0] == '+') && out.find_first_of("123456789") == std::string::npos) {
-    out.erase(0, 1);
-  }
+  const bool hasSign = out[0] == '-' || out[0] == '+';
+  if (hasSign && out.find_first_not_of("0.", 1) == std::string::npos) out.erase(0, 1);
   return out;
 }
 
