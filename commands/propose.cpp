@@ -97,7 +97,7 @@ std::string proposeCommand(const CommandLine& cl, const CommandEnv& env) {
     }
     freqField = *field;
   }
-  std::vector<Schedule> book = readBook(*env.dir);
+  std::vector<Schedule> book = commandBook(env);
   StationPositions known;
   if (env.stations) known = env.stations({r.call1, r.call2});
   if (!known.fileFound) throw dataError("no EME.PCH in this directory");

@@ -27,7 +27,7 @@ std::string addProposal(const DataDir& dir, const ProposeRequest& r,
                     "; nothing added");
   }
   // The book as it stands now, not as it was when the proposals were made.
-  std::vector<Schedule> book = readBook(dir);
+  std::vector<Schedule> book = readBook(dir).schedules;
   if (book.size() >= static_cast<std::size_t>(ScheduleTable::kSlots)) {
     throw dataError("the book is full (" + std::to_string(ScheduleTable::kSlots) +
                     " schedules); nothing added");

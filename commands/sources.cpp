@@ -9,7 +9,7 @@
 
 namespace lunaplan {
 
-std::vector<Schedule> readBook(const DataDir& dir) {
+BookReading readBook(const DataDir& dir) {
   TextReader in;
   int code = dir.openRead(kScheduleFile, in);
   if (code == iocode::kFileNotFound) {
@@ -18,12 +18,31 @@ std::vector<Schedule> readBook(const DataDir& dir) {
   if (code != iocode::kOk) {
     throw dataError("cannot read " + std::string(kScheduleFile) + ": " + dir.lastError());
   }
-  std::vector<Schedule> book;
-  while (!in.eof()) {
-    Schedule s = parseScheduleLine(in.readLine());
-    if (!s.statA().empty()) book.push_back(s);
+  // The table of the book is the one place the lines go: no more of the file is held.
+  auto book = std::make_unique<Book>();
+  readScheduleLines(*book, in);
+  BookReading out;
+  for (int slot = 1; slot <= ScheduleTable::kSlots && !book->table[slot].statA().empty(); ++slot) {
+    out.schedules.push_back(std::move(book->table[slot]));
   }
-  return book;
+  out.linesBeyond = book->keptLineCount;
+  out.linesBeyondCut = book->keptLinesCut;
+  return out;
+}
+
+std::string linesBeyondNotice(const BookReading& book) {
+  if (book.linesBeyond == 0) return "";
+  const bool one = book.linesBeyond == 1 && !book.linesBeyondCut;
+  return (book.linesBeyondCut ? "over " : "") + std::to_string(book.linesBeyond) +
+         (one ? " line" : " lines") + " beyond the book's " +
+         std::to_string(ScheduleTable::kSlots) + (one ? " is" : " are") + " not listed";
+}
+
+std::vector<Schedule> commandBook(const CommandEnv& env) {
+  BookReading book = readBook(*env.dir);
+  const std::string notice = linesBeyondNotice(book);
+  if (!notice.empty() && env.notes) env.notes->push_back(notice);
+  return std::move(book.schedules);
 }
 
 StationLookup commandStations(const DataDir& dir) {

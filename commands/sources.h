@@ -2,6 +2,8 @@
 // directory, and whole files written at an exact path by the file layer.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "book/schedule.h"
@@ -9,9 +11,25 @@
 
 namespace lunaplan {
 
-// Every schedule of SCHED.LPD in file order (lines with an empty Stat A are passed over, as
-// the book does). A missing or unreadable file is a data error; nothing is created.
-std::vector<Schedule> readBook(const DataDir& dir);
+// The book as the full-screen program loads it: the schedules of its table (at most 630, in
+// file order; lines with an empty Stat A are passed over), read as a stream, and how many
+// lines of the file stand beyond the table (counted as the book counts them, up to
+// kMaxKeptLines, so that no file's size makes the reading slow or large).
+struct BookReading {
+  std::vector<Schedule> schedules;
+  std::size_t linesBeyond = 0;
+  bool linesBeyondCut = false;  // more lines than counted follow
+};
+
+// A missing or unreadable file is a data error; nothing is created.
+BookReading readBook(const DataDir& dir);
+
+// The line a subcommand prints on standard error when the book has lines beyond its table
+// ("" when it has none).
+std::string linesBeyondNotice(const BookReading& book);
+
+// Reads the book for a subcommand, noting on env.notes the lines beyond its table.
+std::vector<Schedule> commandBook(const CommandEnv& env);
 
 // Looks calls up in the data directory's EME.PCH.
 StationLookup commandStations(const DataDir& dir);

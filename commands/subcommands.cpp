@@ -44,7 +44,7 @@ UtcTime bookStamp(const DataDir& dir, UtcMinute now) {
 std::string calendarCommand(const CommandLine& cl, const CommandEnv& env) {
   bool toFile = !cl.output.empty() && cl.output != "-";
   if (toFile) checkOutputFile(cl.output, *env.dir);
-  std::vector<Schedule> book = readBook(*env.dir);
+  std::vector<Schedule> book = commandBook(env);
   CalendarOptions options;
   if (!cl.calendarName.empty()) options.name = cl.calendarName;
   options.alarmMinutes = cl.alarmMinutes;
@@ -87,9 +87,9 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
     case Subcommand::kNext: {
       std::string call = cl.calls.empty() ? "" : callArgument(cl.calls[0]);
       if (cl.json) {
-        return nextJson(readBook(*env.dir), env.now, cl.days, env.stations, call, cl.lengthMinutes);
+        return nextJson(commandBook(env), env.now, cl.days, env.stations, call, cl.lengthMinutes);
       }
-      return nextListing(readBook(*env.dir), env.now, cl.days, env.stations, cl.tsv, call,
+      return nextListing(commandBook(env), env.now, cl.days, env.stations, cl.tsv, call,
                          cl.lengthMinutes);
     }
     case Subcommand::kWindows: {
@@ -164,13 +164,19 @@ std::string usageText(const char* program) {
 
 CommandResult runSubcommand(const std::vector<std::string>& args, const CommandEnv& env) {
   CommandResult result;
+  std::vector<std::string> notes;
+  CommandEnv own = env;
+  own.notes = &notes;
   try {
     CommandLine cl = parseCommandLine(args);
     if (cl.help) {
       result.out = subcommandHelp(cl.name, env.program);
       if (result.out.empty()) result.out = usageText(env.program);
     } else {
-      result.out = run(cl, env);
+      result.out = run(cl, own);
+    }
+    for (const std::string& note : notes) {
+      result.err += std::string(env.program) + ": " + plainLine(note) + "\n";
     }
   } catch (const CommandError& e) {
     result.code = e.code;

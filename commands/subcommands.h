@@ -23,12 +23,15 @@ struct CommandEnv {
   UtcMinute now = 0;
   StationLookup stations;
   OutputWriter writeFile;
+  // Where a run notes what the user should know beside its output (a line each, for standard
+  // error); runSubcommand gives every run its own.
+  std::vector<std::string>* notes = nullptr;
 };
 
 struct CommandResult {
   int code = 0;
   std::string out;  // for standard output
-  std::string err;  // for standard error: one line, or nothing
+  std::string err;  // for standard error: the error's one line, or the run's notes
 };
 
 // Runs the command line (the arguments after the program name, the first a subcommand).

@@ -373,6 +373,69 @@ TEST(Subcommands, EachHasItsOwnHelp) {
   EXPECT_TRUE(dir.names().empty());
 }
 
+// A full table of 630 schedules in September, the last of them due in the coming days, and
+// after it `beyond` lines due in the coming days too.
+void prepareFullBook(const test::TempDir& dir, std::size_t beyond) {
+  prepare(dir);
+  std::string book;
+  for (int i = 1; i < 630; ++i)
+    book += "QX1AAA,QX2BBB,9," + std::to_string(i % 28 + 1) + ",1200,144,,,,\r\n";
+  book += "QX1AAA,QX2BBB,12,22,1000,144,,,the table's last,\r\n";
+  const std::string line = "QX1AAA,QX3CCC,12,21,1200,432,,,beyond the table,\r\n";
+  book.reserve(book.size() + beyond * line.size());
+  for (std::size_t i = 0; i < beyond; ++i) book += line;
+  dir.write("SCHED.LPD", book);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The subcommands read the book as the full-screen program loads it: the table's 630
+// schedules, and one line on standard error for the lines kept beyond it, which are not
+// listed. However long the file, they read it as a stream: their memory stays within 16 MB
+// (a limit on the data memory of the process, which an allocation beyond it would fail).
+TEST(Subcommands, ABookBeyondItsTableIsReadAsTheBookLoadsIt) {
+  const std::string table =
+      "Date        UTC    Stat A  Stat B  Freq  Pa  Pb  El A   El B  Notes\n"
+      "2026-12-22  10:00  QX1AAA  QX2BBB  144            6.8  -11.6  the table's last\n";
+  for (const auto& [beyond, notice] : std::vector<std::pair<std::size_t, std::string>>{
+           {1, "1 line beyond the book's 630 is not listed"},
+           {3, "3 lines beyond the book's 630 are not listed"},
+           {630000, "over 100000 lines beyond the book's 630 are not listed"}}) {
+    SCOPED_TRACE(beyond);
+    test::TempDir dir;
+    prepareFullBook(dir, beyond);
+    const auto before = snapshot(dir.path());
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"next"}, {"calendar"}, {"propose", "QX1AAA", "QX2BBB", "--count", "2"}}) {
+      SCOPED_TRACE(args[0]);
+      // The sanitizers' own memory would not fit under the limit.
+      Result r = run(LUNAPLAN_EXE, dir.path(), args, "2026-12-20T03:00", nullptr, -1,
+                     kSanitized ? -1 : 16L << 20);
+      EXPECT_EQ(r.code, 0);
+      EXPECT_EQ(r.err, "lunaplan: " + notice + "\n");
+      EXPECT_EQ(r.out.find("QX3CCC"), std::string::npos) << "a line beyond the table is listed";
+      if (args[0] == "next") {
+        EXPECT_EQ(r.out, table);
+      }
+    }
+    // The table is full: a proposal cannot be added, and nothing is written.
+    Result r = run(LUNAPLAN_EXE, dir.path(), {"propose", "QX1AAA", "QX2BBB", "--add", "1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "lunaplan: the book is full (630 schedules); nothing added\n");
+    EXPECT_EQ(snapshot(dir.path()), before);
+  }
+}
+
 // Under a file-size limit (ulimit -f) a write past it is an ordinary write failure: one line,
 // exit code 1, no file and no temporary file left, instead of the end by SIGXFSZ.
 TEST(Subcommands, AFileSizeLimitIsAWriteFailure) {

@@ -31,10 +31,11 @@ inline std::string slurp(const std::string& path) {
 }
 
 // Runs the executable in dir with the arguments; stdout and stderr are caught in files kept
-// outside dir, stdin is /dev/null.
+// outside dir, stdin is /dev/null. With a data limit (bytes) the program's heap and other
+// private memory cannot grow beyond it (RLIMIT_DATA): an allocation past it fails.
 inline Result run(const std::string& exe, const std::filesystem::path& dir,
                   const std::vector<std::string>& args, const char* now = "2026-12-20T03:00",
-                  const char* stdoutPath = nullptr, long fileSizeLimit = -1) {
+                  const char* stdoutPath = nullptr, long fileSizeLimit = -1, long dataLimit = -1) {
   static test::TempDir capture;
   std::string outPath = stdoutPath ? stdoutPath : (capture.path() / "out").string();
   std::string errPath = (capture.path() / "err").string();
@@ -51,6 +52,11 @@ inline Result run(const std::string& exe, const std::filesystem::path& dir,
       struct rlimit limit {};
       limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(fileSizeLimit);
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
+    if (dataLimit >= 0) {
+      struct rlimit limit {};
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(dataLimit);
+      if (setrlimit(RLIMIT_DATA, &limit) != 0) _exit(127);
     }
     if (now)
       setenv("LUNAPLAN_NOW", now, 1);

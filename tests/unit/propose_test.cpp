@@ -236,7 +236,7 @@ TEST_F(ProposeBook, ProposalsAreEveryFreeSlotOfTheGridInsideAWindow) {
     ASSERT_TRUE(got.is_array());
     args.insert(args.begin(), "propose");
     ProposeRequest r = proposeRequest(parseCommandLine(args), env_.now);
-    std::vector<UtcMinute> want = plainProposals(readBook(dir_), r);
+    std::vector<UtcMinute> want = plainProposals(readBook(dir_).schedules, r);
     ASSERT_FALSE(want.empty());
     // The book takes some of the slots.
     EXPECT_GT(plainProposals({}, r).size(), want.size());
@@ -335,7 +335,7 @@ TEST_F(ProposeBook, AddAppendsOneLineAndTheSlotIsNoLongerProposed) {
   EXPECT_EQ(after[0]["start"], first[0]["start"]);
   for (const json& p : after) EXPECT_NE(p["start"], first[1]["start"]);
   // The line reads as any other of the book.
-  std::vector<Schedule> book = readBook(dir_);
+  std::vector<Schedule> book = readBook(dir_).schedules;
   EXPECT_EQ(scheduleLine(book.back()), line);
 }
 
@@ -375,7 +375,7 @@ TEST_F(ProposeBook, AddRefusesAndWritesNothing) {
   // A schedule of one of the calls typed into the slot since the proposals were made.
   ProposeRequest r = proposeRequest(parseCommandLine({"propose", "QX1AAA", "QX2BBB"}), env_.now);
   std::vector<UtcMinute> starts =
-      proposalStarts(readBook(dir_), r, PairMoon(kQx1, kQx2, r.from, 7));
+      proposalStarts(readBook(dir_).schedules, r, PairMoon(kQx1, kQx2, r.from, 7));
   ASSERT_GE(starts.size(), 2u);
   UtcTime t = fromUtcMinute(starts[1] + 59);
   std::string typed = "QX4DDD,QX2BBB,12," + std::to_string(t.day) + "," +
