@@ -23,6 +23,17 @@ Schedule parseScheduleLine(const std::string& line) {
   return s;
 }
 
+namespace {
+
+// Whether the line fills a slot: its Stat A, the text before its first comma, is not empty.
+// Told without parsing the line, since a book may keep many lines beyond its table.
+bool fillsASlot(const std::string& line) {
+  const std::size_t comma = line.find(',');
+  return comma != std::string::npos && comma > 0;
+}
+
+}  // namespace
+
 ScheduleLoad loadScheduleFile(Book& book, DataDir& dir) {
   TextReader in;
   ScheduleLoad load;
@@ -43,7 +54,7 @@ void readScheduleLines(Book& book, TextReader& in) {
   book.keptLinesCut = false;
   while (!in.eof()) {
     std::string line = in.readLine();
-    if (parseScheduleLine(line).statA().empty()) continue;
+    if (!fillsASlot(line)) continue;
     if (slot <= ScheduleTable::kSlots) {
       book.table[slot++] = parseScheduleLine(line);
       book.keptFrom = in.linesRead();
