@@ -10,18 +10,49 @@ namespace lunaplan::sky {
 namespace {
 
 constexpr double kAuKm = ERFA_DAU / 1000.0;
+// The orientation curve's points: 3 before the instant's interval and 3 after it.
+constexpr int kOrientationPoints = 6;
 
 double days(const JulianDate& a, const JulianDate& b) {  // a - b
   return (a.jd1 - b.jd1) + (a.jd2 - b.jd2);
 }
 
-// The Earth's orientation at a TT date: the bias-precession-nutation matrix and the equation
+// The Earth's orientation at a TT date: the bias-precession-nutation matrix of the IAU 2006
+// precession and the IAU 2000B nutation (scaled as IAU 2006 adjusts 2000A), and the equation
 // of the origins (the Earth rotation angle less Greenwich apparent sidereal time).
 void orientationAt(const JulianDate& tt, double gcrsToDate[3][3], double* equationOfOrigins) {
-  eraPnm06a(tt.jd1, tt.jd2, gcrsToDate);
+  double gamb = 0, phib = 0, psib = 0, epsa = 0;
+  eraPfw06(tt.jd1, tt.jd2, &gamb, &phib, &psib, &epsa);
+  double dpsi = 0, deps = 0;
+  eraNut00b(tt.jd1, tt.jd2, &dpsi, &deps);
+  const double t = days(tt, JulianDate{ERFA_DJ00, 0}) / ERFA_DJC;
+  const double fj2 = -2.7774e-6 * t;
+  dpsi *= 1.0 + 0.4697e-6 + fj2;
+  deps *= 1.0 + fj2;
+  eraFw2m(gamb, phib, psib + dpsi, epsa + deps, gcrsToDate);
   double x = 0, y = 0;
   eraBpn2xy(gcrsToDate, &x, &y);
   *equationOfOrigins = eraEors(gcrsToDate, eraS06(tt.jd1, tt.jd2, x, y));
+}
+
+struct MoonNode {
+  double unixSeconds;
+  JulianDate tt;
+  double positionKm[3];   // GCRS
+  double velocityKmD[3];  // GCRS, per day of TT
+};
+
+MoonNode moonNode(double unixSeconds) {
+  MoonNode n{};
+  n.unixSeconds = unixSeconds;
+  n.tt = timeScales(UtcInstant{unixSeconds}).tt;
+  double pv[2][3];
+  eraMoon98(n.tt.jd1, n.tt.jd2, pv);
+  for (int i = 0; i < 3; ++i) {
+    n.positionKm[i] = pv[0][i] * kAuKm;
+    n.velocityKmD[i] = pv[1][i] * kAuKm;
+  }
+  return n;
 }
 
 }  // namespace
@@ -30,24 +61,45 @@ MoonEphemeris::MoonEphemeris(UtcInstant from, UtcInstant until) {
   if (!(until.unixSeconds >= from.unixSeconds)) until = from;
   const double first = std::floor(from.unixSeconds / kMoonNodeSeconds) * kMoonNodeSeconds;
   const double last = std::ceil(until.unixSeconds / kMoonNodeSeconds) * kMoonNodeSeconds;
-  for (double u = first; u <= last + kMoonNodeSeconds / 2; u += kMoonNodeSeconds) {
-    MoonNode n{};
-    n.unixSeconds = u;
-    n.tt = timeScales(UtcInstant{u}).tt;
-    double pv[2][3];
-    eraMoon98(n.tt.jd1, n.tt.jd2, pv);
-    for (int i = 0; i < 3; ++i) {
-      n.positionKm[i] = pv[0][i] * kAuKm;
-      n.velocityKmS[i] = pv[1][i] * kAuKm / ERFA_DAYSEC;
-    }
-    moon_.push_back(n);
+  if (!std::isfinite(first) || !std::isfinite(last)) return;
+  // One node before the period and one after it, for the curves of its first and last day.
+  std::vector<MoonNode> nodes;
+  for (double u = first - kMoonNodeSeconds; u <= last + 1.5 * kMoonNodeSeconds;
+       u += kMoonNodeSeconds) {
+    nodes.push_back(moonNode(u));
   }
-  if (moon_.size() < 2) return;
-  // One node before the period and two after it, for the 4-point curves.
-  const JulianDate& ttFirst = moon_.front().tt;
-  orientationStart_ = JulianDate{ttFirst.jd1, ttFirst.jd2 - kOrientationNodeDays};
-  const double span = days(moon_.back().tt, orientationStart_);
-  const int count = static_cast<int>(std::ceil(span / kOrientationNodeDays)) + 3;
+  for (std::size_t k = 1; k + 2 < nodes.size(); ++k) {
+    MoonDay d{};
+    d.unixSeconds = nodes[k].unixSeconds;
+    d.tt = nodes[k].tt;
+    // Divided differences over the four nodes, each taken twice: its position, then its
+    // velocity as the difference of a node with itself.
+    for (int j = 0; j < 8; ++j) d.z[j] = days(nodes[k - 1 + j / 2].tt, d.tt);
+    for (int i = 0; i < 3; ++i) {
+      double q[8];
+      for (int j = 0; j < 8; ++j) q[j] = nodes[k - 1 + j / 2].positionKm[i];
+      d.coefficientKm[i][0] = q[0];
+      for (int order = 1; order < 8; ++order) {
+        for (int j = 7; j >= order; --j) {
+          if (order == 1 && j % 2 == 1) {
+            q[j] = nodes[k - 1 + j / 2].velocityKmD[i];
+          } else {
+            q[j] = (q[j] - q[j - 1]) / (d.z[j] - d.z[j - order]);
+          }
+        }
+        d.coefficientKm[i][order] = q[order];
+      }
+    }
+    days_.push_back(d);
+  }
+  if (days_.empty()) return;
+  lastSeconds_ = days_.back().unixSeconds + kMoonNodeSeconds;
+
+  // Three nodes before the period and four after it, for the 6-point curves.
+  const JulianDate& ttFirst = days_.front().tt;
+  orientationStart_ = JulianDate{ttFirst.jd1, ttFirst.jd2 - 3 * kOrientationNodeDays};
+  const double span = days(nodes[nodes.size() - 2].tt, orientationStart_);
+  const int count = static_cast<int>(std::ceil(span / kOrientationNodeDays)) + 4;
   for (int i = 0; i < count; ++i) {
     OrientationNode n{};
     n.ttDays = i * kOrientationNodeDays;
@@ -58,51 +110,54 @@ MoonEphemeris::MoonEphemeris(UtcInstant from, UtcInstant until) {
 }
 
 GeocentricMoon MoonEphemeris::at(UtcInstant t) const {
-  if (moon_.size() < 2 || !(t.unixSeconds >= moon_.front().unixSeconds) ||
-      !(t.unixSeconds <= moon_.back().unixSeconds)) {
+  if (days_.empty() || !(t.unixSeconds >= days_.front().unixSeconds) ||
+      !(t.unixSeconds <= lastSeconds_)) {
     return geocentricMoon(t);
   }
   std::size_t k =
-      static_cast<std::size_t>((t.unixSeconds - moon_.front().unixSeconds) / kMoonNodeSeconds);
-  if (k + 1 >= moon_.size()) k = moon_.size() - 2;
-  const MoonNode& a = moon_[k];
-  const MoonNode& b = moon_[k + 1];
-  // Inside one interval TAI - UTC is constant: TT runs with the UTC clock from the node.
-  const double s = t.unixSeconds - a.unixSeconds;
-  const double span = days(b.tt, a.tt) * ERFA_DAYSEC;
+      static_cast<std::size_t>((t.unixSeconds - days_.front().unixSeconds) / kMoonNodeSeconds);
+  if (k >= days_.size()) k = days_.size() - 1;
+  const MoonDay& d = days_[k];
+  // Inside one day TAI - UTC is constant: TT runs with the UTC clock from the node.
+  const double s = (t.unixSeconds - d.unixSeconds) / ERFA_DAYSEC;
 
   GeocentricMoon g;
   g.time.ut1 = ut1Of(t);
-  g.time.tt = JulianDate{a.tt.jd1, a.tt.jd2 + s / ERFA_DAYSEC};
+  g.time.tt = JulianDate{d.tt.jd1, d.tt.jd2 + s};
 
-  // Cubic Hermite curve through both nodes' positions and velocities.
-  const double u = s / span, u2 = u * u, u3 = u2 * u;
-  const double h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u, h01 = -2 * u3 + 3 * u2,
-               h11 = u3 - u2;
-  const double d00 = 6 * u2 - 6 * u, d10 = 3 * u2 - 4 * u + 1, d01 = -6 * u2 + 6 * u,
-               d11 = 3 * u2 - 2 * u;
+  // The Newton form and its derivative, by Horner's rule.
   double p[3], v[3];
   for (int i = 0; i < 3; ++i) {
-    p[i] = h00 * a.positionKm[i] + h10 * span * a.velocityKmS[i] + h01 * b.positionKm[i] +
-           h11 * span * b.velocityKmS[i];
-    v[i] = (d00 * a.positionKm[i] + d01 * b.positionKm[i]) / span + d10 * a.velocityKmS[i] +
-           d11 * b.velocityKmS[i];
+    double value = d.coefficientKm[i][7], rate = 0;
+    for (int j = 6; j >= 0; --j) {
+      rate = rate * (s - d.z[j]) + value;
+      value = value * (s - d.z[j]) + d.coefficientKm[i][j];
+    }
+    p[i] = value;
+    v[i] = rate / ERFA_DAYSEC;
   }
 
-  // 4-point Lagrange curve through the orientation nodes around the instant.
+  // 6-point Lagrange curve through the orientation nodes around the instant.
   const double x = days(g.time.tt, orientationStart_) / kOrientationNodeDays;
-  int j = static_cast<int>(std::floor(x));
-  if (j < 1) j = 1;
-  if (j + 2 >= static_cast<int>(orientation_.size())) j = static_cast<int>(orientation_.size()) - 3;
-  const double w = x - j;
-  const double weight[4] = {-w * (w - 1) * (w - 2) / 6, (w + 1) * (w - 1) * (w - 2) / 2,
-                            -(w + 1) * w * (w - 2) / 2, (w + 1) * w * (w - 1) / 6};
+  int j = static_cast<int>(std::floor(x)) - (kOrientationPoints / 2 - 1);
+  if (j < 0) j = 0;
+  if (j + kOrientationPoints > static_cast<int>(orientation_.size())) {
+    j = static_cast<int>(orientation_.size()) - kOrientationPoints;
+  }
+  double weight[kOrientationPoints];
+  for (int n = 0; n < kOrientationPoints; ++n) {
+    double w = 1;
+    for (int m = 0; m < kOrientationPoints; ++m) {
+      if (m != n) w *= (x - (j + m)) / (n - m);
+    }
+    weight[n] = w;
+  }
   double eo = 0;
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) g.gcrsToDate[r][c] = 0;
   }
-  for (int n = 0; n < 4; ++n) {
-    const OrientationNode& o = orientation_[static_cast<std::size_t>(j - 1 + n)];
+  for (int n = 0; n < kOrientationPoints; ++n) {
+    const OrientationNode& o = orientation_[static_cast<std::size_t>(j + n)];
     for (int r = 0; r < 3; ++r) {
       for (int c = 0; c < 3; ++c) g.gcrsToDate[r][c] += weight[n] * o.gcrsToDate[r][c];
     }

@@ -1,11 +1,16 @@
 // The geocentric Moon over a period, for the many instants of a search: ERFA's Moon and the
-// IAU 2006/2000A Earth orientation are computed at nodes and interpolated in between. The
-// Moon's nodes stand every 6 hours on the UTC clock (so a leap second, always at the end of
-// a UTC day, falls on a node), with its position and velocity joined by cubic Hermite
-// curves; the orientation's nodes stand every 4 days, the bias-precession-nutation matrix and
-// the equation of the origins joined by 4-point Lagrange curves; the Earth rotation angle is
-// computed at every instant. Against geocentricMoon the result differs by less than 0.0001
-// degree (0.00001 in elevation), 30 m and 0.005 m/s (tested), for about a microsecond per instant.
+// Earth's orientation are computed at nodes and interpolated in between.
+//
+// The Moon's nodes stand at 00:00 UTC of every day (so a leap second, always at the end of a
+// UTC day, falls on a node). Between two nodes its position and velocity follow the Hermite
+// curve of degree 7 through the positions and velocities of four nodes, the two of the day
+// and one on either side: against eraMoon98 itself it stays within metres and millimetres a
+// second. The orientation's nodes stand 2 days apart: the IAU 2006 precession with the IAU
+// 2000B nutation (within a milliarcsecond of 2000A, which geocentricMoon uses), its
+// bias-precession-nutation matrix and equation of the origins joined by 6-point Lagrange
+// curves, which follow the nutation's terms of a week and more to a few microarcseconds; the
+// Earth rotation angle is computed at every instant. Against geocentricMoon the result
+// differs by less than 0.0001 degree (0.00001 in elevation), 30 m and 0.005 m/s (tested).
 //
 // The table is a plain value: built once, read only, nothing shared.
 #pragma once
@@ -26,15 +31,17 @@ class MoonEphemeris {
   // The Moon seen from the prepared station.
   MoonPosition position(UtcInstant t, const Site& site) const { return moonFromSite(at(t), site); }
 
-  static constexpr double kMoonNodeSeconds = 6 * 3600.0;
-  static constexpr double kOrientationNodeDays = 4.0;
+  static constexpr double kMoonNodeSeconds = 86400.0;
+  static constexpr double kOrientationNodeDays = 2.0;
 
  private:
-  struct MoonNode {
-    double unixSeconds;
-    JulianDate tt;
-    double positionKm[3];   // GCRS
-    double velocityKmS[3];  // GCRS, per second of TT
+  // The Moon over one day, from its node: the Newton form of the Hermite curve in days of TT
+  // from the day's node (abscissae z, coefficients of the position in km).
+  struct MoonDay {
+    double unixSeconds;  // the day's node
+    JulianDate tt;       // its TT
+    double z[8];
+    double coefficientKm[3][8];
   };
   struct OrientationNode {
     double ttDays;  // since the first orientation node
@@ -42,7 +49,8 @@ class MoonEphemeris {
     double equationOfOriginsRad;
   };
 
-  std::vector<MoonNode> moon_;
+  std::vector<MoonDay> days_;
+  double lastSeconds_ = 0;  // the end of the last day
   JulianDate orientationStart_;
   std::vector<OrientationNode> orientation_;
 };

@@ -43,6 +43,11 @@ GeocentricMoon geocentricMoon(UtcInstant t);
 // The Moon seen from a prepared station.
 MoonPosition moonFromSite(const GeocentricMoon& moon, const Site& site);
 
+// The Moon's elevation alone, as moonFromSite gives it (to the last few digits), for the many
+// instants of a search: the height of the Moon above the station's horizon plane against its
+// distance along it.
+double moonElevationDeg(const GeocentricMoon& moon, const Site& site);
+
 // The Moon seen from the station at the instant.
 MoonPosition moonPosition(UtcInstant t, const Station& station);
 

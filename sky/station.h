@@ -11,12 +11,14 @@ struct Station {
 };
 
 // The station prepared once for many instants: its geocentric position in the terrestrial
-// frame (ITRS, polar motion neglected) from ERFA's WGS84 conversion, and its angles.
+// frame (ITRS, polar motion neglected) from ERFA's WGS84 conversion, its zenith, and its
+// angles.
 struct Site {
   Station station;
   double latitudeRad = 0;
   double longitudeRad = 0;
   double itrsKm[3] = {0, 0, 0};
+  double upItrs[3] = {0, 0, 1};  // the unit normal to the ellipsoid there, the local zenith
 };
 
 Site siteOf(const Station& s);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <queue>
+#include <tuple>
 #include <utility>
 
 namespace lunaplan::sky {
@@ -17,7 +18,6 @@ constexpr double kHighestTolerance = 0.05;
 constexpr double kHighestSeconds = 1.0;
 
 struct Probe {
-  MoonPosition a, b;
   double margin = 0;  // how far inside the limits of both (negative: outside), degrees
   double common = 0;  // the lower of the two elevations
   bool inside() const { return margin >= 0; }
@@ -32,16 +32,21 @@ class Sampler {
         limitsA_(a.limits),
         limitsB_(b.limits) {}
 
+  // The elevations alone, as every sample needs them.
   Probe at(double unixSeconds) const {
-    GeocentricMoon g = ephemeris_.at(UtcInstant{unixSeconds});
+    const GeocentricMoon g = ephemeris_.at(UtcInstant{unixSeconds});
+    const double ea = moonElevationDeg(g, a_), eb = moonElevationDeg(g, b_);
     Probe p;
-    p.a = moonFromSite(g, a_);
-    p.b = moonFromSite(g, b_);
-    const double ea = p.a.elevationDeg, eb = p.b.elevationDeg;
     p.margin = std::min({ea - limitsA_.minElevationDeg, limitsA_.maxElevationDeg - ea,
                          eb - limitsB_.minElevationDeg, limitsB_.maxElevationDeg - eb});
     p.common = std::min(ea, eb);
     return p;
+  }
+
+  // The whole Moon at both stations, as a window's edges show it.
+  std::pair<MoonPosition, MoonPosition> positions(double unixSeconds) const {
+    const GeocentricMoon g = ephemeris_.at(UtcInstant{unixSeconds});
+    return {moonFromSite(g, a_), moonFromSite(g, b_)};
   }
 
  private:
@@ -145,7 +150,7 @@ class WindowSearch {
     std::int64_t index = 0;
     Probe probe = sampler_.at(from_);
     bool inside = probe.inside();
-    if (inside) open(0, probe);
+    if (inside) open(0);
     take(timeOf(0), probe);
     while (index < count_ - 1) {
       const std::int64_t next = nextSampleIndex(index, probe);
@@ -157,10 +162,10 @@ class WindowSearch {
         continue;
       }
       const Crossing crossing = findCrossing(index, next, ahead, inside);
-      if (!inside) open(crossing.index, crossing.probe);
+      if (!inside) open(crossing.index);
       for (const auto& [at, seen] : crossing.seen) take(timeOf(at), seen);
       addEdgeToTheSecond(crossing, inside);
-      if (inside) close(timeOf(crossing.index), crossing.probe);
+      if (inside) close(timeOf(crossing.index));
       inside = !inside;
       index = crossing.index;
       probe = crossing.probe;
@@ -168,7 +173,7 @@ class WindowSearch {
     if (inside) {
       const Probe last = sampler_.at(until_);
       take(until_, last);
-      close(until_, last);
+      close(until_);
     }
     return windows_;
   }
@@ -232,20 +237,18 @@ class WindowSearch {
     if (edgeCommon) inside_.emplace_back(edge, *edgeCommon);
   }
 
-  void open(std::int64_t index, const Probe& probe) {
+  void open(std::int64_t index) {
     CommonWindow w;
     w.start = UtcInstant{timeOf(index)};
-    w.startA = probe.a;
-    w.startB = probe.b;
+    std::tie(w.startA, w.startB) = sampler_.positions(w.start.unixSeconds);
     windows_.push_back(w);
     inside_.clear();
   }
 
-  void close(double end, const Probe& probe) {
+  void close(double end) {
     CommonWindow& w = windows_.back();
     w.end = UtcInstant{end};
-    w.endA = probe.a;
-    w.endB = probe.b;
+    std::tie(w.endA, w.endB) = sampler_.positions(end);
     const Sample best = highestOf(inside_, sampler_);
     w.highestAt = UtcInstant{best.first};
     w.highestDeg = best.second;
