@@ -44,24 +44,49 @@ std::vector<Span> PairMoon::windows(const sky::ElevationLimits& limitsA,
   return out;
 }
 
+double PairMoon::commonElevationDeg(UtcMinute m) const {
+  const sky::GeocentricMoon moon = ephemeris_.at(instantOf(m));
+  return std::min(sky::moonElevationDeg(moon, siteA_), sky::moonElevationDeg(moon, siteB_));
+}
+
+double PairMoon::lowestBetween(UtcMinute early, double earlyDeg, UtcMinute late, double lateDeg,
+                               double lowestDeg) const {
+  // No minute between the two can stand lower than this: the elevation changes by less than
+  // kMaxElevationRateDegS, from either end.
+  const double bound =
+      (earlyDeg + lateDeg - sky::kMaxElevationRateDegS * 60.0 * static_cast<double>(late - early)) /
+      2;
+  if (late - early < 2 || bound >= lowestDeg) return lowestDeg;
+  const UtcMinute middle = early + (late - early) / 2;
+  const double middleDeg = commonElevationDeg(middle);
+  lowestDeg = std::min(lowestDeg, middleDeg);
+  // The side of the lower end first: its lowest prunes more of the other.
+  if (earlyDeg <= lateDeg) {
+    lowestDeg = lowestBetween(early, earlyDeg, middle, middleDeg, lowestDeg);
+    return lowestBetween(middle, middleDeg, late, lateDeg, lowestDeg);
+  }
+  lowestDeg = lowestBetween(middle, middleDeg, late, lateDeg, lowestDeg);
+  return lowestBetween(early, earlyDeg, middle, middleDeg, lowestDeg);
+}
+
 SlotMoon PairMoon::slot(UtcMinute start, int lengthMinutes) const {
   SlotMoon m;
-  for (UtcMinute t = start; t <= start + lengthMinutes; ++t) {
-    sky::GeocentricMoon moon = ephemeris_.at(instantOf(t));
-    sky::MoonPosition pa = sky::moonFromSite(moon, siteA_);
-    sky::MoonPosition pb = sky::moonFromSite(moon, siteB_);
-    double common = std::min(pa.elevationDeg, pb.elevationDeg);
-    if (t == start) {
-      m.lowestDeg = common;
-      m.azimuthADeg = pa.azimuthDeg;
-      m.azimuthBDeg = pb.azimuthDeg;
-      m.rangeRateAMs = pa.rangeRateMs;
-      m.rangeRateBMs = pb.rangeRateMs;
-      m.distanceKm = pa.geocentricDistanceKm;
-      m.sunSeparationDeg = sky::sunSeparationDeg(moon);
-    }
-    m.lowestDeg = std::min(m.lowestDeg, common);
-  }
+  const sky::GeocentricMoon moon = ephemeris_.at(instantOf(start));
+  const sky::MoonPosition pa = sky::moonFromSite(moon, siteA_);
+  const sky::MoonPosition pb = sky::moonFromSite(moon, siteB_);
+  m.azimuthADeg = pa.azimuthDeg;
+  m.azimuthBDeg = pb.azimuthDeg;
+  m.rangeRateAMs = pa.rangeRateMs;
+  m.rangeRateBMs = pb.rangeRateMs;
+  m.distanceKm = pa.geocentricDistanceKm;
+  m.sunSeparationDeg = sky::sunSeparationDeg(moon);
+  // Within a pass the lowest is mostly at one end; the bound of the elevation's rate finds
+  // the minutes between that might be lower (near a lower culmination, or a limit below the
+  // horizon) and looks only at those.
+  const UtcMinute end = start + std::max(lengthMinutes, 0);
+  const double startDeg = std::min(pa.elevationDeg, pb.elevationDeg);
+  const double endDeg = end == start ? startDeg : commonElevationDeg(end);
+  m.lowestDeg = lowestBetween(start, startDeg, end, endDeg, std::min(startDeg, endDeg));
   return m;
 }
 

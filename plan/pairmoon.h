@@ -37,11 +37,17 @@ class PairMoon {
   std::vector<Span> windows(const sky::ElevationLimits& limitsA,
                             const sky::ElevationLimits& limitsB) const;
 
-  // The Moon over the slot from start to start + lengthMinutes; the lowest elevation is taken
-  // over every whole minute of it, both ends included.
+  // The Moon over the slot from start to start + lengthMinutes; the lowest elevation is that
+  // of every whole minute of it, both ends included (looking only at the minutes that can be
+  // lower than those already seen).
   SlotMoon slot(UtcMinute start, int lengthMinutes) const;
 
  private:
+  double commonElevationDeg(UtcMinute m) const;
+  // The lowest of lowestDeg and the minutes strictly between early and late.
+  double lowestBetween(UtcMinute early, double earlyDeg, UtcMinute late, double lateDeg,
+                       double lowestDeg) const;
+
   sky::Station a_, b_;
   sky::Site siteA_, siteB_;
   UtcMinute from_;

@@ -182,6 +182,34 @@ class ProposeBook : public ::testing::Test {
 const StationPosition kQx1{41.71, 72.73};
 const StationPosition kQx2{52.52, -13.40};
 
+// A slot's lowest elevation is that of the scan of every minute of it, wherever the lowest
+// stands: at an end, near a lower culmination inside the slot (a station near the pole, where
+// the Moon stays up), or anywhere in a slot of a whole day.
+TEST(PairMoonSlot, LowestIsThatOfEveryMinute) {
+  const UtcMinute from = at("2026-12-20T00:00");
+  const std::pair<StationPosition, StationPosition> pairs[] = {
+      {kQx1, kQx2}, {{85, -20}, {62, 10}}, {{0.5, 0}, {-0.5, -8}}};
+  for (const auto& [a, b] : pairs) {
+    SCOPED_TRACE(a.latitude);
+    const PairMoon moon(a, b, from, 3);
+    const sky::MoonEphemeris ephemeris(sky::utcFromMinutes(from),
+                                       sky::utcFromMinutes(from + 3 * kMinutesPerDay));
+    const sky::Site sa = sky::siteOf(skyStation(a)), sb = sky::siteOf(skyStation(b));
+    for (int length : {1, 2, 60, 301, 1440}) {
+      for (UtcMinute start = from; start < from + 3 * kMinutesPerDay; start += 97) {
+        double lowest = 90;
+        for (UtcMinute m = start; m <= start + length; ++m) {
+          const sky::GeocentricMoon g = ephemeris.at(sky::utcFromMinutes(m));
+          lowest = std::min({lowest, sky::moonFromSite(g, sa).elevationDeg,
+                             sky::moonFromSite(g, sb).elevationDeg});
+        }
+        ASSERT_NEAR(moon.slot(start, length).lowestDeg, lowest, 1e-9)
+            << length << " minutes from " << isoMinute(start);
+      }
+    }
+  }
+}
+
 // Every slot of the grid over the period, tried one by one: inside a window of the search of
 // "windows", clear of every minute of every schedule of either call.
 std::vector<UtcMinute> plainProposals(const std::vector<Schedule>& book, const ProposeRequest& r) {
