@@ -5,6 +5,7 @@
 
 #include "plan/moonwindows.h"
 #include "sky/ephemeris.h"
+#include "sky/sunephemeris.h"
 #include "sky/windows.h"
 
 namespace lunaplan {
@@ -14,15 +15,17 @@ std::vector<ForecastDay> forecastDays(
     const std::optional<std::pair<StationPosition, StationPosition>>& pair) {
   const UtcMinute first = dayStartOf(now);
   const UtcMinute end = first + static_cast<UtcMinute>(days) * kMinutesPerDay;
+  // One Moon and one Sun for all the days.
+  const sky::MoonEphemeris ephemeris(sky::utcFromMinutes(first), sky::utcFromMinutes(end));
+  const sky::SunEphemeris sun(sky::utcFromMinutes(first), sky::utcFromMinutes(end));
   std::vector<ForecastDay> out;
   for (UtcMinute m = first; m < end; m += kMinutesPerDay) {
     ForecastDay d;
     d.start = m;
-    d.moon = sky::moonSky(sky::utcFromMinutes(m));
+    d.moon = sky::moonSky(ephemeris.at(sky::utcFromMinutes(m)), sun);
     out.push_back(d);
   }
   if (!pair) return out;
-  const sky::MoonEphemeris ephemeris(sky::utcFromMinutes(first), sky::utcFromMinutes(end));
   const sky::WindowStation a{skyStation(pair->first), {}};
   const sky::WindowStation b{skyStation(pair->second), {}};
   for (ForecastDay& d : out) {

@@ -25,8 +25,8 @@ PairMoon::PairMoon(const StationPosition& a, const StationPosition& b, UtcMinute
       siteB_(sky::siteOf(b_)),
       from_(from),
       days_(days),
-      ephemeris_(instantOf(from), instantOf(from + static_cast<UtcMinute>(days) * kMinutesPerDay)) {
-}
+      ephemeris_(instantOf(from), instantOf(from + static_cast<UtcMinute>(days) * kMinutesPerDay)),
+      sun_(instantOf(from), instantOf(from + static_cast<UtcMinute>(days) * kMinutesPerDay)) {}
 
 std::vector<Span> PairMoon::windows(const sky::ElevationLimits& limitsA,
                                     const sky::ElevationLimits& limitsB) const {
@@ -79,7 +79,7 @@ SlotMoon PairMoon::slot(UtcMinute start, int lengthMinutes) const {
   m.rangeRateAMs = pa.rangeRateMs;
   m.rangeRateBMs = pb.rangeRateMs;
   m.distanceKm = pa.geocentricDistanceKm;
-  m.sunSeparationDeg = sky::sunSeparationDeg(moon);
+  m.sunSeparationDeg = sky::sunSeparationDeg(moon, sun_);
   // Within a pass the lowest is mostly at one end; the bound of the elevation's rate finds
   // the minutes between that might be lower (near a lower culmination, or a limit below the
   // horizon) and looks only at those.

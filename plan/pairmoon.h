@@ -11,6 +11,7 @@
 #include "plan/stationlookup.h"
 #include "sky/ephemeris.h"
 #include "sky/station.h"
+#include "sky/sunephemeris.h"
 #include "sky/windows.h"
 
 namespace lunaplan {
@@ -53,6 +54,7 @@ class PairMoon {
   UtcMinute from_;
   int days_;
   sky::MoonEphemeris ephemeris_;
+  sky::SunEphemeris sun_;
 };
 
 }  // namespace lunaplan

@@ -1,5 +1,8 @@
 #include "sky/moondata.h"
 
+#include <erfa.h>
+#include <erfam.h>
+
 #include "sky/radiopath.h"
 
 namespace lunaplan::sky {
@@ -20,6 +23,31 @@ StationMoonData stationData(const GeocentricMoon& g, const Station& s,
 MoonSky moonSky(UtcInstant t) {
   const JulianDate tt = timeScales(t).tt;
   return moonSky(tt.jd1, tt.jd2);
+}
+
+MoonSky moonSky(const GeocentricMoon& moon, const SunEphemeris& sun) {
+  double distanceKm = 0, ofDate[3];
+  double position[3] = {moon.positionKm[0], moon.positionKm[1], moon.positionKm[2]};
+  eraPn(position, &distanceKm, ofDate);
+  MoonSky out;
+  out.distanceKm = distanceKm;
+  out.pathLossDb = pathLossDb(distanceKm);
+  double ra = 0, dec = 0;
+  eraC2s(ofDate, &ra, &dec);
+  out.raDeg = eraAnp(ra) * ERFA_DR2D;
+  out.decDeg = dec * ERFA_DR2D;
+  // The separations in the GCRS, where the Sun and the galactic centre are given.
+  double toDate[3][3], gcrs[3];
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) toDate[i][j] = moon.gcrsToDate[i][j];
+  }
+  eraTrxp(toDate, ofDate, gcrs);
+  std::array<double, 3> toSun = sun.direction(moon.time.tt);
+  out.sunSeparationDeg = eraSepp(gcrs, toSun.data()) * ERFA_DR2D;
+  double centre[3];
+  eraS2c(kGalacticCentreRaDeg * ERFA_DD2R, kGalacticCentreDecDeg * ERFA_DD2R, centre);
+  out.galacticCentreSeparationDeg = eraSepp(gcrs, centre) * ERFA_DR2D;
+  return out;
 }
 
 MoonData moonData(UtcInstant t, std::optional<double> freqMhz, const std::optional<Station>& a,

@@ -10,6 +10,7 @@
 #include "sky/moonposition.h"
 #include "sky/moonsky.h"
 #include "sky/station.h"
+#include "sky/sunephemeris.h"
 
 namespace lunaplan::sky {
 
@@ -40,5 +41,9 @@ MoonData moonData(UtcInstant t, std::optional<double> freqMhz, const std::option
 
 // The Moon's place seen from the Earth's centre at a UTC instant.
 MoonSky moonSky(UtcInstant t);
+
+// The same for a Moon already computed (of an ephemeris, for many days), with the Sun of a
+// table made for the period.
+MoonSky moonSky(const GeocentricMoon& moon, const SunEphemeris& sun);
 
 }  // namespace lunaplan::sky

@@ -3,11 +3,14 @@
 #pragma once
 
 #include "sky/moonposition.h"
+#include "sky/sunephemeris.h"
 
 namespace lunaplan::sky {
 
 // The angle between the Moon's geometric direction and the Sun's apparent direction, both in
 // the GCRS, in degrees (0 to 180).
 double sunSeparationDeg(const GeocentricMoon& moon);
+// The same with the Sun of a table made for the period.
+double sunSeparationDeg(const GeocentricMoon& moon, const SunEphemeris& sun);
 
 }  // namespace lunaplan::sky

@@ -1,12 +1,18 @@
 // The precise Moon's own pieces: the time scales around a leap second, the interpolating
 // ephemeris against the Moon computed afresh, and the station conversion. The Moon itself is
 // checked against an independent lunar theory in tests/ephemeris.
+#include <erfa.h>
+#include <erfam.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "sky/ephemeris.h"
+#include "sky/moondata.h"
 #include "sky/moonposition.h"
+#include "sky/sunephemeris.h"
+#include "sky/sunseparation.h"
 
 namespace lunaplan::sky {
 namespace {
@@ -61,6 +67,28 @@ TEST(SkyEphemeris, AgreesWithTheMoonComputedAfresh) {
     GeocentricMoon outside = table.at(UtcInstant{until + 30 * 86400});
     GeocentricMoon direct = geocentricMoon(UtcInstant{until + 30 * 86400});
     EXPECT_DOUBLE_EQ(outside.positionKm[0], direct.positionKm[0]);
+  }
+}
+
+// The Sun of the table and the Moon's place in the sky from the ephemeris, against both
+// computed afresh, over a year and near the end of the dates.
+TEST(SkyEphemeris, TheSunAndTheSkyAgreeWithThoseComputedAfresh) {
+  for (double from : {1797724800.0, 4078080000.0 - 200 * 86400}) {
+    const double until = from + 366 * 86400;
+    const SunEphemeris sun(UtcInstant{from}, UtcInstant{until});
+    const MoonEphemeris moon(UtcInstant{from}, UtcInstant{until});
+    for (double t = from; t <= until; t += 86400 / 3.7) {
+      const JulianDate tt = timeScales(UtcInstant{t}).tt;
+      std::array<double, 3> near = sun.direction(tt), direct = sunDirection(tt.jd1, tt.jd2);
+      EXPECT_LT(eraSepp(near.data(), direct.data()) * ERFA_DR2D, 1e-6) << t;
+      const MoonSky a = moonSky(moon.at(UtcInstant{t}), sun), b = moonSky(UtcInstant{t});
+      EXPECT_LT(angle(a.raDeg, b.raDeg) * std::cos(b.decDeg * M_PI / 180), 1e-5) << t;
+      EXPECT_NEAR(a.decDeg, b.decDeg, 1e-5) << t;
+      EXPECT_NEAR(a.distanceKm, b.distanceKm, 0.03) << t;
+      EXPECT_NEAR(a.sunSeparationDeg, b.sunSeparationDeg, 1e-5) << t;
+      EXPECT_NEAR(a.galacticCentreSeparationDeg, b.galacticCentreSeparationDeg, 1e-5) << t;
+      EXPECT_NEAR(sunSeparationDeg(moon.at(UtcInstant{t}), sun), b.sunSeparationDeg, 1e-5) << t;
+    }
   }
 }
 
