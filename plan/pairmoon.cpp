@@ -1,6 +1,7 @@
 #include "plan/pairmoon.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "plan/moonwindows.h"
@@ -45,7 +46,7 @@ std::vector<Span> PairMoon::windows(const sky::ElevationLimits& limitsA,
 }
 
 double PairMoon::commonElevationDeg(UtcMinute m) const {
-  const sky::GeocentricMoon moon = ephemeris_.at(instantOf(m));
+  const std::array<double, 3> moon = sky::moonInEarthFrameKm(ephemeris_.at(instantOf(m)));
   return std::min(sky::moonElevationDeg(moon, siteA_), sky::moonElevationDeg(moon, siteB_));
 }
 

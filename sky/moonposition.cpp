@@ -63,17 +63,26 @@ MoonPosition moonFromSite(const GeocentricMoon& moon, const Site& site) {
   return m;
 }
 
-double moonElevationDeg(const GeocentricMoon& moon, const Site& site) {
+std::array<double, 3> moonInEarthFrameKm(const GeocentricMoon& moon) {
   const double c = std::cos(moon.siderealTimeRad), s = std::sin(moon.siderealTimeRad);
+  const double* m = moon.positionKm;
+  return {c * m[0] + s * m[1], c * m[1] - s * m[0], m[2]};
+}
+
+double moonElevationDeg(const std::array<double, 3>& moonInEarthFrameKm, const Site& site) {
   const double* x = site.itrsKm;
-  const double* n = site.upItrs;
-  const double rho[3] = {moon.positionKm[0] - (c * x[0] - s * x[1]),
-                         moon.positionKm[1] - (s * x[0] + c * x[1]), moon.positionKm[2] - x[2]};
-  const double up[3] = {c * n[0] - s * n[1], s * n[0] + c * n[1], n[2]};
+  const double* up = site.upItrs;
+  const double rho[3] = {moonInEarthFrameKm[0] - x[0], moonInEarthFrameKm[1] - x[1],
+                         moonInEarthFrameKm[2] - x[2]};
+  // The height above the horizon plane against the distance along it.
   const double height = rho[0] * up[0] + rho[1] * up[1] + rho[2] * up[2];
   double along = 0;
   for (int i = 0; i < 3; ++i) along += (rho[i] - height * up[i]) * (rho[i] - height * up[i]);
   return std::atan2(height, std::sqrt(along)) * ERFA_DR2D;
+}
+
+double moonElevationDeg(const GeocentricMoon& moon, const Site& site) {
+  return moonElevationDeg(moonInEarthFrameKm(moon), site);
 }
 
 MoonPosition moonPosition(UtcInstant t, const Station& station) {

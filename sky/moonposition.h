@@ -8,6 +8,8 @@
 // Everything here is a pure function of its arguments.
 #pragma once
 
+#include <array>
+
 #include "sky/instant.h"
 #include "sky/station.h"
 
@@ -47,6 +49,12 @@ MoonPosition moonFromSite(const GeocentricMoon& moon, const Site& site);
 // instants of a search: the height of the Moon above the station's horizon plane against its
 // distance along it.
 double moonElevationDeg(const GeocentricMoon& moon, const Site& site);
+
+// The same in two steps, the first once for all stations: the Moon's position in the Earth's
+// own frame (the frame of date turned by the sidereal time, in which every station stands
+// still), then its elevation at a station.
+std::array<double, 3> moonInEarthFrameKm(const GeocentricMoon& moon);
+double moonElevationDeg(const std::array<double, 3>& moonInEarthFrameKm, const Site& site);
 
 // The Moon seen from the station at the instant.
 MoonPosition moonPosition(UtcInstant t, const Station& station);

@@ -1,6 +1,7 @@
 #include "sky/windows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -34,8 +35,8 @@ class Sampler {
 
   // The elevations alone, as every sample needs them.
   Probe at(double unixSeconds) const {
-    const GeocentricMoon g = ephemeris_.at(UtcInstant{unixSeconds});
-    const double ea = moonElevationDeg(g, a_), eb = moonElevationDeg(g, b_);
+    const std::array<double, 3> moon = moonInEarthFrameKm(ephemeris_.at(UtcInstant{unixSeconds}));
+    const double ea = moonElevationDeg(moon, a_), eb = moonElevationDeg(moon, b_);
     Probe p;
     p.margin = std::min({ea - limitsA_.minElevationDeg, limitsA_.maxElevationDeg - ea,
                          eb - limitsB_.minElevationDeg, limitsB_.maxElevationDeg - eb});

@@ -36,8 +36,9 @@ fi
 [ "$(dpkg-deb -f "$deb" Package)" = lunaplan ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
-# Hamlib too, which neither executable links: track loads it when it starts.
-for lib in libc6 libstdc++6 libncursesw6 libhamlib; do
+# Hamlib too, which neither executable links: track loads it when it starts. The C++ runtime
+# is linked into the executables, so nothing depends on the shared one.
+for lib in libc6 libncursesw6 liberfa1 libhamlib; do
   grep -q "$lib" <<<"$depends" || fail "no dependency on $lib: $depends"
 done
 
@@ -52,6 +53,7 @@ done
 for program in lunaplan lunaplan87; do
   needed=$(readelf -d "$root/usr/bin/$program" | grep NEEDED) || fail "readelf $program"
   grep -q libhamlib <<<"$needed" && fail "$program links Hamlib: $needed"
+  grep -Eq 'libstdc\+\+|libgcc_s' <<<"$needed" && fail "$program needs the shared C++ runtime: $needed"
   out=$("$root/usr/bin/$program" --version) || fail "$program --version exits $?"
   grep -q "$version" <<<"$out" || fail "$program --version says: $out"
 done
