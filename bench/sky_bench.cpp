@@ -1,4 +1,4 @@
-// The precise Moon: one position computed afresh (ERFA's Moon and the IAU 2006/2000A Earth
+// The precise Moon: one position computed afresh (ERFA's Moon and the IAU 2006/2000B Earth
 // orientation), the same from an interpolating ephemeris, and building a year's ephemeris.
 #include <benchmark/benchmark.h>
 

@@ -52,8 +52,9 @@ void readScheduleLines(Book& book, TextReader& in) {
   book.keptFrom = 0;
   book.keptLineCount = 0;
   book.keptLinesCut = false;
+  std::string line;
   while (!in.eof()) {
-    std::string line = in.readLine();
+    in.readLine(line);
     if (!fillsASlot(line)) continue;
     if (slot <= ScheduleTable::kSlots) {
       book.table[slot++] = parseScheduleLine(line);

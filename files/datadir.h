@@ -91,6 +91,8 @@ class TextReader {
   bool eof() const;
   // The next line, or an empty text at the end. A read failure throws IoError.
   std::string readLine();
+  // The same into a text of the caller's, whose room is used again: for files of many lines.
+  void readLine(std::string& line);
   // Bounds the reader to n lines in all (those read already included).
   void setMaxLines(std::size_t n) { maxLines_ = n; }
   std::size_t linesRead() const { return linesRead_; }

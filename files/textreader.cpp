@@ -96,8 +96,14 @@ bool TextReader::eof() const {
 }
 
 std::string TextReader::readLine() {
-  if (eof()) return std::string();
   std::string line;
+  readLine(line);
+  return line;
+}
+
+void TextReader::readLine(std::string& line) {
+  line.clear();
+  if (eof()) return;
   std::size_t length = 0;  // of the whole line, also the part that is skipped
   char last = 0;
   bool ended = false;
@@ -120,7 +126,6 @@ std::string TextReader::readLine() {
   if (ended && last == '\r') --length;
   line.resize(std::min(length, kMaxLine));
   ++linesRead_;
-  return line;
 }
 
 std::vector<std::string> splitDosText(const std::string& contents) {

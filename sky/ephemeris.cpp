@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "sky/orientation.h"
+
 namespace lunaplan::sky {
 
 namespace {
@@ -15,24 +17,6 @@ constexpr int kOrientationPoints = 6;
 
 double days(const JulianDate& a, const JulianDate& b) {  // a - b
   return (a.jd1 - b.jd1) + (a.jd2 - b.jd2);
-}
-
-// The Earth's orientation at a TT date: the bias-precession-nutation matrix of the IAU 2006
-// precession and the IAU 2000B nutation (scaled as IAU 2006 adjusts 2000A), and the equation
-// of the origins (the Earth rotation angle less Greenwich apparent sidereal time).
-void orientationAt(const JulianDate& tt, double gcrsToDate[3][3], double* equationOfOrigins) {
-  double gamb = 0, phib = 0, psib = 0, epsa = 0;
-  eraPfw06(tt.jd1, tt.jd2, &gamb, &phib, &psib, &epsa);
-  double dpsi = 0, deps = 0;
-  eraNut00b(tt.jd1, tt.jd2, &dpsi, &deps);
-  const double t = days(tt, JulianDate{ERFA_DJ00, 0}) / ERFA_DJC;
-  const double fj2 = -2.7774e-6 * t;
-  dpsi *= 1.0 + 0.4697e-6 + fj2;
-  deps *= 1.0 + fj2;
-  eraFw2m(gamb, phib, psib + dpsi, epsa + deps, gcrsToDate);
-  double x = 0, y = 0;
-  eraBpn2xy(gcrsToDate, &x, &y);
-  *equationOfOrigins = eraEors(gcrsToDate, eraS06(tt.jd1, tt.jd2, x, y));
 }
 
 struct MoonNode {
@@ -103,8 +87,9 @@ MoonEphemeris::MoonEphemeris(UtcInstant from, UtcInstant until) {
   for (int i = 0; i < count; ++i) {
     OrientationNode n{};
     n.ttDays = i * kOrientationNodeDays;
-    orientationAt(JulianDate{orientationStart_.jd1, orientationStart_.jd2 + n.ttDays}, n.gcrsToDate,
-                  &n.equationOfOriginsRad);
+    const JulianDate tt{orientationStart_.jd1, orientationStart_.jd2 + n.ttDays};
+    gcrsToDateMatrix(tt, n.gcrsToDate);
+    n.equationOfOriginsRad = equationOfOriginsRad(tt, n.gcrsToDate);
     orientation_.push_back(n);
   }
 }

@@ -5,9 +5,8 @@
 // UTC day, falls on a node). Between two nodes its position and velocity follow the Hermite
 // curve of degree 7 through the positions and velocities of four nodes, the two of the day
 // and one on either side: against eraMoon98 itself it stays within metres and millimetres a
-// second. The orientation's nodes stand 2 days apart: the IAU 2006 precession with the IAU
-// 2000B nutation (within a milliarcsecond of 2000A, which geocentricMoon uses), its
-// bias-precession-nutation matrix and equation of the origins joined by 6-point Lagrange
+// second. The orientation's nodes (sky/orientation.h) stand 2 days apart, the
+// bias-precession-nutation matrix and the equation of the origins joined by 6-point Lagrange
 // curves, which follow the nutation's terms of a week and more to a few microarcseconds; the
 // Earth rotation angle is computed at every instant. Against geocentricMoon the result
 // differs by less than 0.0001 degree (0.00001 in elevation), 30 m and 0.005 m/s (tested).

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "sky/orientation.h"
+
 namespace lunaplan::sky {
 
 namespace {
@@ -19,7 +21,7 @@ GeocentricMoon geocentricMoon(UtcInstant t) {
   GeocentricMoon g;
   g.time = timeScales(t);
   const JulianDate& tt = g.time.tt;
-  eraPnm06a(tt.jd1, tt.jd2, g.gcrsToDate);
+  gcrsToDateMatrix(tt, g.gcrsToDate);
   g.siderealTimeRad = eraGst06(g.time.ut1.jd1, g.time.ut1.jd2, tt.jd1, tt.jd2, g.gcrsToDate);
   double pv[2][3];
   eraMoon98(tt.jd1, tt.jd2, pv);

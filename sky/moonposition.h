@@ -1,8 +1,8 @@
 // The Moon as a station sees it, from ERFA: the Moon of eraMoon98 (about 3 arcseconds in
 // direction and 10 km in distance from the JPL ephemerides over 1900-2100), the Earth's
-// orientation of the IAU 2006/2000A models, UT1 taken as UTC (under a second, so at most
-// about 0.004 degree in azimuth), polar motion neglected, WGS84 for the station. Positions
-// are geometric: the light time of about 1.3 s and the aberration are left out (each well
+// orientation of the IAU 2006/2000B models (sky/orientation.h), UT1 taken as UTC (under a
+// second, so at most about 0.004 degree in azimuth), polar motion neglected, WGS84 for the station.
+// Positions are geometric: the light time of about 1.3 s and the aberration are left out (each well
 // under an arcsecond for the Moon). Elevations have no refraction.
 //
 // Everything here is a pure function of its arguments.
@@ -37,7 +37,7 @@ struct GeocentricMoon {
   double velocityKmS[3] = {0, 0, 0};  // its rate, per second of TT
 };
 
-// Computes everything afresh: the IAU 2000A nutation makes this take most of a millisecond.
+// Computes everything afresh, in some 20 microseconds.
 // For many instants of one period, MoonEphemeris (sky/ephemeris.h) gives the same to far
 // better than the Moon series' own accuracy, in a microsecond.
 GeocentricMoon geocentricMoon(UtcInstant t);

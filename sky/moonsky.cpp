@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "sky/orientation.h"
 #include "sky/radiopath.h"
 
 namespace lunaplan::sky {
@@ -42,7 +43,7 @@ MoonSky moonSky(double tt1, double tt2) {
 
   // Of date: the GCRS direction turned by bias, precession and nutation.
   double npb[3][3], ofDate[3];
-  eraPnm06a(tt1, tt2, npb);
+  gcrsToDateMatrix(JulianDate{tt1, tt2}, npb);
   eraRxp(npb, moon, ofDate);
   double ra = 0, dec = 0;
   eraC2s(ofDate, &ra, &dec);
