@@ -38,7 +38,9 @@ struct Schedule {
   const std::string& get(int k) const { return fields_.at(static_cast<std::size_t>(k - 1)); }
   // Sets field k; a longer text keeps its first characters.
   void set(int k, std::string_view text);
-  void clear() { fields_ = {}; }
+  void clear() {
+    for (std::string& f : fields_) f.clear();
+  }
 
   const std::string& statA() const { return get(kStatA); }
   const std::string& statB() const { return get(kStatB); }

@@ -65,6 +65,8 @@ std::string escapeText(const std::string& utf8) {
 }
 
 std::string foldLine(const std::string& utf8) {
+  // Most lines fit as they are.
+  if (utf8.size() <= kMaxOctets) return utf8 + "\r\n";
   std::string out;
   std::size_t lineOctets = 0;
   for (std::size_t i = 0; i < utf8.size();) {

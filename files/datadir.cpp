@@ -220,7 +220,7 @@ int DataDir::openRead(const std::string& name, TextReader& reader, std::size_t m
     takeFileIdentity(stamp, st);
     noteStamp(name, stamp);
   }
-  reader = TextReader(*sys_, fd, upper(name), maxLines);
+  reader = TextReader(*sys_, fd, upper(name), maxLines, static_cast<std::size_t>(st.st_size));
   return iocode::kOk;
 }
 

@@ -99,7 +99,8 @@ class TextReader {
 
  private:
   friend class DataDir;
-  TextReader(const SysCalls& sys, int fd, std::string file, std::size_t maxLines);
+  TextReader(const SysCalls& sys, int fd, std::string file, std::size_t maxLines,
+             std::size_t sizeHint);
   bool fill() const;  // more bytes in the buffer; false at the end of the file
   void release() const;
 
@@ -111,6 +112,7 @@ class TextReader {
   mutable bool atEnd_ = true;  // no byte left: end of file or character 26 reached
   std::size_t maxLines_ = kNoLimit;
   std::size_t linesRead_ = 0;
+  std::size_t chunk_ = 0;  // bytes read at a time
 };
 
 // Splits file contents into lines by the rules of TextReader.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -11,8 +12,15 @@ constexpr std::size_t kChunk = 1 << 16;
 
 }  // namespace
 
-TextReader::TextReader(const SysCalls& sys, int fd, std::string file, std::size_t maxLines)
-    : sys_(&sys), fd_(fd), file_(std::move(file)), atEnd_(false), maxLines_(maxLines) {}
+TextReader::TextReader(const SysCalls& sys, int fd, std::string file, std::size_t maxLines,
+                       std::size_t sizeHint)
+    : sys_(&sys),
+      fd_(fd),
+      file_(std::move(file)),
+      atEnd_(false),
+      maxLines_(maxLines),
+      // A small file is read in one piece of its own size: no more memory is touched.
+      chunk_(std::min(kChunk, std::max<std::size_t>(4096, sizeHint + 1))) {}
 
 TextReader TextReader::fromText(std::string text, std::size_t maxLines) {
   TextReader r;
@@ -39,6 +47,7 @@ TextReader& TextReader::operator=(TextReader&& o) noexcept {
     atEnd_ = o.atEnd_;
     maxLines_ = o.maxLines_;
     linesRead_ = o.linesRead_;
+    chunk_ = o.chunk_;
     o.fd_ = -1;
     o.buf_.clear();
     o.pos_ = 0;
@@ -63,10 +72,10 @@ bool TextReader::fill() const {
     atEnd_ = true;
     return false;
   }
-  buf_.resize(kChunk);
+  buf_.resize(chunk_);
   pos_ = 0;
   for (;;) {
-    ssize_t n = sys_->read(fd_, &buf_[0], kChunk);
+    ssize_t n = sys_->read(fd_, &buf_[0], chunk_);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       int err = errno;
