@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "commands/moonwindows.h"
 #include "commands/sources.h"
 #include "commands/subcommands.h"
 #include "moon/numeric.h"
+#include "plan/moonwindows.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <set>
 
-#include "commands/moonwindows.h"
 #include "moon/numeric.h"
+#include "plan/moonwindows.h"
 #include "sky/ephemeris.h"
 
 namespace lunaplan {

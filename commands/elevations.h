@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "commands/booktimes.h"
-#include "commands/stationlookup.h"
+#include "plan/booktimes.h"
+#include "plan/stationlookup.h"
 
 namespace lunaplan {
 

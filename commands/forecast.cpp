@@ -8,8 +8,8 @@
 #include "commands/columns.h"
 #include "commands/errors.h"
 #include "commands/json.h"
-#include "commands/moonwindows.h"
 #include "commands/numbertext.h"
+#include "plan/moonwindows.h"
 #include "sky/moondata.h"
 #include "sky/windows.h"
 

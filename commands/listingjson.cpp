@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "commands/booktimes.h"
 #include "commands/errors.h"
 #include "commands/json.h"
 #include "commands/next.h"
+#include "plan/booktimes.h"
 #include "sky/moondata.h"
 #include "stations/moondatabox.h"
 

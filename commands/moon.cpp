@@ -6,8 +6,8 @@
 
 #include "commands/errors.h"
 #include "commands/json.h"
-#include "commands/moonwindows.h"
 #include "commands/numbertext.h"
+#include "plan/moonwindows.h"
 #include "sky/moondata.h"
 
 namespace lunaplan {

@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "commands/arguments.h"
-#include "commands/booktimes.h"
 #include "commands/columns.h"
 #include "commands/errors.h"
 #include "commands/json.h"
 #include "commands/numbertext.h"
 #include "commands/proposeadd.h"
+#include "commands/sources.h"
 #include "commands/subcommands.h"
+#include "plan/booktimes.h"
 #include "sky/radiopath.h"
 
 namespace lunaplan {

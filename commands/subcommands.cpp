@@ -10,7 +10,6 @@
 
 #include "book/schedfile.h"
 #include "commands/arguments.h"
-#include "commands/booktimes.h"
 #include "commands/errors.h"
 #include "commands/forecast.h"
 #include "commands/help.h"
@@ -25,6 +24,7 @@
 #include "commands/trackmoon.h"
 #include "commands/windows.h"
 #include "moon/numeric.h"
+#include "plan/booktimes.h"
 
 namespace lunaplan {
 

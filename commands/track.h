@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/stationlookup.h"
+#include "plan/stationlookup.h"
 #include "tracking/moonview.h"
 
 namespace lunaplan {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "commands/moonwindows.h"
 #include "moon/numeric.h"
+#include "plan/moonwindows.h"
 #include "precise.h"
 
 namespace lunaplan::moon {

@@ -1,4 +1,4 @@
-#include "commands/moonwindows.h"
+#include "plan/moonwindows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The slot grid, the overlap of slots with the book's schedules, and the free slots against
 // a plain check of every minute.
-#include "commands/slots.h"
+#include "plan/slots.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 
 #include "book/schedfile.h"
 #include "commands/arguments.h"
-#include "commands/booktimes.h"
 #include "commands/errors.h"
 #include "commands/next.h"
 #include "commands/outputfile.h"
 #include "commands/sources.h"
 #include "moon/numeric.h"
+#include "plan/booktimes.h"
 #include "support/tempdir.h"
 
 namespace lunaplan {

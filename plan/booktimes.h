@@ -1,5 +1,5 @@
-// The book as the subcommands read it, and the UTC time each schedule stands for: schedules
-// carry no year, so a date is taken in the year that puts it nearest to today.
+// The UTC time each schedule of the book stands for: schedules carry no year, so a date is
+// taken in the year that puts it nearest to today.
 #pragma once
 
 #include <optional>
@@ -7,13 +7,8 @@
 
 #include "book/schedule.h"
 #include "commands/utctime.h"
-#include "files/datadir.h"
 
 namespace lunaplan {
-
-// Every schedule of SCHED.LPD in file order (lines with an empty Stat A are passed over, as
-// the book does). A missing or unreadable file is a data error; nothing is created.
-std::vector<Schedule> readBook(const DataDir& dir);
 
 // The UTC time of the schedule, in the year nearest to today; nothing when its month, day or
 // time is empty, not a number, or not a real date or time of day.

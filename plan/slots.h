@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/booktimes.h"
 #include "commands/utctime.h"
+#include "plan/booktimes.h"
 
 namespace lunaplan {
 

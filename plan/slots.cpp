@@ -1,4 +1,4 @@
-#include "commands/slots.h"
+#include "plan/slots.h"
 
 #include <algorithm>
 

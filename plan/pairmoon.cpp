@@ -1,9 +1,9 @@
-#include "commands/pairmoon.h"
+#include "plan/pairmoon.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "commands/moonwindows.h"
+#include "plan/moonwindows.h"
 #include "sky/sunseparation.h"
 
 namespace lunaplan {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "commands/slots.h"
-#include "commands/stationlookup.h"
 #include "commands/utctime.h"
+#include "plan/slots.h"
+#include "plan/stationlookup.h"
 #include "sky/ephemeris.h"
 #include "sky/station.h"
 #include "sky/windows.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "commands/stationlookup.h"
 #include "commands/utctime.h"
+#include "plan/stationlookup.h"
 #include "sky/windows.h"
 
 namespace lunaplan {

@@ -1,29 +1,10 @@
-#include "commands/booktimes.h"
+#include "plan/booktimes.h"
 
 #include <algorithm>
 
-#include "book/schedfile.h"
-#include "commands/errors.h"
 #include "moon/year.h"
 
 namespace lunaplan {
-
-std::vector<Schedule> readBook(const DataDir& dir) {
-  TextReader in;
-  int code = dir.openRead(kScheduleFile, in);
-  if (code == iocode::kFileNotFound) {
-    throw dataError("no " + std::string(kScheduleFile) + " in this directory");
-  }
-  if (code != iocode::kOk) {
-    throw dataError("cannot read " + std::string(kScheduleFile) + ": " + dir.lastError());
-  }
-  std::vector<Schedule> book;
-  while (!in.eof()) {
-    Schedule s = parseScheduleLine(in.readLine());
-    if (!s.statA().empty()) book.push_back(s);
-  }
-  return book;
-}
 
 std::optional<UtcTime> scheduleTime(const Schedule& s, const UtcTime& today) {
   std::optional<int> mo = digitsValue(s.mo()), day = digitsValue(s.day()),
