@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "book/frequency.h"
 #include "commands/elevations.h"
 #include "console/cp437.h"
 #include "moon/numeric.h"
@@ -89,11 +90,13 @@ std::string foldLine(const std::string& utf8) {
 std::string frequencyText(const std::string& freq) {
   std::string f = trimmedRight(freq);
   f.erase(0, f.find_first_not_of(' '));
-  std::size_t point = f.find('.');
-  bool number = !f.empty() && f.find_first_not_of("0123456789.") == std::string::npos &&
-                f.find_first_of("0123456789") != std::string::npos &&
-                (point == std::string::npos || f.find('.', point + 1) == std::string::npos);
-  return number ? f + " MHz" : f;
+  const std::optional<double> mhz = scheduleFrequencyMhz(f);
+  if (!mhz) return f;
+  // A band name ("10G") says its frequency; a number is shown as it was typed.
+  if (f.find_first_not_of("0123456789.") == std::string::npos) return f + " MHz";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f MHz", *mhz);
+  return buf;
 }
 
 std::string icalTime(const UtcTime& t) {

@@ -32,8 +32,8 @@ struct CalendarOptions {
   std::optional<int> alarmMinutes;
 };
 
-// The frequency field as the summary shows it: a number is in MHz ("144 MHz"), anything else
-// is shown as it is ("10G").
+// The frequency field as the summary shows it: a number is in MHz ("144 MHz"), a band name
+// as the frequency it stands for ("10G" as "10368 MHz"), anything else as it is ("3CM").
 std::string frequencyText(const std::string& freq);
 
 // The book as a calendar: one 30-minute event per dated schedule at its UTC time, in the

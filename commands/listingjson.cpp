@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "book/frequency.h"
 #include "commands/errors.h"
 #include "commands/json.h"
 #include "commands/next.h"

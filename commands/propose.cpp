@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "book/frequency.h"
 #include "commands/arguments.h"
 #include "commands/columns.h"
 #include "commands/errors.h"
@@ -109,14 +110,6 @@ std::string proposalJson(const std::vector<Proposal>& proposals) {
   return jsonArray(objects);
 }
 
-std::optional<std::string> bookFrequency(const std::string& freqText) {
-  constexpr std::size_t width = 4;
-  if (freqText.size() <= width) return freqText;
-  std::string whole = freqText.substr(0, freqText.find('.'));
-  if (whole.size() <= width) return whole;
-  return std::nullopt;
-}
-
 Schedule proposedSchedule(const ProposeRequest& r, UtcMinute start, const std::string& freqField) {
   UtcTime t = fromUtcMinute(start);
   char time[8];
@@ -136,10 +129,11 @@ std::string proposeCommand(const CommandLine& cl, const CommandEnv& env) {
   ProposeRequest r = proposeRequest(cl, env.now);
   std::string freqField;
   if (cl.addNumber > 0 && r.freqMhz) {
-    std::optional<std::string> field = bookFrequency(cl.freqText);
+    std::optional<std::string> field = frequencyField(cl.freqText);
     if (!field) {
       throw usageError("--freq " + cl.freqText +
-                       " does not fit the book's frequency field of 4 characters");
+                       " does not fit the book's frequency field of 4 characters, nor lies in "
+                       "a band it has a name for (2.3G 3.4G 5.7G 10G 24G 47G 76G)");
     }
     freqField = *field;
   }

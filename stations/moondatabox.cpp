@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "book/frequency.h"
 #include "book/schedule.h"
 #include "console/boxes.h"
 #include "moon/moon.h"
@@ -44,31 +45,6 @@ sky::UtcInstant instantOf(const LineTime& t) {
   const long days = moon::dayNumber(t.year, t.month, t.day) - kUnixEpochDayNumber;
   return sky::UtcInstant{static_cast<double>(days) * 86400.0 + t.hour * 3600.0 + t.minute * 60.0};
 }
-
-}  // namespace
-
-std::optional<double> scheduleFrequencyMhz(const std::string& field) {
-  const std::size_t from = field.find_first_not_of(' ');
-  if (from == std::string::npos) return std::nullopt;
-  const std::string text = field.substr(from, field.find_last_not_of(' ') + 1 - from);
-  bool digit = false;
-  int points = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c == '.') {
-      ++points;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!digit || points > 1) return std::nullopt;
-  const double value = std::stod(text);
-  if (value <= 0) return std::nullopt;
-  return value;
-}
-
-namespace {
 
 std::string format(const char* fmt, double value) {
   char buf[48];

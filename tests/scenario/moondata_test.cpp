@@ -28,7 +28,7 @@ struct MoonDataRun : ProgramRun {
     dir.writeLines("INDEX.LPD", {"QX1AAA"});
     dir.write("EME.PCH", kStations);
     dir.writeLines("SCHED.LPD",
-                   {"QX1AAA,QX3CCC,12,23,1430,1296,,,SKED,", "QX1AAA,QX9ZZZ,1,2,0600,10G,,,,"});
+                   {"QX1AAA,QX3CCC,12,23,1430,1296,,,SKED,", "QX1AAA,QX9ZZZ,1,2,0600,3CM,,,,"});
   }
   // The screen at an earlier key read: 0 the last one.
   const Screen& shownAt(std::size_t fromEnd) const {
@@ -139,12 +139,21 @@ TEST(MoonDataBox, ALineWithAnUnknownStationSaysWhatIsMissing) {
   r.start("qx1aaa<Enter><Up><Up><F4>");
   EXPECT_NE(r.title().find(" Moon data 2027-01-02 06:00 UTC "), std::string::npos) << r.title();
   std::vector<std::string> rows = r.boxRows();
-  EXPECT_EQ(rows, expectedRows({"QX1AAA", "QX9ZZZ", "1", "2", "0600", "10G"},
+  EXPECT_EQ(rows, expectedRows({"QX1AAA", "QX9ZZZ", "1", "2", "0600", "3CM"},
                                PairCoordinates{kAnna, std::nullopt}));
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(rows[1], "Location      41.71 N  72.73 W     not known");
   EXPECT_EQ(rows[rows.size() - 2], "QX9ZZZ is not in EME.PCH.");
   EXPECT_EQ(rows.back(), "Doppler in Hz needs the frequency in MHz in Freq.");
+}
+
+TEST(MoonDataBox, TheBandNameOfTenGigahertzIsItsFrequency) {
+  MoonDataRun r;
+  r.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<Tab>10g<F4>");
+  EXPECT_NE(r.title().find(" Moon data 2026-12-23 14:30 UTC 10368 MHz "), std::string::npos)
+      << r.title();
+  EXPECT_EQ(r.boxRows(), expectedRows({"QX1AAA", "QX3CCC", "12", "23", "1430", "10368"},
+                                      PairCoordinates{kAnna, kBerlin}));
 }
 
 TEST(MoonDataBox, ALineWithoutDateShowsTheStations) {

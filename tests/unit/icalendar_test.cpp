@@ -136,7 +136,7 @@ TEST(Calendar, OneEventPerDatedScheduleInTheRightYear) {
   EXPECT_EQ(cal.events[2]["DTSTART"], "20270619T000000Z");
   EXPECT_EQ(cal.events[0]["SUMMARY"], "EME QX1AAA - QX2BBB 144 MHz");
   EXPECT_EQ(cal.events[1]["SUMMARY"], "EME QX4DDD - QX1AAA 432 MHz");
-  EXPECT_EQ(cal.events[2]["SUMMARY"], "EME QX1AAA - QX3CCC 10G");
+  EXPECT_EQ(cal.events[2]["SUMMARY"], "EME QX1AAA - QX3CCC 10368 MHz");
   EXPECT_EQ(cal.events[0]["DESCRIPTION"],
             "CW; 2.5 min \\ A first\nPass marks: Pa -, Pb -\n"
             "Moon elevation: QX1AAA -36.4, QX2BBB -");
@@ -242,13 +242,9 @@ TEST(Calendar, APeriodAReminderAndAName) {
 
 TEST(Calendar, FrequenciesInMHz) {
   const std::pair<const char*, const char*> cases[] = {
-      {"144", "144 MHz"},
-      {"432.05", "432.05 MHz"},
-      {" 1296 ", "1296 MHz"},
-      {"10G", "10G"},
-      {"", ""},
-      {".", "."},
-      {"1.2.3", "1.2.3"},
+      {"144", "144 MHz"},   {"432.05", "432.05 MHz"}, {" 1296 ", "1296 MHz"}, {"10G", "10368 MHz"},
+      {"24g", "24048 MHz"}, {"2.3G", "2304 MHz"},     {"3CM", "3CM"},         {"", ""},
+      {".", "."},           {"1.2.3", "1.2.3"},
   };
   for (auto& [in, out] : cases) EXPECT_EQ(frequencyText(in), out) << in;
 }

@@ -278,9 +278,14 @@ TEST(NextCommand, JsonHasTheScheduleAndItsMoonData) {
   EXPECT_TRUE(due[1]["az_b"].is_null());
   EXPECT_TRUE(due[1]["el_a"].is_number());
   EXPECT_TRUE(due[1]["doppler_a_to_b_hz"].is_null());
-  // "10G" is not a number of MHz.
-  EXPECT_TRUE(due[2]["doppler_a_to_b_hz"].is_null());
+  // "10G" is the 10 GHz band, read as 10368 MHz.
+  EXPECT_EQ(due[2]["freq"], "10G");
   EXPECT_EQ(due[2]["pa"], "P");
+  sky::MoonData at10g =
+      sky::moonData(sky::utcFromMinutes(toUtcMinute(*parseUtcTime("2026-12-23T03:00"))), 10368.0,
+                    sky::Station{41.71, -72.73, 0}, sky::Station{52.52, 13.40, 0});
+  ASSERT_TRUE(due[2]["doppler_a_to_b_hz"].is_number());
+  EXPECT_NEAR(due[2]["doppler_a_to_b_hz"].get<double>(), *at10g.pair->dopplerAToBHz, 0.5);
 
   sky::MoonData d =
       sky::moonData(sky::utcFromMinutes(toUtcMinute(*parseUtcTime("2026-12-21T21:30"))), 1296.0,
@@ -346,16 +351,6 @@ TEST(WindowsCommand, JsonOneObjectAWindow) {
   }
   EXPECT_EQ(c.run({"windows", "QX1AAA", "QX2BBB", "--days", "3", "--min", "89", "--json"}).out,
             "[]\n");
-}
-
-TEST(ScheduleFrequency, NumbersOfMhzOnly) {
-  EXPECT_EQ(scheduleFrequencyMhz("1296"), 1296.0);
-  EXPECT_EQ(scheduleFrequencyMhz(" 432"), 432.0);
-  EXPECT_EQ(scheduleFrequencyMhz("50.1"), 50.1);
-  EXPECT_EQ(scheduleFrequencyMhz("144 "), 144.0);
-  for (const char* no : {"", "    ", "10G", "3CM", "1.2.", ".", "0", "0.0", "-144", "1 2"}) {
-    EXPECT_FALSE(scheduleFrequencyMhz(no)) << no;
-  }
 }
 
 }  // namespace
