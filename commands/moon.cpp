@@ -160,7 +160,7 @@ std::string textReport(const MoonRequest& r, const std::vector<StationPosition>&
   }
   const sky::MoonSky& m = d.moon;
   out.text += "\n";
-  out.row("Moon RA", {fixedText(m.raDeg, 2) + " degrees"});
+  out.row("Moon RA", {hoursMinutesText(m.raDeg)});
   out.row("Moon Dec", {fixedText(m.decDeg, 2, true) + " degrees"});
   out.row("Moon distance", {fixedText(m.distanceKm, 0) + " km (from the Earth's centre)"});
   out.row("Path loss", {fixedText(m.pathLossDb, 2) + " dB over perigee"});

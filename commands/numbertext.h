@@ -9,4 +9,8 @@ namespace lunaplan {
 // rounds to zero is never "-0" (nor "+0").
 std::string fixedText(double value, int decimals, bool sign = false);
 
+// An angle of right ascension in hours and minutes of time with one decimal, "14h 23.4m"
+// (0 to 24 hours; 360 degrees is 0h 00.0m).
+std::string hoursMinutesText(double degrees);
+
 }  // namespace lunaplan

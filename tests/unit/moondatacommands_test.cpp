@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "commands/numbertext.h"
 #include "commands/sources.h"
 #include "commands/subcommands.h"
 #include "moon/numeric.h"
@@ -141,6 +142,36 @@ TEST(MoonCommand, TextForAPerson) {
   EXPECT_NE(r.out.find("no frequency given"), std::string::npos);
   EXPECT_EQ(r.out.find("Self echo"), std::string::npos);
   EXPECT_EQ(r.out.find("Doppler A to B"), std::string::npos);
+}
+
+// The text gives the right ascension in hours and minutes of time, as star charts do; JSON
+// keeps degrees.
+TEST(MoonCommand, RightAscensionInHoursAndMinutes) {
+  Commands c;
+  for (const char* at : {"2026-12-23T03:00", "2027-03-10T17:45", "2027-06-01T00:00"}) {
+    SCOPED_TRACE(at);
+    json j = c.runJson({"moon", "QX1AAA", "--at", at, "--json"});
+    const double ra = j["moon"]["ra"].get<double>();
+    const std::string text = c.run({"moon", "QX1AAA", "--at", at}).out;
+    const std::size_t line = text.find("\nMoon RA ");
+    ASSERT_NE(line, std::string::npos) << text;
+    const std::string shown = text.substr(line + 19, text.find('\n', line + 1) - line - 19);
+    int hours = -1;
+    double minutes = -1;
+    char tail = 0;
+    ASSERT_EQ(std::sscanf(shown.c_str(), "%dh %lfm%c", &hours, &minutes, &tail), 2) << shown;
+    EXPECT_NEAR(hours * 15 + minutes / 4, ra, 0.05 / 4 + 0.001) << shown;
+    EXPECT_TRUE(hours >= 0 && hours < 24 && minutes >= 0 && minutes < 60) << shown;
+  }
+}
+
+TEST(MoonCommand, HoursAndMinutesOfRightAscension) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "0h 00.0m"},       {15, "1h 00.0m"},     {215.75, "14h 23.0m"}, {7.6, "0h 30.4m"},
+      {359.99, "0h 00.0m"},  {359.9, "23h 59.6m"}, {360, "0h 00.0m"},     {-15, "23h 00.0m"},
+      {89.9875, "6h 00.0m"}, {44.99, "3h 00.0m"},
+  };
+  for (const auto& [degrees, text] : cases) EXPECT_EQ(hoursMinutesText(degrees), text) << degrees;
 }
 
 TEST(MoonCommand, ErrorsAreOneLineWithTheirCode) {
