@@ -116,8 +116,7 @@ std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today
     if (options.until && s.minute >= *options.until) continue;
     dated.push_back(std::move(s));
   }
-  std::vector<std::pair<std::string, std::string>> elevations =
-      scheduleElevations<P>(dated, stations);
+  const std::vector<PairElevations> elevations = scheduleElevations<P>(dated, stations);
   std::string out;
   auto line = [&](const std::string& text) { out += foldLine(text); };
   line("BEGIN:VCALENDAR");
@@ -142,8 +141,16 @@ std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today
       return t.empty() ? std::string("-") : cp437ToUtf8(t);
     };
     description += "Pass marks: Pa " + mark(r.pa()) + ", Pb " + mark(r.pb()) + "\n";
+    const PairElevations& el = elevations[i];
     description +=
-        "Moon elevation: " + a + " " + elevations[i].first + ", " + b + " " + elevations[i].second;
+        "Moon elevation: " + a + " " + elevationText(el.a) + ", " + b + " " + elevationText(el.b);
+    // A schedule that cannot work says so where the calendar shows it.
+    std::vector<std::string> down;
+    if (el.a && !moonUp(*el.a)) down.push_back(a);
+    if (el.b && !moonUp(*el.b)) down.push_back(b);
+    if (!down.empty()) {
+      description += "\nMoon down at " + down[0] + (down.size() > 1 ? " and " + down[1] : "");
+    }
     line("BEGIN:VEVENT");
     line("UID:" + uid);
     line("DTSTAMP:" + icalTime(stamp));

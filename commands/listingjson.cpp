@@ -3,6 +3,7 @@
 #include <set>
 
 #include "book/frequency.h"
+#include "commands/elevations.h"
 #include "commands/errors.h"
 #include "commands/json.h"
 #include "commands/next.h"
@@ -57,6 +58,8 @@ std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
         .number("doppler_a_to_b_hz", d.pair ? d.pair->dopplerAToBHz : std::nullopt, 0)
         .number("path_loss_db", d.moon.pathLossDb, 2)
         .raw("running", s.minute < now ? "true" : "false");
+    const std::optional<bool> up = PairElevations{angle(d.a, false), angle(d.b, false)}.moonUp();
+    o.raw("moon_up", up ? (*up ? "true" : "false") : "null");
     out.push_back(o.str());
   }
   return jsonArray(out);

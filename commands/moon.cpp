@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "commands/elevations.h"
 #include "commands/errors.h"
 #include "commands/json.h"
 #include "commands/numbertext.h"
@@ -41,6 +42,7 @@ std::string stationJson(const std::string& call, const StationPosition& p,
       .number("lon_east", -p.westLongitude, 4)
       .number("az", d.moon.azimuthDeg, 2)
       .number("el", d.moon.elevationDeg, 2)
+      .raw("up", moonUp(d.moon.elevationDeg) ? "true" : "false")
       .number("distance_km", d.moon.distanceKm, 1)
       .number("range_rate_m_s", d.moon.rangeRateMs, 2)
       .number("self_doppler_hz", d.selfEchoDopplerHz, 0)
@@ -149,6 +151,10 @@ std::string textReport(const MoonRequest& r, const std::vector<StationPosition>&
   out.row("Polarisation", each([](std::size_t, const sky::StationMoonData& m) {
             return fixedText(m.polarisationDeg, 1, true);
           }));
+  // A station whose Moon is below the horizon hears nothing of it, whatever the figures say.
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (!moonUp(s[i]->moon.elevationDeg)) out.text += r.calls[i] + ": Moon below the horizon\n";
+  }
   if (d.pair) {
     out.text += "\n";
     if (d.pair->dopplerAToBHz) {

@@ -70,8 +70,9 @@ TEST(MoonCommand, JsonHasEveryKeyTyped) {
   EXPECT_EQ(j["freq_mhz"], 10368.0);
   ASSERT_EQ(j["stations"].size(), 2u);
   for (const json& s : j["stations"]) {
-    EXPECT_EQ(keysOf(s), sorted({"call", "lat", "lon_east", "az", "el", "distance_km",
+    EXPECT_EQ(keysOf(s), sorted({"call", "lat", "lon_east", "az", "el", "up", "distance_km",
                                  "range_rate_m_s", "self_doppler_hz", "polarisation_deg"}));
+    EXPECT_TRUE(s["up"].is_boolean());
     EXPECT_TRUE(s["call"].is_string());
     for (const char* k : {"lat", "lon_east", "az", "el", "distance_km", "range_rate_m_s",
                           "self_doppler_hz", "polarisation_deg"}) {
@@ -142,6 +143,27 @@ TEST(MoonCommand, TextForAPerson) {
   EXPECT_NE(r.out.find("no frequency given"), std::string::npos);
   EXPECT_EQ(r.out.find("Self echo"), std::string::npos);
   EXPECT_EQ(r.out.find("Doppler A to B"), std::string::npos);
+}
+
+// A station whose Moon is below the horizon is marked: "up" in JSON, a line in the text.
+TEST(MoonCommand, AStationWhoseMoonIsDownIsMarked) {
+  Commands c;
+  struct Case {
+    const char* at;
+    bool upA, upB;  // QX1AAA, QX2BBB
+  };
+  for (const Case& k :
+       {Case{"2026-12-20T06:00", true, false}, Case{"2026-12-20T10:00", false, false},
+        Case{"2026-12-20T17:00", false, true}, Case{"2026-12-21T02:00", true, true}}) {
+    SCOPED_TRACE(k.at);
+    json j = c.runJson({"moon", "QX1AAA", "QX2BBB", "--at", k.at, "--json"});
+    EXPECT_EQ(j["stations"][0]["up"], k.upA);
+    EXPECT_EQ(j["stations"][1]["up"], k.upB);
+    EXPECT_EQ(j["stations"][0]["el"].get<double>() >= 0, k.upA);
+    const std::string text = c.run({"moon", "QX1AAA", "QX2BBB", "--at", k.at}).out;
+    EXPECT_EQ(text.find("\nQX1AAA: Moon below the horizon\n") == std::string::npos, k.upA) << text;
+    EXPECT_EQ(text.find("\nQX2BBB: Moon below the horizon\n") == std::string::npos, k.upB) << text;
+  }
 }
 
 // The text gives the right ascension in hours and minutes of time, as star charts do; JSON
@@ -293,7 +315,7 @@ TEST(NextCommand, JsonHasTheScheduleAndItsMoonData) {
   for (const json& s : due) {
     EXPECT_EQ(keysOf(s),
               sorted({"utc", "stat_a", "stat_b", "freq", "pa", "pb", "notes", "el_a", "el_b",
-                      "az_a", "az_b", "doppler_a_to_b_hz", "path_loss_db", "running"}));
+                      "az_a", "az_b", "doppler_a_to_b_hz", "path_loss_db", "running", "moon_up"}));
     for (const char* k : {"utc", "stat_a", "stat_b", "freq", "pa", "pb", "notes"}) {
       EXPECT_TRUE(s[k].is_string()) << k;
     }
@@ -304,6 +326,12 @@ TEST(NextCommand, JsonHasTheScheduleAndItsMoonData) {
   EXPECT_EQ(due[0]["notes"], "CW \"fast\"");
   EXPECT_TRUE(due[0]["doppler_a_to_b_hz"].is_number()) << "1296 MHz, both stations known";
   for (const char* k : {"el_a", "el_b", "az_a", "az_b"}) EXPECT_TRUE(due[0][k].is_number()) << k;
+  // moon_up: true when the Moon is up at both stations, false when it is below the horizon at
+  // one, even when the other is not known (a known station up and one not known give null, as
+  // next --tsv shows with "-").
+  EXPECT_EQ(due[0]["moon_up"], true) << due[0]["el_a"] << " " << due[0]["el_b"];
+  EXPECT_EQ(due[1]["moon_up"], false) << due[1]["el_a"];
+  EXPECT_EQ(due[2]["moon_up"], true) << due[2]["el_a"] << " " << due[2]["el_b"];
   // QX9ZZZ is not in EME.PCH: its angles and the Doppler are null.
   EXPECT_TRUE(due[1]["el_b"].is_null());
   EXPECT_TRUE(due[1]["az_b"].is_null());
