@@ -7,6 +7,7 @@
 #include "commands/errors.h"
 #include "commands/json.h"
 #include "commands/next.h"
+#include "commands/stationerrors.h"
 #include "plan/booktimes.h"
 #include "sky/moondata.h"
 #include "stations/moondatabox.h"
@@ -71,10 +72,10 @@ std::string windowsJson(const std::string& call1, const std::string& call2,
   if (stations) known = stations({call1, call2});
   if (!known.fileFound) throw dataError("no EME.PCH in this directory");
   StationPair where = known.pair ? known.pair(call1, call2) : StationPair{};
-  if (!where.a) throw dataError("unknown call " + call1 + ": no location in EME.PCH");
-  if (!where.b) throw dataError("unknown call " + call2 + ": no location in EME.PCH");
+  const StationPosition& a = requireStation(where.a, where.problemA, call1);
+  const StationPosition& b = requireStation(where.b, where.problemB, call2);
   std::vector<std::string> out;
-  for (const MoonWindow& w : findMoonWindows(*where.a, *where.b, search)) {
+  for (const MoonWindow& w : findMoonWindows(a, b, search)) {
     JsonObject o;
     o.text("start", isoMinute(w.start))
         .text("end", isoMinute(w.end))

@@ -8,6 +8,7 @@
 #include "commands/errors.h"
 #include "commands/json.h"
 #include "commands/numbertext.h"
+#include "commands/stationerrors.h"
 #include "plan/moonwindows.h"
 #include "sky/moondata.h"
 
@@ -21,15 +22,14 @@ std::vector<StationPosition> stationsOf(const std::vector<std::string>& calls,
   StationPositions known;
   if (lookup) known = lookup({calls.begin(), calls.end()});
   if (!known.fileFound) throw dataError("no EME.PCH in this directory");
-  // One call is looked up as the pair of itself, so its first usable record counts.
+  // One call is looked up as the pair of itself, so its first record counts.
   const std::string& first = calls[0];
   const std::string& second = calls.size() > 1 ? calls[1] : calls[0];
   StationPair where = known.pair ? known.pair(first, second) : StationPair{};
   std::vector<StationPosition> out;
   for (std::size_t i = 0; i < calls.size(); ++i) {
-    const std::optional<StationPosition>& at = i == 0 ? where.a : where.b;
-    if (!at) throw dataError("unknown call " + calls[i] + ": no location in EME.PCH");
-    out.push_back(*at);
+    out.push_back(i == 0 ? requireStation(where.a, where.problemA, calls[i])
+                         : requireStation(where.b, where.problemB, calls[i]));
   }
   return out;
 }

@@ -10,6 +10,7 @@
 #include "commands/numbertext.h"
 #include "commands/proposeadd.h"
 #include "commands/sources.h"
+#include "commands/stationerrors.h"
 #include "commands/subcommands.h"
 #include "plan/booktimes.h"
 #include "sky/radiopath.h"
@@ -21,12 +22,6 @@ namespace {
 std::string shownMinute(UtcMinute m) {
   UtcTime t = fromUtcMinute(m);
   return isoDate(t) + " " + clockTime(t);
-}
-
-const StationPosition& positionOf(const std::optional<StationPosition>& at,
-                                  const std::string& call) {
-  if (!at) throw dataError("unknown call " + call + ": no location in EME.PCH");
-  return *at;
 }
 
 }  // namespace
@@ -142,7 +137,8 @@ std::string proposeCommand(const CommandLine& cl, const CommandEnv& env) {
   if (env.stations) known = env.stations({r.call1, r.call2});
   if (!known.fileFound) throw dataError("no EME.PCH in this directory");
   StationPair where = known.pair ? known.pair(r.call1, r.call2) : StationPair{};
-  const PairMoon moon(positionOf(where.a, r.call1), positionOf(where.b, r.call2), r.from, r.days);
+  const PairMoon moon(requireStation(where.a, where.problemA, r.call1),
+                      requireStation(where.b, where.problemB, r.call2), r.from, r.days);
   std::vector<UtcMinute> starts = proposalStarts(book, r, moon);
   if (cl.addNumber > 0) {
     return addProposal(*env.dir, r, starts, static_cast<std::size_t>(cl.addNumber), freqField);

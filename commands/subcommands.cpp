@@ -20,6 +20,7 @@
 #include "commands/outputfile.h"
 #include "commands/propose.h"
 #include "commands/sources.h"
+#include "commands/stationerrors.h"
 #include "commands/track.h"
 #include "commands/trackmoon.h"
 #include "commands/windows.h"
@@ -186,8 +187,8 @@ std::string usageText(const char* program) {
          "\n"
          "Schedules carry no year: a date is taken in the year that puts it nearest to today.\n"
          "Without SCHED.LPD, next, calendar and propose stop with an error. Exit codes: 0 done,\n"
-         "1 a file could not be read or written, a call is unknown or a proposal cannot be\n"
-         "added, 2 a wrong command line.\n";
+         "1 a file could not be read or written, a call is unknown or not usable or a\n"
+         "proposal cannot be added, 2 a wrong command line.\n";
 }
 
 template <class P>
@@ -199,7 +200,13 @@ CommandResult runSubcommand(const std::vector<std::string>& args, const CommandE
       result.out = subcommandHelp(cl.name, env.program);
       if (result.out.empty()) result.out = usageText(env.program);
     } else {
-      result.out = run<P>(cl, env);
+      // A listing shows a station whose record is no location without elevations, and says
+      // why on standard error; the other subcommands refuse such a station.
+      UnusableStations unusable;
+      CommandEnv watched = env;
+      watched.stations = unusable.watch(env.stations);
+      result.out = run<P>(cl, watched);
+      result.err = unusable.report(env.program);
     }
   } catch (const CommandError& e) {
     result.code = e.code;

@@ -130,10 +130,10 @@ MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found
   StationRows table{showA, showB, out.rows};
   if (showA || showB) {
     table.add("", line.statA, line.statB);
-    auto where = [](const std::optional<StationCoordinates>& c) {
-      return c ? location(*c) : std::string("not known");
+    auto where = [](const std::optional<StationCoordinates>& c, const std::string& problem) {
+      return c ? location(*c) : std::string(problem.empty() ? "not known" : "not usable");
     };
-    table.add("Location", where(a), where(b));
+    table.add("Location", where(a, found.problemA), where(b, found.problemB));
   }
   if (when) {
     sky::MoonData d = sky::moonData(instantOf(*when), freq, skyStation(a), skyStation(b));
@@ -196,10 +196,17 @@ MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found
   if (!stationFile && (showA || showB)) {
     notes.push_back("No EME.PCH: no station is known.");
   } else {
+    // A record that is no location is named with its line and its fault, so it can be mended.
     std::string missing;
-    if (showA && !a) missing = line.statA;
-    if (showB && !b && line.statB != line.statA) {
+    if (showA && !a && found.problemA.empty()) missing = line.statA;
+    if (showB && !b && found.problemB.empty() && line.statB != line.statA) {
       missing += (missing.empty() ? "" : " and ") + line.statB;
+    }
+    if (showA && !a && !found.problemA.empty()) {
+      notes.push_back(line.statA + " not usable: " + found.problemA);
+    }
+    if (showB && !b && !found.problemB.empty() && line.statB != line.statA) {
+      notes.push_back(line.statB + " not usable: " + found.problemB);
     }
     if (!missing.empty()) {
       notes.push_back(missing + (missing.find(" and ") == std::string::npos ? " is" : " are") +
@@ -218,8 +225,10 @@ MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found
 void showMoonData(Screen& s, const DataDir& dir, const MoonDataLine& line, std::time_t now,
                   std::optional<Screen::Buffer>& saved) {
   const SavedPlace place = savePlace(s);
-  const MoonDataText text = moonDataText(line, findStationPair(dir, line.statA, line.statB),
-                                         dir.exists(kStationFile), now);
+  // The strict reading: the box points dishes, so it takes only a plain location.
+  const MoonDataText text =
+      moonDataText(line, findStationPair(dir, line.statA, line.statB, Reading::kStrict),
+                   dir.exists(kStationFile), now);
   saved = s.save();
   drawBox(s, Box::kMoonData);
   const Rect inside = boxInterior(Box::kMoonData);

@@ -31,8 +31,9 @@ struct MoonDataText {
 inline constexpr int kMoonDataWidth = 56;
 inline constexpr int kMoonDataRows = 13;
 
-// The box's texts for the line, with the stations as findStationPair found them (stationFile:
-// whether there is an EME.PCH at all), at the time now.
+// The box's texts for the line, with the stations as findStationPair found them with the
+// strict reading (a station whose record is no location says why), at the time now;
+// stationFile: whether there is an EME.PCH at all.
 MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found, bool stationFile,
                           std::time_t now);
 

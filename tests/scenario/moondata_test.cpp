@@ -156,6 +156,31 @@ TEST(MoonDataBox, TheBandNameOfTenGigahertzIsItsFrequency) {
                                       PairCoordinates{kAnna, kBerlin}));
 }
 
+// The box takes a location only when it is plainly one (F2 keeps the book's own reading).
+TEST(MoonDataBox, AHandWrittenRecordThatIsNoLocationIsNotUsed) {
+  MoonDataRun r;
+  r.dir.write("EME.PCH",
+              "HEADING\r\nLINE TWO\r\nLINE THREE\r\n"
+              "QX1AAA ANNA\r\n41.71 N\r\n72.73 W\r\n"
+              "QX3CCC\r\n52.52\r\n13.40 e\r\n"
+              "\x1a");
+  r.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<Tab>1296<F4>");
+  std::vector<std::string> rows = r.boxRows();
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[1], "Location      41.71 N  72.73 W     not usable");
+  EXPECT_EQ(rows[rows.size() - 2], "QX3CCC not usable: EME.PCH line 8: the latitude \"52.52\"");
+  EXPECT_EQ(rows.back(), "is not degrees and N or S");
+  // A small letter is its hemisphere.
+  MoonDataRun east;
+  east.dir.write("EME.PCH",
+                 "HEADING\r\nLINE TWO\r\nLINE THREE\r\n"
+                 "QX1AAA ANNA\r\n41.71 n\r\n72.73 w\r\n"
+                 "QX3CCC\r\n52.52 n\r\n13.40 e\r\n"
+                 "\x1a");
+  east.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<Tab>1296<F4>");
+  EXPECT_EQ(east.boxRows().at(1), "Location      41.71 N  72.73 W     52.52 N  13.40 E");
+}
+
 TEST(MoonDataBox, ALineWithoutDateShowsTheStations) {
   MoonDataRun r;
   r.start("qx1aaa<Enter>qx3ccc<F4>");
