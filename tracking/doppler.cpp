@@ -25,6 +25,9 @@ Tuning tuneFor(DopplerMode mode, double frequencyHz, double ownRangeRateMs,
     case DopplerMode::kFull:
       return {frequencyHz + pathDopplerHz(frequencyHz, partnerRangeRateMs, ownRangeRateMs),
               frequencyHz - pathDopplerHz(frequencyHz, ownRangeRateMs, partnerRangeRateMs)};
+    case DopplerMode::kMoon:
+      return {frequencyHz + oneWayDopplerHz(frequencyHz, ownRangeRateMs),
+              frequencyHz - oneWayDopplerHz(frequencyHz, ownRangeRateMs)};
     case DopplerMode::kEcho:
       return {frequencyHz + echoDopplerHz(frequencyHz, ownRangeRateMs), frequencyHz};
     case DopplerMode::kOff:

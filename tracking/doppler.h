@@ -6,7 +6,8 @@
 namespace lunaplan::tracking {
 
 enum class DopplerMode {
-  kFull,  // both stations correct: each hears the other on the nominal frequency
+  kFull,  // this station corrects the whole path both ways; the partner stays on the frequency
+  kMoon,  // each station corrects its own leg: both are on the frequency at the Moon
   kEcho,  // own echoes: receive where the echo comes back, transmit on the nominal frequency
   kOff,   // receive and transmit on the nominal frequency
 };
@@ -28,7 +29,9 @@ double echoDopplerHz(double frequencyHz, double rangeRateMs);
 
 // The frequencies to set for the nominal frequency: kFull receives at f plus the shift of the
 // path from the partner and transmits at f minus the shift of the path to the partner, so the
-// partner hears f; kEcho receives at f plus the echo's shift and transmits at f.
+// partner hears f without correcting anything; kMoon receives at f plus the own leg's shift and
+// transmits at f minus it, so the signals are on f at the Moon and a partner doing the same
+// hears f; kEcho receives at f plus the echo's shift and transmits at f.
 Tuning tuneFor(DopplerMode mode, double frequencyHz, double ownRangeRateMs,
                double partnerRangeRateMs);
 

@@ -44,6 +44,13 @@ std::string shortDegrees(double value) {
   return text;
 }
 
+// A frequency offset in whole hertz with its sign: "+216 Hz", "-1297 Hz", "+0 Hz".
+std::string hertz(double offsetHz) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%+.0f Hz", offsetHz + 0.0);
+  return text;
+}
+
 std::string position(const Pointing& p) {
   return "az " + fixed(p.azimuthDeg, 2) + " el " + fixed(p.elevationDeg, 2);
 }
@@ -68,7 +75,9 @@ class Loop {
     std::optional<UtcSeconds> end;
     if (!plan_.once && plan_.durationMinutes) end = start + 60 * UtcSeconds{*plan_.durationMinutes};
     for (UtcSeconds t = start;; t = std::max(t + 1, clock_.now())) {
-      if (clock_.stopRequested() || (end && t >= *end)) return 0;
+      if (clock_.stopRequested()) return 0;
+      // A run that tried and never got a command done has failed.
+      if (end && t >= *end) return failed_ && !anyDone_ ? 1 : 0;
       bool allowed = !plan_.moveAtSecond || secondOfMinute(t) == *plan_.moveAtSecond;
       if (allowed || !plan_.once) {
         if (!update(t, allowed)) return 0;
@@ -86,7 +95,13 @@ class Loop {
     std::string actions;
     bool goOn = !devices_.rotator || steerRotator(t, allowed, moon, actions);
     if (goOn && devices_.rig && plan_.frequencyHz) goOn = tuneRig(t, allowed, own, actions);
-    if (!actions.empty()) output_.status(utcText(t) + "  Moon " + position(moon) + actions);
+    if (!actions.empty()) {
+      std::string partner;
+      if (plan_.partner) {
+        partner = "  partner el " + fixed(moon_(*plan_.partner, t).elevationDeg, 2);
+      }
+      output_.status(utcText(t) + "  Moon " + position(moon) + partner + actions);
+    }
     return goOn;
   }
 
@@ -107,6 +122,8 @@ class Loop {
     if (!target || !allowed || t < s.retry.nextTry) return true;
     if (clock_.stopRequested()) return false;
     DeviceResult r = devices_.rotator->point(target->azimuthDeg, target->elevationDeg);
+    // A signal that cut the command short ends the run without a word about the command.
+    if (!r.done() && clock_.stopRequested()) return false;
     if (!r.done()) {
       const char* what = r.kind == DeviceResult::Kind::kRefused ? " refused " : " could not go to ";
       fail(t, s.retry,
@@ -114,6 +131,7 @@ class Loop {
       return true;
     }
     s.retry = Retry{};
+    anyDone_ = true;
     s.parked = !high;
     if (high) {
       s.lastMove = moon;
@@ -134,22 +152,37 @@ class Loop {
     if (plan_.doppler == DopplerMode::kFull && plan_.partner) {
       partnerRate = moon_(*plan_.partner, t).rangeRateMs;
     }
-    Tuning tuning = tuneFor(plan_.doppler, *plan_.frequencyHz, own.rangeRateMs, partnerRate);
+    const double f = *plan_.frequencyHz;
+    Tuning tuning = tuneFor(plan_.doppler, f, own.rangeRateMs, partnerRate);
     tuning.receiveHz = std::round(tuning.receiveHz);
     tuning.transmitHz = std::round(tuning.transmitHz);
     std::string text = "rx " + fixed(tuning.receiveHz / 1e6, 6) + " tx " +
                        fixed(tuning.transmitHz / 1e6, 6) + " MHz";
     if (clock_.stopRequested()) return false;
     DeviceResult r = devices_.rig->tune(tuning);
+    if (!r.done() && clock_.stopRequested()) return false;
     if (!r.done()) {
       const char* what = r.kind == DeviceResult::Kind::kRefused ? " refused " : " could not tune ";
       fail(t, s.retry, "rig " + devices_.rig->where() + what + text + ": " + r.detail);
       return true;
     }
     s.retry = Retry{};
+    anyDone_ = true;
     s.tunedMinute = minute;
     actions += "  rig " + text;
+    if (plan_.doppler != DopplerMode::kOff) {
+      actions +=
+          " (rx " + hertz(tuning.receiveHz - f) + ", tx " + hertz(tuning.transmitHz - f) + ")";
+    }
     return true;
+  }
+
+  // The first second at or after t at which commands may go out.
+  UtcSeconds firstAllowed(UtcSeconds t) const {
+    if (!plan_.moveAtSecond) return t;
+    UtcSeconds minute = 60 * floorDiv(t, 60);
+    UtcSeconds at = minute + *plan_.moveAtSecond;
+    return at >= t ? at : at + 60;
   }
 
   void fail(UtcSeconds t, Retry& retry, const std::string& message) {
@@ -158,9 +191,13 @@ class Loop {
       output_.problem(utcText(t) + "  " + message);
       return;
     }
-    output_.problem(utcText(t) + "  " + message + "; next try in " + std::to_string(retry.pauseS) +
-                    " s");
-    retry.nextTry = t + retry.pauseS;
+    // The pause counts from the end of the failed command, which a slow daemon may have kept
+    // for seconds; under --move-at the try waits for the next allowed second after it.
+    UtcSeconds failedAt = std::max(t, clock_.now());
+    retry.nextTry = firstAllowed(failedAt + retry.pauseS);
+    std::string next = "; next try in " + std::to_string(retry.nextTry - failedAt) + " s";
+    if (plan_.moveAtSecond) next += ", at " + utcText(retry.nextTry).substr(11);
+    output_.problem(utcText(t) + "  " + message + next);
     retry.pauseS = std::min(2 * retry.pauseS, kLongestPauseS);
   }
 
@@ -171,7 +208,8 @@ class Loop {
   const TrackOutput& output_;
   RotatorState rotator_;
   RigState rig_;
-  bool failed_ = false;
+  bool failed_ = false;   // a command failed
+  bool anyDone_ = false;  // a command was done
 };
 
 }  // namespace
