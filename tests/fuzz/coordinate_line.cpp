@@ -36,13 +36,16 @@ std::optional<CoordinateLine> reference(const std::string& line) {
   return out;
 }
 
-// The strict reading of a line by a regular expression: the degrees, at most the limit, and
-// one of the two letters, blanks around; west and south negative... as the file has them:
-// south and east negated.
-std::optional<double> strictReference(const std::string& line, const char* letters, double limit) {
-  const std::regex form(std::string(" *([0-9]+(\\.[0-9]+)?) *([") + letters + "]) *");
+// The strict reading of a line by a regular expression: the degrees, at most 90 for a
+// latitude and 180 for a longitude, and one of the two letters, blanks around; south and east
+// negated, as the search keeps them.
+std::optional<double> strictReference(const std::string& line, bool latitude) {
+  static const std::regex kLatitude(" *([0-9]+(\\.[0-9]+)?) *([NnSs]) *");
+  static const std::regex kLongitude(" *([0-9]+(\\.[0-9]+)?) *([EeWw]) *");
+  const double limit = latitude ? 90 : 180;
   std::smatch m;
-  if (line.find('\0') != std::string::npos || !std::regex_match(line, m, form)) {
+  if (line.find('\0') != std::string::npos ||
+      !std::regex_match(line, m, latitude ? kLatitude : kLongitude)) {
     return std::nullopt;
   }
   static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
@@ -77,12 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The strict reading of the line as a latitude and as a longitude.
   CheckedLocation asLatitude = checkedLocation(line, "0 E");
-  std::optional<double> latitude = strictReference(line, "NnSs", 90);
+  std::optional<double> latitude = strictReference(line, true);
   FUZZ_CHECK(asLatitude.where.has_value() == latitude.has_value());
   if (latitude) FUZZ_CHECK(asLatitude.where->latitude == *latitude);
   if (!latitude) FUZZ_CHECK(asLatitude.badLine == 1 && !asLatitude.problem.empty());
   CheckedLocation asLongitude = checkedLocation("0 N", line);
-  std::optional<double> longitude = strictReference(line, "EeWw", 180);
+  std::optional<double> longitude = strictReference(line, false);
   FUZZ_CHECK(asLongitude.where.has_value() == longitude.has_value());
   if (longitude) FUZZ_CHECK(asLongitude.where->westLongitude == *longitude);
   if (!longitude) FUZZ_CHECK(asLongitude.badLine == 2 && !asLongitude.problem.empty());

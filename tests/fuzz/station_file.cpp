@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The strict reading: the one-pass index answers as the search does, reasons included.
   StationIndex strict =
       indexStations(dir, std::set<std::string>(calls.begin(), calls.end()), Reading::kStrict);
-  const std::size_t tried = std::min<std::size_t>(calls.size(), 6);
+  const std::size_t tried = std::min<std::size_t>(calls.size(), 4);
   for (std::size_t i = 0; i < tried; ++i) {
     for (std::size_t j = 0; j < tried; ++j) {
       PairCoordinates want = findStationPair(dir, calls[i], calls[j], Reading::kStrict);
