@@ -9,6 +9,7 @@
 
 #include "commands/sources.h"
 #include "commands/subcommands.h"
+#include "dates/utctext.h"
 #include "moon/numeric.h"
 #include "plan/moonwindows.h"
 

@@ -5,19 +5,13 @@
 #include <cstdio>
 #include <set>
 
+#include "dates/moondates.h"
 #include "moon/numeric.h"
+#include "numbers/fixedtext.h"
 #include "plan/moonwindows.h"
 #include "sky/ephemeris.h"
 
 namespace lunaplan {
-
-std::string decimalDegrees(double degrees) {
-  double tenths = std::round(degrees * 10);
-  if (tenths == 0) tenths = 0;  // no "-0.0"
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", tenths / 10);
-  return buf;
-}
 
 bool moonUp(double elevationDeg) {
   return std::round(elevationDeg * 10) >= 0;
@@ -30,7 +24,7 @@ std::optional<bool> PairElevations::moonUp() const {
 }
 
 std::string elevationText(const std::optional<double>& elevationDeg) {
-  return elevationDeg ? decimalDegrees(*elevationDeg) : "-";
+  return elevationDeg ? fixedText(*elevationDeg, 1) : "-";
 }
 
 // Both executables take the elevations from the same precise Moon: P is only the caller's.

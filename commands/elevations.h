@@ -11,9 +11,6 @@
 
 namespace lunaplan {
 
-// Degrees with one decimal: "12.3", "-0.4", never "-0.0".
-std::string decimalDegrees(double degrees);
-
 // The Moon counts as up at a station when its elevation, shown with one decimal, is not
 // negative (so that "0.0" is never said to be below the horizon).
 bool moonUp(double elevationDeg);

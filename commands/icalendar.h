@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "book/schedule.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 #include "plan/stationlookup.h"
 
 namespace lunaplan {

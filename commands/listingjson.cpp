@@ -8,6 +8,7 @@
 #include "commands/json.h"
 #include "commands/next.h"
 #include "commands/stationerrors.h"
+#include "dates/utctext.h"
 #include "plan/booktimes.h"
 #include "sky/moondata.h"
 #include "stations/moondatabox.h"

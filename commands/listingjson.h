@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "book/schedule.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 #include "plan/moonwindows.h"
 #include "plan/stationlookup.h"
 

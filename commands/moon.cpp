@@ -7,8 +7,10 @@
 #include "commands/elevations.h"
 #include "commands/errors.h"
 #include "commands/json.h"
-#include "commands/numbertext.h"
 #include "commands/stationerrors.h"
+#include "dates/utctext.h"
+#include "numbers/fixedtext.h"
+#include "numbers/hourstext.h"
 #include "plan/moonwindows.h"
 #include "sky/moondata.h"
 

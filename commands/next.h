@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "book/schedule.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 #include "plan/booktimes.h"
 #include "plan/stationlookup.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "book/schedule.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 #include "plan/pairmoon.h"
 #include "plan/slots.h"
 #include "plan/stationlookup.h"

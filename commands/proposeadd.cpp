@@ -3,6 +3,7 @@
 #include "book/schedfile.h"
 #include "commands/errors.h"
 #include "commands/sources.h"
+#include "dates/utctext.h"
 #include "files/dirlock.h"
 #include "plan/booktimes.h"
 

@@ -24,6 +24,8 @@
 #include "commands/track.h"
 #include "commands/trackmoon.h"
 #include "commands/windows.h"
+#include "dates/moondates.h"
+#include "dates/utctext.h"
 #include "moon/numeric.h"
 #include "plan/booktimes.h"
 

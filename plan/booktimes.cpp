@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "moon/year.h"
+#include "dates/nearestyear.h"
 
 namespace lunaplan {
 
@@ -10,12 +10,7 @@ std::optional<UtcTime> scheduleTime(const Schedule& s, const UtcTime& today) {
   std::optional<int> mo = digitsValue(s.mo()), day = digitsValue(s.day()),
                      time = digitsValue(s.time());
   if (!mo || !day || !time) return std::nullopt;
-  if (*mo < 1 || *mo > 12 || *day < 1 || *day > 31 || *time / 100 > 23 || *time % 100 > 59) {
-    return std::nullopt;
-  }
-  int year = moon::elevationYear(*mo, *day, moon::CivilDate{today.year, today.month, today.day});
-  if (*day > daysInMonth(year, *mo)) return std::nullopt;
-  return UtcTime{year, *mo, *day, *time / 100, *time % 100};
+  return nearestUtcTime(*mo, *day, *time / 100, *time % 100, dateOf(today));
 }
 
 std::vector<DatedSchedule> datedSchedules(const std::vector<Schedule>& book, const UtcTime& today) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 #include "plan/stationlookup.h"
 #include "sky/windows.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 #include "plan/slots.h"
 #include "plan/stationlookup.h"
 #include "sky/ephemeris.h"

@@ -16,11 +16,6 @@ std::string callKey(const std::string& text) {
   return key;
 }
 
-UtcMinute minuteOfDay(UtcMinute m) {
-  UtcMinute r = m % kMinutesPerDay;
-  return r < 0 ? r + kMinutesPerDay : r;
-}
-
 }  // namespace
 
 bool sameCall(const std::string& field, const std::string& call) {

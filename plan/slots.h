@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 #include "plan/booktimes.h"
 
 namespace lunaplan {

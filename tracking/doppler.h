@@ -1,7 +1,8 @@
-// The Doppler shift of a signal that goes by way of the Moon, and the receive and transmit
-// frequencies that make up for it. One small set of pure functions, so that another source of
-// the shift can take their place.
+// The receive and transmit frequencies that make up for the Doppler shift of a signal that
+// goes by way of the Moon. Pure functions on the shift of sky/radiopath.h.
 #pragma once
+
+#include "sky/radiopath.h"
 
 namespace lunaplan::tracking {
 
@@ -17,15 +18,12 @@ struct Tuning {
   double transmitHz = 0;
 };
 
-// The shift of one leg between a station and the Moon: -f * v / c, with v the rate at which
-// the Moon's distance from the station changes (m/s, positive while it recedes).
-double oneWayDopplerHz(double frequencyHz, double rangeRateMs);
-
-// The shift of the path from one station by way of the Moon to another: the sum of its legs.
-double pathDopplerHz(double frequencyHz, double fromRangeRateMs, double toRangeRateMs);
-
-// Own echoes: twice the leg of the station.
-double echoDopplerHz(double frequencyHz, double rangeRateMs);
+// The shift of one leg, of own echoes and of the path from one station to another: the sky's
+// arithmetic, by the same names (frequencies in Hz, range rates in m/s positive while the Moon
+// recedes).
+using sky::echoDopplerHz;
+using sky::oneWayDopplerHz;
+using sky::pathDopplerHz;
 
 // The frequencies to set for the nominal frequency: kFull receives at f plus the shift of the
 // path from the partner and transmits at f minus the shift of the path to the partner, so the

@@ -1,16 +1,20 @@
 #include "tracking/tracker.h"
 
+#include <erfa.h>
+#include <erfam.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <limits>
 
+#include "dates/utctext.h"
+#include "numbers/fixedtext.h"
+
 namespace lunaplan::tracking {
 
 namespace {
-
-constexpr double kDegree = M_PI / 180;
 
 // A device's way back after a failure: the next try not before nextTry, the pause doubled
 // after every failure up to a minute, and back to one second after a success.
@@ -31,37 +35,20 @@ struct RigState {
   Retry retry;
 };
 
-std::string fixed(double value, int decimals) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
 // At least one decimal, and as many as the value has (up to six): "0.0", "-2.25".
 std::string shortDegrees(double value) {
-  std::string text = fixed(value, 6);
+  std::string text = fixedText(value, 6);
   while (text.size() >= 2 && text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
   return text;
 }
 
-// A frequency offset in whole hertz with its sign: "+216 Hz", "-1297 Hz", "+0 Hz".
+// A frequency offset in whole hertz with its sign: "+216 Hz", "-1297 Hz", "0 Hz".
 std::string hertz(double offsetHz) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%+.0f Hz", offsetHz + 0.0);
-  return text;
+  return fixedText(offsetHz, 0, true) + " Hz";
 }
 
 std::string position(const Pointing& p) {
-  return "az " + fixed(p.azimuthDeg, 2) + " el " + fixed(p.elevationDeg, 2);
-}
-
-UtcSeconds floorDiv(UtcSeconds a, UtcSeconds b) {
-  UtcSeconds q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-int secondOfMinute(UtcSeconds t) {
-  return static_cast<int>(t - 60 * floorDiv(t, 60));
+  return "az " + fixedText(p.azimuthDeg, 2) + " el " + fixedText(p.elevationDeg, 2);
 }
 
 class Loop {
@@ -98,9 +85,9 @@ class Loop {
     if (!actions.empty()) {
       std::string partner;
       if (plan_.partner) {
-        partner = "  partner el " + fixed(moon_(*plan_.partner, t).elevationDeg, 2);
+        partner = "  partner el " + fixedText(moon_(*plan_.partner, t).elevationDeg, 2);
       }
-      output_.status(utcText(t) + "  Moon " + position(moon) + partner + actions);
+      output_.status(secondText(t) + "  Moon " + position(moon) + partner + actions);
     }
     return goOn;
   }
@@ -145,7 +132,7 @@ class Loop {
 
   bool tuneRig(UtcSeconds t, bool allowed, const MoonView& own, std::string& actions) {
     RigState& s = rig_;
-    UtcSeconds minute = floorDiv(t, 60);
+    UtcMinute minute = utcMinuteOf(t);
     bool due = plan_.doppler == DopplerMode::kOff ? !s.tunedMinute : s.tunedMinute != minute;
     if (!due || !allowed || t < s.retry.nextTry) return true;
     double partnerRate = 0;
@@ -156,8 +143,8 @@ class Loop {
     Tuning tuning = tuneFor(plan_.doppler, f, own.rangeRateMs, partnerRate);
     tuning.receiveHz = std::round(tuning.receiveHz);
     tuning.transmitHz = std::round(tuning.transmitHz);
-    std::string text = "rx " + fixed(tuning.receiveHz / 1e6, 6) + " tx " +
-                       fixed(tuning.transmitHz / 1e6, 6) + " MHz";
+    std::string text = "rx " + fixedText(tuning.receiveHz / 1e6, 6) + " tx " +
+                       fixedText(tuning.transmitHz / 1e6, 6) + " MHz";
     if (clock_.stopRequested()) return false;
     DeviceResult r = devices_.rig->tune(tuning);
     if (!r.done() && clock_.stopRequested()) return false;
@@ -180,7 +167,7 @@ class Loop {
   // The first second at or after t at which commands may go out.
   UtcSeconds firstAllowed(UtcSeconds t) const {
     if (!plan_.moveAtSecond) return t;
-    UtcSeconds minute = 60 * floorDiv(t, 60);
+    UtcSeconds minute = 60 * utcMinuteOf(t);
     UtcSeconds at = minute + *plan_.moveAtSecond;
     return at >= t ? at : at + 60;
   }
@@ -188,7 +175,7 @@ class Loop {
   void fail(UtcSeconds t, Retry& retry, const std::string& message) {
     failed_ = true;
     if (plan_.once) {
-      output_.problem(utcText(t) + "  " + message);
+      output_.problem(secondText(t) + "  " + message);
       return;
     }
     // The pause counts from the end of the failed command, which a slow daemon may have kept
@@ -196,8 +183,8 @@ class Loop {
     UtcSeconds failedAt = std::max(t, clock_.now());
     retry.nextTry = firstAllowed(failedAt + retry.pauseS);
     std::string next = "; next try in " + std::to_string(retry.nextTry - failedAt) + " s";
-    if (plan_.moveAtSecond) next += ", at " + utcText(retry.nextTry).substr(11);
-    output_.problem(utcText(t) + "  " + message + next);
+    if (plan_.moveAtSecond) next += ", at " + secondText(retry.nextTry).substr(11);
+    output_.problem(secondText(t) + "  " + message + next);
     retry.pauseS = std::min(2 * retry.pauseS, kLongestPauseS);
   }
 
@@ -215,21 +202,11 @@ class Loop {
 }  // namespace
 
 double separationDeg(const Pointing& a, const Pointing& b) {
-  double el1 = a.elevationDeg * kDegree, el2 = b.elevationDeg * kDegree;
-  double dAz = (b.azimuthDeg - a.azimuthDeg) * kDegree;
-  double h = std::pow(std::sin((el2 - el1) / 2), 2) +
-             std::cos(el1) * std::cos(el2) * std::pow(std::sin(dAz / 2), 2);
-  return 2 * std::asin(std::sqrt(std::min(1.0, h))) / kDegree;
-}
-
-std::string utcText(UtcSeconds t) {
-  std::time_t time = static_cast<std::time_t>(t);
-  std::tm civil{};
-  gmtime_r(&time, &civil);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", civil.tm_year + 1900,
-                civil.tm_mon + 1, civil.tm_mday, civil.tm_hour, civil.tm_min, civil.tm_sec);
-  return text;
+  // Azimuth and elevation as a longitude and a latitude: the angle between two directions
+  // does not depend on which way the longitude is counted.
+  return eraSeps(a.azimuthDeg * ERFA_DD2R, a.elevationDeg * ERFA_DD2R, b.azimuthDeg * ERFA_DD2R,
+                 b.elevationDeg * ERFA_DD2R) *
+         ERFA_DR2D;
 }
 
 int runTracking(const TrackPlan& plan, const TrackDevices& devices, const MoonAt& moon,

@@ -55,9 +55,6 @@ int runTracking(const TrackPlan& plan, const TrackDevices& devices, const MoonAt
 // The angle on the sky between two directions, in degrees.
 double separationDeg(const Pointing& a, const Pointing& b);
 
-// "2026-12-20 03:00:00"
-std::string utcText(UtcSeconds t);
-
 inline constexpr int kLongestPauseS = 60;
 
 }  // namespace lunaplan::tracking

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "dates/utctext.h"
 #include "moon/numeric.h"
 #include "plan/moonwindows.h"
 #include "precise.h"

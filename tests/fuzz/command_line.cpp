@@ -4,6 +4,7 @@
 #include "book/schedfile.h"
 #include "commands/arguments.h"
 #include "commands/errors.h"
+#include "dates/utctext.h"
 #include "fuzz.h"
 #include "plan/booktimes.h"
 

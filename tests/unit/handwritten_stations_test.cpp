@@ -7,6 +7,7 @@
 
 #include "commands/sources.h"
 #include "commands/subcommands.h"
+#include "dates/utctext.h"
 #include "moon/numeric.h"
 #include "support/tempdir.h"
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "dates/utctext.h"
 #include "sky/ephemeris.h"
 
 namespace lunaplan {

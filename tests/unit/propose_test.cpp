@@ -13,6 +13,7 @@
 #include "commands/proposeadd.h"
 #include "commands/sources.h"
 #include "commands/subcommands.h"
+#include "dates/utctext.h"
 #include "files/dirlock.h"
 #include "moon/numeric.h"
 #include "plan/booktimes.h"

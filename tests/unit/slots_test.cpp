@@ -7,6 +7,7 @@
 #include <random>
 
 #include "book/schedfile.h"
+#include "dates/utctext.h"
 
 namespace lunaplan {
 namespace {

@@ -271,7 +271,7 @@ TEST(Tracking, StatusLinesSayWhatWasSet) {
        "10.00  rig rx 1295.999568 tx 1296.000432 MHz (rx -432 Hz, tx +432 Hz)"},
       {DopplerMode::kEcho, false,
        "2026-12-20 03:00:00  Moon az 150.00 el 10.00  rotator az 150.00 el 10.00  rig rx "
-       "1295.999135 tx 1296.000000 MHz (rx -865 Hz, tx +0 Hz)"},
+       "1295.999135 tx 1296.000000 MHz (rx -865 Hz, tx 0 Hz)"},
       {DopplerMode::kOff, false,
        "2026-12-20 03:00:00  Moon az 150.00 el 10.00  rotator az 150.00 el 10.00  rig rx "
        "1296.000000 tx 1296.000000 MHz"},
