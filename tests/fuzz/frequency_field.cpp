@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<double> typed = scheduleFrequencyMhz(text);
   std::optional<double> stored = scheduleFrequencyMhz(*field);
   if (!typed || !stored) return 0;
-  const bool whole = *stored <= *typed && *typed - *stored < 1;
+  // The whole MHz of the text: at most 1 below the number, which may round up to the next.
+  const bool whole = *stored <= *typed && *typed - *stored <= 1;
   const bool band = field->back() == 'G' && std::fabs(*typed - *stored) < 5600;
   FUZZ_CHECK(whole || band);
   return 0;
