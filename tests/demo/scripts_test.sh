@@ -12,13 +12,13 @@ fail() {
   echo "FAIL: $*"
   exit 1
 }
-mkdir -p "$work/scripts" "$work/.ci" "$work/build"
+mkdir -p "$work/scripts" "$work/.ci" "$work/build-programs"
 cp "$source_dir/scripts/demo" "$work/scripts/"
 cp "$source_dir/.ci/run" "$work/.ci/"
 cp -r "$source_dir/demo" "$work/"
-for stub in install-deps build check-layers test fuzz demo-dates build/lunaplan; do
+for stub in install-deps build check-layers test fuzz demo-dates build-programs/lunaplan; do
   path="$work/scripts/$stub"
-  [ "$stub" = build/lunaplan ] && path="$work/$stub"
+  [ "$stub" = build-programs/lunaplan ] && path="$work/$stub"
   printf '#!/usr/bin/env bash\necho "%s $*" >>"%s/calls"\n' "$(basename "$stub")" "$work" >"$path"
   chmod +x "$path"
 done
@@ -30,7 +30,7 @@ printf '#!/usr/bin/env bash\necho "demo-dates" >>"%s/calls"\n' "$work" >"$work/s
 rm "$work/calls"
 
 out=$("$work/scripts/demo" </dev/null)
-want=$'install-deps --program\nbuild lunaplan lunaplan87\ndemo-dates\nlunaplan '
+want=$'install-deps --program\nbuild --programs\ndemo-dates\nlunaplan '
 [ "$(cat "$work/calls")" = "$want" ] || fail "demo calls: $(cat "$work/calls")"
 grep -q "press Up" <<<"$out" || fail "the demo does not say how to list schedules: $out"
 [ -f "$work/run/demo/SCHED.LPD" ] || fail "the demo book was not copied"
