@@ -52,8 +52,8 @@ void proposeOnAFullBook(benchmark::State& state) {
   env.now = toUtcMinute(*parseUtcTime("2026-12-20T00:00"));
   env.stations = commandStations(dir);
   for (auto _ : state) {
-    CommandResult r = runSubcommand<moon::DoublePolicy>(
-        {"propose", "QX1AAA", "QX2BBB", "--days", "30", "--freq", "1296"}, env);
+    CommandResult r =
+        runSubcommand({"propose", "QX1AAA", "QX2BBB", "--days", "30", "--freq", "1296"}, env);
     if (r.code != 0) state.SkipWithError(r.err.c_str());
     benchmark::DoNotOptimize(r.out);
   }

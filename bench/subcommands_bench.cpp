@@ -64,7 +64,7 @@ void nextOnAFullBook(benchmark::State& state) {
   env.now = toUtcMinute(*parseUtcTime("2026-12-20T00:00"));
   env.stations = commandStations(dir);
   for (auto _ : state) {
-    CommandResult r = runSubcommand<moon::DoublePolicy>({"next"}, env);
+    CommandResult r = runSubcommand({"next"}, env);
     if (r.code != 0) state.SkipWithError(r.err.c_str());
     benchmark::DoNotOptimize(r.out);
   }

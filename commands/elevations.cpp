@@ -6,7 +6,6 @@
 #include <set>
 
 #include "dates/moondates.h"
-#include "moon/numeric.h"
 #include "numbers/fixedtext.h"
 #include "plan/moonwindows.h"
 #include "sky/ephemeris.h"
@@ -27,8 +26,6 @@ std::string elevationText(const std::optional<double>& elevationDeg) {
   return elevationDeg ? fixedText(*elevationDeg, 1) : "-";
 }
 
-// Both executables take the elevations from the same precise Moon: P is only the caller's.
-template <class P>
 std::vector<PairElevations> scheduleElevations(const std::vector<DatedSchedule>& schedules,
                                                const StationLookup& stations) {
   std::set<std::string> calls;
@@ -60,10 +57,5 @@ std::vector<PairElevations> scheduleElevations(const std::vector<DatedSchedule>&
   }
   return out;
 }
-
-template std::vector<PairElevations> scheduleElevations<moon::DoublePolicy>(
-    const std::vector<DatedSchedule>&, const StationLookup&);
-template std::vector<PairElevations> scheduleElevations<moon::CoprocessorPolicy>(
-    const std::vector<DatedSchedule>&, const StationLookup&);
 
 }  // namespace lunaplan

@@ -28,7 +28,6 @@ struct PairElevations {
 std::string elevationText(const std::optional<double>& elevationDeg);
 
 // The elevations at both stations of each schedule.
-template <class P>
 std::vector<PairElevations> scheduleElevations(const std::vector<DatedSchedule>& schedules,
                                                const StationLookup& stations);
 

@@ -1,7 +1,5 @@
 #include "commands/forecast.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -11,20 +9,12 @@
 #include "commands/stationerrors.h"
 #include "dates/utctext.h"
 #include "numbers/fixedtext.h"
-#include "plan/moonwindows.h"
+#include "plan/forecastdays.h"
 #include "sky/moondata.h"
-#include "sky/windows.h"
 
 namespace lunaplan {
 
 namespace {
-
-struct Day {
-  UtcMinute start = 0;
-  sky::MoonSky moon;
-  int windowMinutes = 0;
-  std::optional<double> highest;  // the highest common elevation of the day's windows
-};
 
 // By ISO weekday less 1.
 const char* const kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
@@ -40,34 +30,6 @@ std::optional<std::pair<StationPosition, StationPosition>> pairOf(const Forecast
                         requireStation(where.b, where.problemB, r.calls[1]));
 }
 
-std::vector<Day> forecastDays(const ForecastRequest& r, const StationLookup& lookup) {
-  const UtcMinute first = dayStartOf(r.now);
-  const UtcMinute end = first + static_cast<UtcMinute>(r.days) * kMinutesPerDay;
-  std::vector<Day> days;
-  for (UtcMinute m = first; m < end; m += kMinutesPerDay) {
-    Day d;
-    d.start = m;
-    d.moon = sky::moonSky(sky::utcFromMinutes(m));
-    days.push_back(d);
-  }
-  auto pair = pairOf(r, lookup);
-  if (!pair) return days;
-  const sky::MoonEphemeris ephemeris(sky::utcFromMinutes(first), sky::utcFromMinutes(end));
-  const sky::WindowStation a{skyStation(pair->first), {}};
-  const sky::WindowStation b{skyStation(pair->second), {}};
-  for (Day& d : days) {
-    sky::WindowPeriod period;
-    period.from = sky::utcFromMinutes(d.start);
-    period.until = sky::utcFromMinutes(d.start + kMinutesPerDay);
-    for (const sky::CommonWindow& w : sky::findCommonWindows(ephemeris, a, b, period)) {
-      d.windowMinutes +=
-          static_cast<int>(std::lround((w.end.unixSeconds - w.start.unixSeconds) / 60.0));
-      d.highest = std::max(d.highest.value_or(w.highestDeg), w.highestDeg);
-    }
-  }
-  return days;
-}
-
 std::string minutesText(int minutes) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%d:%02d", minutes / 60, minutes % 60);
@@ -77,11 +39,11 @@ std::string minutesText(int minutes) {
 }  // namespace
 
 std::string forecastReport(const ForecastRequest& r, const StationLookup& stations) {
-  const std::vector<Day> days = forecastDays(r, stations);
+  const std::vector<ForecastDay> days = forecastDays(r.now, r.days, pairOf(r, stations));
   const bool pair = r.calls.size() == 2;
   if (r.json) {
     std::vector<std::string> out;
-    for (const Day& d : days) {
+    for (const ForecastDay& d : days) {
       JsonObject o;
       o.text("date", isoDate(fromUtcMinute(d.start)))
           .number("dec", d.moon.decDeg, 3)
@@ -105,7 +67,7 @@ std::string forecastReport(const ForecastRequest& r, const StationLookup& statio
     table.rightAligned.insert(table.rightAligned.end(), {true, true});
   }
   table.header.push_back("");
-  for (const Day& d : days) {
+  for (const ForecastDay& d : days) {
     const int wd = isoWeekday(d.start) - 1;
     std::vector<std::string> row = {
         isoDate(fromUtcMinute(d.start)),   kWeekdays[wd],

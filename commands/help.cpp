@@ -1,25 +1,28 @@
 #include "commands/help.h"
 
+#include "commands/optiontable.h"
+#include "commands/usage.h"
+
 namespace lunaplan {
 
 namespace {
 
+// The help of a subcommand around its usage lines and its options, which come from the
+// option table: what it prints, then (after the options) what it refuses and an example.
 struct HelpEntry {
   const char* subcommand;
-  const char* text;  // "PROGRAM" stands for the program's name
+  const char* intro;  // "PROGRAM" stands for the program's name
+  const char* after;
 };
 
 const HelpEntry kHelp[] = {
     {"next",
-     "Usage: PROGRAM next [CALL] [--days N] [--tsv]\n"
-     "       PROGRAM next [CALL] [--days N] --json\n"
-     "\n"
      "The schedules of SCHED.LPD due from now (UTC) over the next N days, in date\n"
      "and time order, one line each; with CALL only that station's schedules (as\n"
-     "Stat A or Stat B). A schedule that started less than its 30 minutes ago is\n"
-     "listed too, marked \"running\". Schedules carry no year: a date is taken in the\n"
-     "year that puts it nearest to today. A schedule without a month, day or time,\n"
-     "or with one that is not a real date or time, is left out.\n"
+     "Stat A or Stat B). A schedule lasts MIN minutes (--len): one that started less\n"
+     "than that ago is listed too, marked \"running\". Schedules carry no year: a\n"
+     "date is taken in the year that puts it nearest to today. A schedule without a\n"
+     "month, day or time, or with one that is not a real date or time, is left out.\n"
      "\n"
      "Columns:\n"
      "  Date, UTC       the schedule's date (with its year) and time in UTC\n"
@@ -34,30 +37,13 @@ const HelpEntry kHelp[] = {
      "                  location for it (standard error says which record and why)\n"
      "  Moon            \"A down\", \"B down\" or \"both down\" where the Moon is below\n"
      "                  the horizon at that time: the schedule cannot work\n"
-     "  Notes           the schedule's notes\n"
-     "\n"
-     "Options:\n"
-     "  --days N   the days to look ahead, 1 to 182 (default 7)\n"
-     "  --tsv      tab-separated values with a header line, for scripts: start (ISO\n"
-     "             8601 UTC, 2026-12-27T21:30Z), running (1 or 0), stat_a, stat_b,\n"
-     "             freq, pa, pb, el_a, el_b, notes, moon_up (1 when the Moon is up at\n"
-     "             both stations, 0 when it is below the horizon at one, - otherwise)\n"
-     "  --json     an array of objects, one a schedule, with the keys utc, stat_a,\n"
-     "             stat_b, freq, pa, pb, notes, el_a, el_b, az_a, az_b (null for a\n"
-     "             station EME.PCH does not hold), doppler_a_to_b_hz (Hz; null\n"
-     "             unless the frequency is a number of MHz or a band name and both\n"
-     "             stations are known), path_loss_db (against perigee), running\n"
-     "             (true or false) and moon_up (true, false or null, as in --tsv)\n"
-     "\n"
-     "Without SCHED.LPD nothing is listed and the exit code is 1.\n"
+     "  Notes           the schedule's notes\n",
+     "--tsv and --json cannot be given together. Without SCHED.LPD nothing is listed\n"
+     "and the exit code is 1.\n"
      "\n"
      "Example:\n"
-     "  PROGRAM next QX1AAA --days 14\n"
-     "\n"},
+     "  PROGRAM next QX1AAA --days 14\n"},
     {"windows",
-     "Usage: PROGRAM windows CALL1 CALL2 [--days N] [--min EL] [--step MIN]\n"
-     "         [--min-a EL] [--min-b EL] [--max-a EL] [--max-b EL] [--tsv | --json]\n"
-     "\n"
      "The times over the next N days (UTC) in which the Moon stands within the\n"
      "elevation limits at both stations, from their locations in EME.PCH, computed\n"
      "precisely (ERFA, to about 0.01 degree). The Moon is sampled at least every\n"
@@ -72,72 +58,27 @@ const HelpEntry kHelp[] = {
      "  End          the first minute at which it no longer is\n"
      "  Length       hours and minutes from start to end\n"
      "  Highest      the highest elevation both stations share in the window (the\n"
-     "               lower of the two), degrees with one decimal\n"
-     "\n"
-     "Options:\n"
-     "  --days N     the days to look ahead, 1 to 366 (default 3)\n"
-     "  --min EL     the lowest elevation at both stations in degrees, -90 to 90\n"
-     "               (default 0); it may be negative and have up to six decimals\n"
-     "               (-0.5, 10.25)\n"
-     "  --min-a EL, --min-b EL\n"
-     "               the first or the second station's own lowest elevation (a\n"
-     "               horizon that stands higher), in place of --min\n"
-     "  --max-a EL, --max-b EL\n"
-     "               the first or the second station's highest elevation (a dish\n"
-     "               that cannot look higher), -90 to 90 (default 90); one below that\n"
-     "               station's lowest is refused\n"
-     "  --step MIN   the minutes between samples, 1 to 60 (default 5)\n"
-     "  --tsv        tab-separated values with a header line, for scripts: start and\n"
-     "               end in ISO 8601 UTC (2026-12-27T21:30Z), minutes, highest, and\n"
-     "               both stations' azimuths in degrees from north through east at\n"
-     "               start and end: az_a_start, az_b_start, az_a_end, az_b_end\n"
-     "  --json       an array of objects, one a window, with the same keys: start,\n"
-     "               end, minutes, highest, az_a_start, az_b_start, az_a_end, az_b_end\n"
-     "\n"
+     "               lower of the two), degrees with one decimal\n",
      "--tsv and --json cannot be given together. A call that EME.PCH does not hold\n"
      "with a usable location, or a missing EME.PCH, is an error (exit code 1).\n"
      "\n"
      "Example:\n"
-     "  PROGRAM windows QX1AAA QX2BBB --days 7 --min 10 --max-b 60\n"
-     "\n"},
+     "  PROGRAM windows QX1AAA QX2BBB --days 7 --min 10 --max-b 60\n"},
     {"calendar",
-     "Usage: PROGRAM calendar [-o FILE] [--from YYYY-MM-DD] [--days N] [--alarm MIN]\n"
-     "                        [--name TEXT]\n"
-     "\n"
      "The book as an iCalendar file (RFC 5545) for calendar programs, on standard\n"
-     "output or into FILE. One event per dated schedule at its UTC time, 30 minutes\n"
-     "long: the summary \"EME CALL1 - CALL2 FREQ MHz\", the description with the\n"
+     "output or into FILE. One event per dated schedule at its UTC time, MIN minutes\n"
+     "long (--len): the summary \"EME CALL1 - CALL2 FREQ MHz\", the description with the\n"
      "notes, the pass marks and both stations' Moon elevations (one decimal), and\n"
      "\"Moon down at CALL\" where the Moon is below the horizon at a station. An\n"
      "event keeps its UID when the schedule is passed, renoted, turned around or\n"
      "moved to another band, so a new import updates it. The same book gives the\n"
-     "same file.\n"
-     "\n"
-     "Options:\n"
-     "  -o FILE, --output FILE\n"
-     "                     write the calendar into FILE, in one step (\"-\" is\n"
-     "                     standard output). FILE may not be one of the program's\n"
-     "                     own files: SCHED.LPD, INDEX.LPD, CHRON.LPD, EME.PCH,\n"
-     "                     EME.BAK or any *.LPD, in any letter case, nor a link or\n"
-     "                     another name for one of them\n"
-     "  --from YYYY-MM-DD  only the events from that day on (00:00 UTC), 1901 to\n"
-     "                     2099\n"
-     "  --days N           only the events of N days, 1 to 366, from --from or from\n"
-     "                     today\n"
-     "  --alarm MIN        a reminder MIN minutes before each event, 0 to 10080 (a\n"
-     "                     week)\n"
-     "  --name TEXT        the calendar's name, up to 100 characters (default \"EME\n"
-     "                     schedules\")\n"
-     "\n"
+     "same file.\n",
      "Without options the calendar holds the whole book. Without SCHED.LPD nothing\n"
      "is written and the exit code is 1.\n"
      "\n"
      "Example:\n"
-     "  PROGRAM calendar --days 30 --alarm 15 -o eme.ics\n"
-     "\n"},
+     "  PROGRAM calendar --days 30 --alarm 15 -o eme.ics\n"},
     {"moon",
-     "Usage: PROGRAM moon CALL1 [CALL2] [--at YYYY-MM-DDTHH:MM] [--freq MHZ] [--json]\n"
-     "\n"
      "The Moon data at one minute, now or at --at (UTC), for one or two stations of\n"
      "EME.PCH, computed precisely (ERFA). Calls are taken in capitals.\n"
      "\n"
@@ -166,29 +107,13 @@ const HelpEntry kHelp[] = {
      "For the Moon: its right ascension (in hours and minutes; in degrees in JSON) and\n"
      "declination, its distance from the Earth's centre, the path loss against\n"
      "perigee in dB, and its distance from the Sun and from the galactic centre in\n"
-     "degrees (under 10: their noise is in the beam).\n"
-     "\n"
-     "Options:\n"
-     "  --at YYYY-MM-DDTHH:MM  the minute (UTC), a real date and time (default now)\n"
-     "  --freq MHZ             the frequency in MHz, above 0 and up to 300000, with up\n"
-     "                         to six decimals; without it no Doppler in Hz\n"
-     "  --json                 one object with the keys utc, freq_mhz, stations (call,\n"
-     "                         lat, lon_east, az, el, up, distance_km, range_rate_m_s,\n"
-     "                         self_doppler_hz, polarisation_deg), pair (null for\n"
-     "                         one call; doppler_a_to_b_hz, doppler_b_to_a_hz,\n"
-     "                         polarisation_offset_deg, mismatch_loss_db) and moon\n"
-     "                         (ra, dec, distance_km, path_loss_db,\n"
-     "                         sun_separation_deg, galactic_centre_separation_deg)\n"
-     "\n"
+     "degrees (under 10: their noise is in the beam).\n",
      "A call that EME.PCH does not hold with a usable location, or a missing\n"
      "EME.PCH, is an error (exit code 1).\n"
      "\n"
      "Example:\n"
-     "  PROGRAM moon QX1AAA QX2BBB --freq 1296 --at 2026-12-27T21:30\n"
-     "\n"},
+     "  PROGRAM moon QX1AAA QX2BBB --freq 1296 --at 2026-12-27T21:30\n"},
     {"forecast",
-     "Usage: PROGRAM forecast [CALL1 CALL2] [--days N] [--json]\n"
-     "\n"
      "The coming N days, one line a UTC day from today, with the Moon at 00:00 UTC of\n"
      "the day; with two calls of EME.PCH also their common window in that day (the\n"
      "Moon at 0 degrees or higher at both).\n"
@@ -203,38 +128,20 @@ const HelpEntry kHelp[] = {
      "  Highest        with two calls: the highest common elevation then (\"-\" for\n"
      "                 none)\n"
      "  (last)         \"weekend\" on Saturday and Sunday, \"Sun noise\" when the Sun\n"
-     "                 stands within 10 degrees of the Moon\n"
-     "\n"
-     "Options:\n"
-     "  --days N   the days, 1 to 366 (default 30)\n"
-     "  --json     an array of objects, one a day, with the keys date (YYYY-MM-DD),\n"
-     "             dec, distance_km, path_loss_db, sun_separation_deg, window_minutes\n"
-     "             and highest (both null without two calls)\n"
-     "\n"
+     "                 stands within 10 degrees of the Moon\n",
      "One call alone is refused. A call that EME.PCH does not hold with a usable\n"
      "location is an error (exit code 1).\n"
      "\n"
      "Example:\n"
-     "  PROGRAM forecast QX1AAA QX2BBB --days 14\n"
-     "\n"},
+     "  PROGRAM forecast QX1AAA QX2BBB --days 14\n"},
     {"propose",
-     "Usage: PROGRAM propose CALL1 CALL2 [--days N] [--len MIN] [--every MIN]\n"
-     "         [--min EL] [--min-a EL] [--min-b EL] [--max-a EL] [--max-b EL]\n"
-     "         [--freq MHZ] [--count K] [--json] [--add K]\n"
-     "\n"
      "Free times for a schedule of CALL1 and CALL2 (both located in EME.PCH): slots\n"
-     "of MIN minutes (--len, default 60) that start on a grid of the UTC day\n"
-     "(--every, default 30: on the hour and the half hour), over the next N days\n"
-     "(default 7, at most 182), wholly inside a time in which both stations see the\n"
-     "Moon within their limits, and overlapping no schedule of either call in\n"
-     "SCHED.LPD, each taken to last MIN minutes from its time (with any station, as\n"
-     "Stat A or Stat B; a date is taken in the year that puts it nearest to today).\n"
-     "At most K slots (--count, default 10), in time order.\n"
-     "\n"
-     "Limits, in degrees of the Moon's elevation: --min EL for both stations (default\n"
-     "0); --min-a and --min-b set one station's own minimum (a horizon that stands\n"
-     "higher), --max-a and --max-b its maximum (default 90: a dish that cannot look\n"
-     "higher).\n"
+     "of MIN minutes (--len) that start on a grid of the UTC day (--every), over the\n"
+     "next N days, wholly inside a time in which both stations see the Moon within\n"
+     "their limits (--min, --min-a, --min-b, --max-a, --max-b), and overlapping no\n"
+     "schedule of either call in SCHED.LPD, each taken to last MIN minutes from its\n"
+     "time (with any station, as Stat A or Stat B; a date is taken in the year that\n"
+     "puts it nearest to today). At most K slots (--count), in time order.\n"
      "\n"
      "Columns (the text fits 80 columns; --json gives more decimals):\n"
      "  #            the proposal's number, for --add\n"
@@ -247,12 +154,7 @@ const HelpEntry kHelp[] = {
      "  Sun          the Moon's distance from the Sun at the start, degrees (under\n"
      "               10: the Sun's noise is in the beam)\n"
      "  Doppler      with --freq: the shift in Hz of a signal from CALL1 heard at\n"
-     "               CALL2 at the start, at MHZ megahertz\n"
-     "\n"
-     "--json prints an array of objects with the keys start, end (ISO 8601 UTC),\n"
-     "lowest, az_a, az_b, path_loss_db, sun_separation_deg and doppler_hz (null\n"
-     "without --freq).\n"
-     "\n"
+     "               CALL2 at the start, at MHZ megahertz\n",
      "--add K appends proposal K to SCHED.LPD, after checking that the slot is still\n"
      "free: Stat A CALL1, Stat B CALL2, its date and time, the frequency (the book's\n"
      "field holds 4 characters: 1296.1 is written 1296, 10368 as its band's name 10G),\n"
@@ -265,19 +167,15 @@ const HelpEntry kHelp[] = {
      "the proposal cannot be added (nothing is written then), 2 a wrong command line.\n"
      "\n"
      "Example:\n"
-     "  PROGRAM propose QX1AAA QX2BBB --days 2 --min 10 --freq 144 --count 2\n"
-     "\n"},
+     "  PROGRAM propose QX1AAA QX2BBB --days 2 --min 10 --freq 144 --count 2\n"},
     {"track",
-     "Usage: PROGRAM track CALL [CALL2] [--rotator HOST[:PORT]] [--rig HOST[:PORT]]\n"
-     "         [--freq MHZ] [--doppler full|moon|echo|off] [--step DEG] [--min-el EL]\n"
-     "         [--park AZ,EL] [--move-at SS] [--once] [--duration MIN]\n"
-     "\n"
-     "Keeps the antenna on the Moon through rotctld (default port 4533) and the radio\n"
-     "on its Doppler shift through rigctld (default port 4532) for the station CALL\n"
-     "of EME.PCH. The rotator moves when the Moon has moved more than DEG (default\n"
-     "0.5), only at second SS of each minute with --move-at; below EL (default 0) it\n"
-     "holds, or goes to the park position. With --rig and --freq the radio is tuned\n"
-     "each minute; the first line says which Doppler mode runs and what CALL2 must do:\n"
+     "Keeps the antenna on the Moon through rotctld and the radio on its Doppler\n"
+     "shift through rigctld for the station CALL of EME.PCH (and its partner\n"
+     "CALL2). The rotator moves when the Moon has moved more than DEG, only at\n"
+     "second SS of each minute with --move-at; below EL it holds, or goes to the\n"
+     "park position. With --rig and --freq the radio is tuned each minute (at second\n"
+     "SS with --move-at), transmitting on VFO B in split; the first line says which\n"
+     "Doppler mode runs and what CALL2 must do:\n"
      "  full  (the default with CALL2) this station corrects the whole path: it\n"
      "        receives CALL2 and CALL2 hears it on MHZ while CALL2 does not correct\n"
      "        at all (off); if both ran full, each would be off by the whole path\n"
@@ -286,40 +184,37 @@ const HelpEntry kHelp[] = {
      "        run moon and hear each other on MHZ\n"
      "  echo  (the default without CALL2) rx on the own echoes, tx on MHZ\n"
      "  off   rx and tx on MHZ, set once\n"
-     "--once makes one update (exit 0 done, 1 a daemon failed); otherwise it runs\n"
-     "until Ctrl-C or SIGTERM (exit 0) or for MIN minutes (exit 1 when not one command\n"
-     "was done). A daemon gets 3 s for each whole answer.\n"
-     "\n"
-     "Limits:\n"
-     "  --freq MHZ      above 0 and up to 300000, with up to six decimals\n"
-     "  --step DEG      0 to 90\n"
-     "  --min-el EL     -90 to 90\n"
-     "  --park AZ,EL    azimuth 0 to 360, elevation 0 to 180\n"
-     "  --move-at SS    0 to 59\n"
-     "  --duration MIN  1 to 10080 (a week)\n"
-     "\n"
+     "One line is printed for each update that set something. --once makes one\n"
+     "update (exit 0 done, 1 a daemon failed); otherwise it runs until Ctrl-C or\n"
+     "SIGTERM (exit 0) or for MIN minutes (exit 1 when not one command was done). A\n"
+     "daemon gets 3 s for each whole answer.\n",
      "--rig needs --freq and --freq needs --rig; --doppler full needs CALL2; --once\n"
      "and --duration exclude each other. A call that EME.PCH does not hold with a\n"
      "usable location is an error (exit code 1), and so is a missing Hamlib library.\n"
      "\n"
      "Example:\n"
-     "  PROGRAM track QX1AAA QX2BBB --rotator localhost --rig localhost --freq 1296\n"
-     "\n"},
+     "  PROGRAM track QX1AAA QX2BBB --rotator localhost --rig localhost --freq 1296\n"},
 };
+
+std::string withProgram(std::string text, const char* program) {
+  const std::string placeholder = "PROGRAM";
+  for (std::size_t at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at)) {
+    text.replace(at, placeholder.size(), program);
+    at += std::char_traits<char>::length(program);
+  }
+  return text;
+}
 
 }  // namespace
 
 std::string subcommandHelp(const std::string& subcommand, const char* program) {
+  const SubcommandRow* sub = findSubcommand(subcommand);
+  if (!sub) return "";
   for (const HelpEntry& entry : kHelp) {
     if (subcommand != entry.subcommand) continue;
-    std::string text = entry.text;
-    const std::string placeholder = "PROGRAM";
-    for (std::size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at)) {
-      text.replace(at, placeholder.size(), program);
-      at += std::char_traits<char>::length(program);
-    }
-    return text;
+    return usageLines(*sub, program, "Usage: ") + "\n" + withProgram(entry.intro, program) + "\n" +
+           optionsHelp(sub->command) + "\n" + withProgram(entry.after, program) + "\n";
   }
   return "";
 }

@@ -6,7 +6,6 @@
 #include "book/frequency.h"
 #include "commands/elevations.h"
 #include "console/cp437.h"
-#include "moon/numeric.h"
 #include "plan/booktimes.h"
 
 namespace lunaplan {
@@ -14,7 +13,6 @@ namespace lunaplan {
 namespace {
 
 constexpr std::size_t kMaxOctets = 75;
-constexpr int kEventMinutes = 30;
 
 // FNV-1a, 64 bits: a fixed hash, so the same schedule gives the same UID on every run.
 std::uint64_t fnv1a(const std::string& text) {
@@ -106,7 +104,6 @@ std::string icalTime(const UtcTime& t) {
   return buf;
 }
 
-template <class P>
 std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today,
                          const UtcTime& stamp, const StationLookup& stations,
                          const CalendarOptions& options) {
@@ -116,7 +113,7 @@ std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today
     if (options.until && s.minute >= *options.until) continue;
     dated.push_back(std::move(s));
   }
-  const std::vector<PairElevations> elevations = scheduleElevations<P>(dated, stations);
+  const std::vector<PairElevations> elevations = scheduleElevations(dated, stations);
   std::string out;
   auto line = [&](const std::string& text) { out += foldLine(text); };
   line("BEGIN:VCALENDAR");
@@ -155,7 +152,7 @@ std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today
     line("UID:" + uid);
     line("DTSTAMP:" + icalTime(stamp));
     line("DTSTART:" + icalTime(dated[i].when));
-    line("DTEND:" + icalTime(fromUtcMinute(dated[i].minute + kEventMinutes)));
+    line("DTEND:" + icalTime(fromUtcMinute(dated[i].minute + options.eventMinutes)));
     line("SUMMARY:" + escapeText(summary));
     line("DESCRIPTION:" + escapeText(description));
     if (options.alarmMinutes) {
@@ -183,13 +180,5 @@ std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today
   line("END:VCALENDAR");
   return out;
 }
-
-template std::string bookCalendar<moon::DoublePolicy>(const std::vector<Schedule>&, const UtcTime&,
-                                                      const UtcTime&, const StationLookup&,
-                                                      const CalendarOptions&);
-template std::string bookCalendar<moon::CoprocessorPolicy>(const std::vector<Schedule>&,
-                                                           const UtcTime&, const UtcTime&,
-                                                           const StationLookup&,
-                                                           const CalendarOptions&);
 
 }  // namespace lunaplan

@@ -8,6 +8,7 @@
 
 #include "book/schedule.h"
 #include "dates/utctime.h"
+#include "plan/booktimes.h"
 #include "plan/stationlookup.h"
 
 namespace lunaplan {
@@ -30,18 +31,18 @@ struct CalendarOptions {
   std::optional<UtcMinute> from;
   std::optional<UtcMinute> until;
   std::optional<int> alarmMinutes;
+  int eventMinutes = kScheduleMinutes;  // how long a schedule lasts
 };
 
 // The frequency field as the summary shows it: a number is in MHz ("144 MHz"), a band name
 // as the frequency it stands for ("10G" as "10368 MHz"), anything else as it is ("3CM").
 std::string frequencyText(const std::string& freq);
 
-// The book as a calendar: one 30-minute event per dated schedule at its UTC time, in the
-// year nearest to today. A calendar without events holds the UTC time zone as its one
+// The book as a calendar: one event per dated schedule at its UTC time, options.eventMinutes
+// long, in the year nearest to today. A calendar without events holds the UTC time zone as its one
 // component, since a calendar is to hold at least one. The UID of an event is made from its two
 // calls (in either order), date and time, so that a later export of the same schedule replaces the
 // earlier one; stamp is the DTSTAMP of every event.
-template <class P>
 std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today,
                          const UtcTime& stamp, const StationLookup& stations,
                          const CalendarOptions& options = {});

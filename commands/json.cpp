@@ -9,19 +9,12 @@
 namespace lunaplan {
 
 std::string jsonString(std::string_view bytes) {
+  // Code page 437 has a glyph for every byte, the control codes too, so the UTF-8 text holds
+  // no control character and only quotes and backslashes need escaping.
   std::string out = "\"";
   for (char c : cp437ToUtf8(std::string(bytes))) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", u);
-      out += buf;
-    } else {
-      out += c;
-    }
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
   }
   return out + "\"";
 }

@@ -10,8 +10,8 @@
 
 namespace lunaplan {
 
-// A quoted JSON string of screen bytes: the UTF-8 text with quotes, backslashes and control
-// characters escaped.
+// A quoted JSON string of screen bytes: the UTF-8 text (every byte its code page 437 glyph,
+// the control codes too) with quotes and backslashes escaped.
 std::string jsonString(std::string_view bytes);
 
 // A number with the given decimals ("12.35", "-0.5", "384400"); null when it is not finite.

@@ -6,7 +6,6 @@
 #include "commands/elevations.h"
 #include "commands/errors.h"
 #include "commands/json.h"
-#include "commands/next.h"
 #include "commands/stationerrors.h"
 #include "dates/utctext.h"
 #include "plan/booktimes.h"
@@ -25,8 +24,8 @@ std::optional<sky::Station> stationOf(const std::optional<StationPosition>& p) {
 }  // namespace
 
 std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
-                     const StationLookup& stations, const std::string& call) {
-  const std::vector<DatedSchedule> due = dueSchedules(book, now, days, call);
+                     const StationLookup& stations, const std::string& call, int lengthMinutes) {
+  const std::vector<DatedSchedule> due = dueSchedules(book, now, days, lengthMinutes, call);
   std::set<std::string> calls;
   for (const DatedSchedule& s : due) {
     calls.insert(s.rec.statA());

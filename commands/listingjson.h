@@ -7,6 +7,7 @@
 
 #include "book/schedule.h"
 #include "dates/utctime.h"
+#include "plan/booktimes.h"
 #include "plan/moonwindows.h"
 #include "plan/stationlookup.h"
 
@@ -18,7 +19,8 @@ namespace lunaplan {
 // from A to B when the frequency is a number of MHz and both stations are known, the path
 // loss against perigee, and whether the schedule started before now and is still running.
 std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
-                     const StationLookup& stations, const std::string& call = "");
+                     const StationLookup& stations, const std::string& call = "",
+                     int lengthMinutes = kScheduleMinutes);
 
 // The common windows of the two calls (in capitals) as a JSON array: start and end (ISO 8601
 // UTC), minutes, the highest common elevation and both stations' azimuths at start and end.

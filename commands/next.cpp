@@ -3,39 +3,14 @@
 #include "commands/columns.h"
 #include "commands/elevations.h"
 #include "dates/utctext.h"
-#include "moon/numeric.h"
 
 namespace lunaplan {
 
-namespace {
-
-std::string trimmed(const std::string& s) {
-  std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
-
-std::vector<DatedSchedule> dueSchedules(const std::vector<Schedule>& book, UtcMinute now, int days,
-                                        const std::string& call) {
-  const UtcMinute until = now + static_cast<UtcMinute>(days) * kMinutesPerDay;
-  std::vector<DatedSchedule> due;
-  for (DatedSchedule& s : datedSchedules(book, fromUtcMinute(now))) {
-    if (s.minute <= now - kScheduleMinutes || s.minute >= until) continue;
-    if (!call.empty() && trimmed(s.rec.statA()) != call && trimmed(s.rec.statB()) != call) {
-      continue;
-    }
-    due.push_back(std::move(s));
-  }
-  return due;
-}
-
-template <class P>
 std::string nextListing(const std::vector<Schedule>& book, UtcMinute now, int days,
-                        const StationLookup& stations, bool tsv, const std::string& call) {
-  std::vector<DatedSchedule> due = dueSchedules(book, now, days, call);
-  const std::vector<PairElevations> elevations = scheduleElevations<P>(due, stations);
+                        const StationLookup& stations, bool tsv, const std::string& call,
+                        int lengthMinutes) {
+  std::vector<DatedSchedule> due = dueSchedules(book, now, days, lengthMinutes, call);
+  const std::vector<PairElevations> elevations = scheduleElevations(due, stations);
 
   Columns table;
   if (tsv) {
@@ -73,12 +48,5 @@ std::string nextListing(const std::vector<Schedule>& book, UtcMinute now, int da
   }
   return table.aligned();
 }
-
-template std::string nextListing<moon::DoublePolicy>(const std::vector<Schedule>&, UtcMinute, int,
-                                                     const StationLookup&, bool,
-                                                     const std::string&);
-template std::string nextListing<moon::CoprocessorPolicy>(const std::vector<Schedule>&, UtcMinute,
-                                                          int, const StationLookup&, bool,
-                                                          const std::string&);
 
 }  // namespace lunaplan

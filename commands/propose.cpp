@@ -1,7 +1,5 @@
 #include "commands/propose.h"
 
-#include <cstdio>
-
 #include "book/frequency.h"
 #include "commands/arguments.h"
 #include "commands/columns.h"
@@ -13,8 +11,6 @@
 #include "commands/subcommands.h"
 #include "dates/utctext.h"
 #include "numbers/fixedtext.h"
-#include "plan/booktimes.h"
-#include "sky/radiopath.h"
 
 namespace lunaplan {
 
@@ -39,28 +35,8 @@ ProposeRequest proposeRequest(const CommandLine& cl, UtcMinute now) {
   r.count = static_cast<std::size_t>(cl.count);
   r.limitsA = sky::ElevationLimits{cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA};
   r.limitsB = sky::ElevationLimits{cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB};
-  r.freqMhz = cl.freqMhz;
+  if (cl.freq) r.freqMhz = cl.freq->mhz;
   return r;
-}
-
-std::vector<UtcMinute> proposalStarts(const std::vector<Schedule>& book, const ProposeRequest& r,
-                                      const PairMoon& moon) {
-  std::vector<Span> windows = moon.windows(r.limitsA, r.limitsB);
-  std::vector<Span> busy =
-      busySpans(datedSchedules(book, fromUtcMinute(r.from)), r.call1, r.call2, r.lengthMinutes);
-  return freeSlots(windows, busy, SlotGrid{r.from, r.lengthMinutes, r.everyMinutes}, r.count);
-}
-
-Proposal describeSlot(const ProposeRequest& r, const PairMoon& moon, UtcMinute start) {
-  Proposal p;
-  p.start = start;
-  p.end = start + r.lengthMinutes;
-  p.moon = moon.slot(start, r.lengthMinutes);
-  p.pathLossDb = sky::pathLossDb(p.moon.distanceKm);
-  if (r.freqMhz) {
-    p.dopplerHz = sky::pathDopplerHz(*r.freqMhz * 1e6, p.moon.rangeRateAMs, p.moon.rangeRateBMs);
-  }
-  return p;
 }
 
 std::string proposalTable(const ProposeRequest& r, const std::vector<Proposal>& proposals) {
@@ -106,28 +82,13 @@ std::string proposalJson(const std::vector<Proposal>& proposals) {
   return jsonArray(objects);
 }
 
-Schedule proposedSchedule(const ProposeRequest& r, UtcMinute start, const std::string& freqField) {
-  UtcTime t = fromUtcMinute(start);
-  char time[8];
-  std::snprintf(time, sizeof time, "%02d%02d", t.hour % 100, t.minute % 100);
-  Schedule s;
-  s.set(kStatA, r.call1);
-  s.set(kStatB, r.call2);
-  s.set(kMo, std::to_string(t.month));
-  s.set(kDay, std::to_string(t.day));
-  s.set(kTime, time);
-  s.set(kFreq, freqField);
-  s.set(kNotes, "proposed");
-  return s;
-}
-
 std::string proposeCommand(const CommandLine& cl, const CommandEnv& env) {
   ProposeRequest r = proposeRequest(cl, env.now);
   std::string freqField;
   if (cl.addNumber > 0 && r.freqMhz) {
-    std::optional<std::string> field = frequencyField(cl.freqText);
+    std::optional<std::string> field = frequencyField(cl.freq->text);
     if (!field) {
-      throw usageError("--freq " + cl.freqText +
+      throw usageError("--freq " + cl.freq->text +
                        " does not fit the book's frequency field of 4 characters, nor lies in "
                        "a band it has a name for (2.3G 3.4G 5.7G 10G 24G 47G 76G)");
     }

@@ -1,61 +1,24 @@
-// "propose": free times for a schedule between two stations, in the windows in which both see
-// the Moon within their limits and clear of every schedule either has in the book; and the
-// line that adds one of them to the book.
+// "propose": the free times for a schedule between two stations that plan/proposals finds, as
+// a table or JSON, or the line that adds one of them to the book.
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "book/schedule.h"
 #include "dates/utctime.h"
-#include "plan/pairmoon.h"
-#include "plan/slots.h"
-#include "plan/stationlookup.h"
+#include "plan/proposals.h"
 
 namespace lunaplan {
 
 struct CommandLine;
 struct CommandEnv;
 
-struct ProposeRequest {
-  std::string call1, call2;  // in capitals
-  UtcMinute from = 0;        // now: the first minute a slot may start
-  int days = 7;
-  int lengthMinutes = 60;
-  int everyMinutes = 30;
-  std::size_t count = 10;
-  sky::ElevationLimits limitsA, limitsB;
-  std::optional<double> freqMhz;
-};
-
-struct Proposal {
-  UtcMinute start = 0;
-  UtcMinute end = 0;
-  SlotMoon moon;
-  double pathLossDb = 0;            // relative to the Moon at perigee
-  std::optional<double> dopplerHz;  // of the path from the first station to the second
-};
-
 // The request the command line asks for, at the minute now.
 ProposeRequest proposeRequest(const CommandLine& cl, UtcMinute now);
-
-// The starts of the free slots of the request over the book, at most request.count, with the
-// Moon of the request's two stations over its period.
-std::vector<UtcMinute> proposalStarts(const std::vector<Schedule>& book, const ProposeRequest& r,
-                                      const PairMoon& moon);
-
-// The proposal of the slot from start, with the Moon over it.
-Proposal describeSlot(const ProposeRequest& r, const PairMoon& moon, UtcMinute start);
 
 // The proposals as aligned text, numbered from 1, or as a JSON array.
 std::string proposalTable(const ProposeRequest& r, const std::vector<Proposal>& proposals);
 std::string proposalJson(const std::vector<Proposal>& proposals);
-
-// The schedule line a proposal becomes: Stat A the first call, Stat B the second, month, day
-// and time HHMM of its start, the frequency field, no pass marks, the note "proposed".
-Schedule proposedSchedule(const ProposeRequest& r, UtcMinute start, const std::string& freqField);
 
 // The whole subcommand: the listing, or with --add the line added to the book.
 std::string proposeCommand(const CommandLine& cl, const CommandEnv& env);

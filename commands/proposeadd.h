@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/propose.h"
 #include "files/datadir.h"
+#include "plan/proposals.h"
 
 namespace lunaplan {
 

@@ -33,7 +33,6 @@ struct CommandResult {
 
 // Runs the command line (the arguments after the program name, the first a subcommand).
 // Nothing is written anywhere unless the run succeeds.
-template <class P>
 CommandResult runSubcommand(const std::vector<std::string>& args, const CommandEnv& env);
 
 // The help text of both executables: the full-screen book and the subcommands.
@@ -44,7 +43,6 @@ inline constexpr const char* kNowVariable = "LUNAPLAN_NOW";
 
 // What main does for a subcommand: the data directory is the current directory, now is the
 // clock (or LUNAPLAN_NOW), the output goes to standard output and standard error.
-template <class P>
 int runCommandLine(int argc, char** argv, const char* program);
 
 }  // namespace lunaplan

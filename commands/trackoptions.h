@@ -1,11 +1,14 @@
-// The command line of track, read as strictly as the other subcommands': every option known,
-// every number in range, nothing given twice, and no combination that cannot work.
+// The command line of track, read by the option table like the other subcommands', and the
+// combinations it refuses: no device, a radio without a frequency, a Doppler mode that needs
+// the partner without one.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "commands/commandline.h"
+#include "commands/optiontable.h"
 #include "tracking/doppler.h"
 #include "tracking/hamlibdevices.h"
 #include "tracking/tracker.h"
@@ -28,11 +31,11 @@ struct TrackOptions {
   std::optional<int> durationMinutes;
 };
 
-// Reads the arguments of track, the first being "track"; a wrong command line throws a usage
-// error that names the problem.
-TrackOptions parseTrackOptions(const std::vector<std::string>& args);
+// What track is to do from its command line (read by parseCommandLine); a combination that
+// cannot work throws a usage error that names the problem.
+TrackOptions trackOptions(const CommandLine& cl);
 
-inline constexpr double kMaxFrequencyMhz = 300000;
-inline constexpr int kMaxTrackMinutes = 7 * 24 * 60;
+// Reads the arguments of track, the first being "track": parseCommandLine, then trackOptions.
+TrackOptions parseTrackOptions(const std::vector<std::string>& args);
 
 }  // namespace lunaplan

@@ -7,7 +7,6 @@
 #include "commands/errors.h"
 #include "commands/stationerrors.h"
 #include "dates/utctext.h"
-#include "moon/numeric.h"
 #include "numbers/fixedtext.h"
 
 namespace lunaplan {
@@ -36,7 +35,6 @@ std::string limitsText(const sky::ElevationLimits& l) {
 
 }  // namespace
 
-template <class P>
 std::string windowsListing(const std::string& call1, const std::string& call2,
                            const WindowSearch& search, const StationLookup& stations, bool tsv) {
   StationPositions known;
@@ -78,12 +76,5 @@ std::string windowsListing(const std::string& call1, const std::string& call2,
   }
   return table.aligned();
 }
-
-template std::string windowsListing<moon::DoublePolicy>(const std::string&, const std::string&,
-                                                        const WindowSearch&, const StationLookup&,
-                                                        bool);
-template std::string windowsListing<moon::CoprocessorPolicy>(const std::string&, const std::string&,
-                                                             const WindowSearch&,
-                                                             const StationLookup&, bool);
 
 }  // namespace lunaplan

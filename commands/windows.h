@@ -11,7 +11,6 @@ namespace lunaplan {
 // The windows of the two calls (already in capitals) as aligned text or tab-separated values;
 // a call the station file does not hold, or a station file that cannot be read, is a data
 // error.
-template <class P>
 std::string windowsListing(const std::string& call1, const std::string& call2,
                            const WindowSearch& search, const StationLookup& stations, bool tsv);
 

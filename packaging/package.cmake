@@ -26,8 +26,8 @@ install(FILES ${PROJECT_BINARY_DIR}/compressed/lunaplan.1.gz
               ${PROJECT_BINARY_DIR}/compressed/lunaplan87.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 set(LUNAPLAN_COMPLETIONS ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-install(FILES completion/lunaplan DESTINATION ${LUNAPLAN_COMPLETIONS})
-install(FILES completion/lunaplan DESTINATION ${LUNAPLAN_COMPLETIONS} RENAME lunaplan87)
+install(FILES ${LUNAPLAN_COMPLETION} DESTINATION ${LUNAPLAN_COMPLETIONS})
+install(FILES ${LUNAPLAN_COMPLETION} DESTINATION ${LUNAPLAN_COMPLETIONS} RENAME lunaplan87)
 install(FILES data/skymap.bin DESTINATION ${LUNAPLAN_DATA_INSTALL_DIR})
 install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/compressed/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

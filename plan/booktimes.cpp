@@ -6,6 +6,16 @@
 
 namespace lunaplan {
 
+namespace {
+
+std::string trimmed(const std::string& s) {
+  std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
 std::optional<UtcTime> scheduleTime(const Schedule& s, const UtcTime& today) {
   std::optional<int> mo = digitsValue(s.mo()), day = digitsValue(s.day()),
                      time = digitsValue(s.time());
@@ -24,6 +34,20 @@ std::vector<DatedSchedule> datedSchedules(const std::vector<Schedule>& book, con
     return a.minute < b.minute;
   });
   return out;
+}
+
+std::vector<DatedSchedule> dueSchedules(const std::vector<Schedule>& book, UtcMinute now, int days,
+                                        int lengthMinutes, const std::string& call) {
+  const UtcMinute until = now + static_cast<UtcMinute>(days) * kMinutesPerDay;
+  std::vector<DatedSchedule> due;
+  for (DatedSchedule& s : datedSchedules(book, fromUtcMinute(now))) {
+    if (s.minute <= now - lengthMinutes || s.minute >= until) continue;
+    if (!call.empty() && trimmed(s.rec.statA()) != call && trimmed(s.rec.statB()) != call) {
+      continue;
+    }
+    due.push_back(std::move(s));
+  }
+  return due;
 }
 
 }  // namespace lunaplan

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 
 #include "support/runprogram.h"
@@ -83,16 +84,16 @@ TEST(Subcommands, NextListsTheComingDaysInOrder) {
     r = run(exe, dir.path(), {"next", "--days", "30", "--tsv"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, month);
-    // The schedule of 03:00 runs until 03:30, and is listed as running until then.
-    r = run(exe, dir.path(), {"next", "--days=1"}, "2026-12-20T03:29Z");
+    // The schedule of 03:00 lasts an hour (--len), and is listed as running until 04:00.
+    r = run(exe, dir.path(), {"next", "--days=1"}, "2026-12-20T03:59Z");
     EXPECT_EQ(r.out,
               "Date        UTC            Stat A  Stat B  Freq  Pa  Pb  El A   El B  Moon       "
               "Notes\n"
               "2026-12-20  03:00 running  QX2BBB  QX4DDD  1296          -2.7  -36.9  both down  "
               "due now\n");
-    r = run(exe, dir.path(), {"next", "--days=1", "--tsv"}, "2026-12-20T03:29Z");
+    r = run(exe, dir.path(), {"next", "--days=1", "--tsv"}, "2026-12-20T03:59Z");
     EXPECT_EQ(r.out.substr(r.out.find('\n') + 1, 20), "2026-12-20T03:00Z\t1\t");
-    r = run(exe, dir.path(), {"next", "--days=1"}, "2026-12-20T03:30Z");
+    r = run(exe, dir.path(), {"next", "--days=1"}, "2026-12-20T04:00Z");
     EXPECT_EQ(r.out, "No schedules in the next 1 day.\n");
     // One station's schedules, as Stat A or Stat B, the call in any letter case.
     r = run(exe, dir.path(), {"next", "qx1aaa", "--days", "30"});
@@ -220,6 +221,10 @@ TEST(Subcommands, ErrorsExitWithTheirCodeAndChangeNothing) {
       {{"calendar", "-o", "link.ics"}, 2, ": will not write the calendar into link.ics"},
       {{"calendar", "-o", "missing/book.ics"}, 1, ": cannot write missing/book.ics: "},
       {{"calendar", "-o", "adir"}, 1, ": cannot write adir: "},
+      // A calendar name that is not UTF-8 would make the file one that strict readers refuse.
+      {{"calendar", "-o", "book.ics", "--name", "EME \xb0 2 m"},
+       2,
+       ": --name needs a name in UTF-8 (see "},
   };
   for (const char* exe : kExecutables) {
     std::string name = std::filesystem::path(exe).filename().string();
@@ -303,9 +308,27 @@ TEST(Subcommands, HelpListsThem) {
     test::TempDir dir;
     Result r = run(exe, dir.path(), {"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* word : {" next [CALL] [--days N] [--tsv]", " windows CALL1 CALL2",
-                             " calendar [-o FILE]", "SUBCOMMAND --help"}) {
+    for (const char* word : {" next [CALL] [--days N] [--len MIN] [--tsv | --json]",
+                             " windows CALL1 CALL2", " calendar [-o FILE]", "SUBCOMMAND --help"}) {
       EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    }
+    std::string text = r.out;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    EXPECT_NE(text.find("--json (next, windows, moon, forecast, propose) JSON"), std::string::npos);
+    // The usage lines name the program once for the book, once for each subcommand and once
+    // for --help, never on a line that continues one, and the whole help stays within 80
+    // columns.
+    const std::string name = exe == kExecutables[0] ? "lunaplan" : "lunaplan87";
+    const std::string usage = r.out.substr(0, r.out.find("\n\n"));
+    std::size_t names = 0;
+    for (std::size_t at = usage.find(name + " "); at != std::string::npos;
+         at = usage.find(name + " ", at + 1)) {
+      ++names;
+    }
+    EXPECT_EQ(names, 9u) << usage;
+    for (std::size_t at = 0, end; at < r.out.size(); at = end + 1) {
+      end = std::min(r.out.find('\n', at), r.out.size());
+      EXPECT_LE(end - at, 80u) << r.out.substr(at, end - at);
     }
     EXPECT_TRUE(dir.names().empty());
   }
@@ -319,8 +342,10 @@ TEST(Subcommands, EachHasItsOwnHelp) {
   };
   const Case cases[] = {
       {{"next", "--help"},
-       {"Usage: lunaplan next [CALL] [--days N] [--tsv]\n", "1 to 182", "running", "Example:"}},
-      {{"next", "--json", "-h"}, {"       lunaplan next [CALL] [--days N] --json\n", "running"}},
+       {"Usage: lunaplan next [CALL] [--days N] [--len MIN] [--tsv | --json]\n", "1 to 182",
+        "running", "Example:"}},
+      {{"next", "--json", "-h"},
+       {"Usage: lunaplan next [CALL] [--days N] [--len MIN] [--tsv | --json]\n", "running"}},
       {{"windows", "-h"},
        {"Usage: lunaplan windows CALL1 CALL2", "the first minute at which it no longer is",
         "-90 to 90", "1 to 60", "Example:\n  lunaplan windows QX1AAA QX2BBB", "--max-b EL",
@@ -335,7 +360,8 @@ TEST(Subcommands, EachHasItsOwnHelp) {
       {{"propose", "--help"},
        {"Usage: lunaplan propose CALL1 CALL2", "Lowest", "--add K", "Example:"}},
       {{"track", "--help"},
-       {"Usage: lunaplan track CALL [CALL2]", "rotctld", "--duration MIN  1 to 10080", "Example:"}},
+       {"Usage: lunaplan track CALL [CALL2]", "rotctld", "--duration MIN", "1 to 10080",
+        "Example:"}},
   };
   test::TempDir dir;
   for (const Case& c : cases) {

@@ -1,6 +1,9 @@
 // The subcommands' command line on any bytes (arguments split at NUL bytes): it is taken with
 // every value in range or refused with a usage error, never anything else; LUNAPLAN_NOW's
 // time and a schedule's date and time are real ones or none.
+#include <type_traits>
+#include <variant>
+
 #include "book/schedfile.h"
 #include "commands/arguments.h"
 #include "commands/errors.h"
@@ -42,20 +45,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool moon = cl.command == Subcommand::kMoon;
     bool forecast = cl.command == Subcommand::kForecast;
     bool propose = cl.command == Subcommand::kPropose;
+    bool track = cl.command == Subcommand::kTrack;
     int maxDays = windows    ? kWindowsMaxDays
                   : calendar ? kCalendarMaxDays
                   : forecast ? kForecastMaxDays
                   : propose  ? kProposeMaxDays
                              : kNextMaxDays;
-    // The calendar's period has no end unless --days is given.
-    FUZZ_CHECK(cl.days >= (calendar ? 0 : 1) && cl.days <= maxDays);
+    // The calendar's period has no end unless --days is given; moon and track have none.
+    if (!moon && !track) FUZZ_CHECK(cl.days >= (calendar ? 0 : 1) && cl.days <= maxDays);
     // moon: one or two calls, a real time and a frequency in range; forecast none or two.
-    FUZZ_CHECK(!cl.freqMhz || (*cl.freqMhz > 0 && *cl.freqMhz <= kMaxFreqMhz));
-    FUZZ_CHECK(cl.at.empty() || parseUtcTime(cl.at));
+    FUZZ_CHECK(!cl.freq || (cl.freq->mhz > 0 && cl.freq->mhz <= kMaxFreqMhz));
+    FUZZ_CHECK(!cl.at || realTime(*cl.at));
     FUZZ_CHECK(!(cl.json && cl.tsv));
     if (moon) FUZZ_CHECK(cl.help || (cl.calls.size() >= 1 && cl.calls.size() <= 2));
     if (forecast) FUZZ_CHECK(cl.help || cl.calls.size() == 0 || cl.calls.size() == 2);
-    FUZZ_CHECK(cl.stepMinutes >= 1 && cl.stepMinutes <= 60);
+    if (windows) FUZZ_CHECK(cl.stepMinutes >= 1 && cl.stepMinutes <= 60);
     FUZZ_CHECK(cl.minElevation >= -90 && cl.minElevation <= 90);
     // Each station's limits in range, the maximum never below the minimum.
     double minA = cl.minElevationA.value_or(cl.minElevation);
@@ -64,19 +68,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(minA <= cl.maxElevationA && minB <= cl.maxElevationB);
     FUZZ_CHECK(cl.calls.size() == ((windows || propose) && !cl.help ? 2u : cl.calls.size()));
     // next takes one call at most, the calendar none.
-    FUZZ_CHECK(cl.calls.size() <= (windows || moon || forecast || propose ? 2u : next ? 1u : 0u));
+    FUZZ_CHECK(cl.calls.size() <= (windows || moon || forecast || propose || track ? 2u
+                                   : next                                          ? 1u
+                                                                                   : 0u));
     // A proposal's slots and their number in range; --add names one of those asked for.
-    FUZZ_CHECK(cl.lengthMinutes >= 1 && cl.lengthMinutes <= kMinutesPerDay);
-    FUZZ_CHECK(cl.everyMinutes >= 1 && cl.everyMinutes <= kMinutesPerDay);
-    FUZZ_CHECK(cl.count >= 1 && cl.count <= kProposeMaxCount);
+    if (propose) {
+      FUZZ_CHECK(cl.lengthMinutes >= 1 && cl.lengthMinutes <= kMinutesPerDay);
+      FUZZ_CHECK(cl.everyMinutes >= 1 && cl.everyMinutes <= kMinutesPerDay);
+      FUZZ_CHECK(cl.count >= 1 && cl.count <= kProposeMaxCount);
+    }
     FUZZ_CHECK(cl.addNumber >= 0 && (cl.help || !propose || cl.addNumber <= cl.count));
-    FUZZ_CHECK(!cl.freqMhz || !cl.freqText.empty());
-    // The calendar's period, reminder and name.
+    FUZZ_CHECK(!cl.freq || !cl.freq->text.empty());
+    // The calendar's period, reminder and name: the name UTF-8 without a control character.
     if (cl.from) FUZZ_CHECK(realTime(*cl.from) && cl.from->year >= 1901 && cl.from->year <= 2099);
     if (cl.alarmMinutes) FUZZ_CHECK(*cl.alarmMinutes >= 0 && *cl.alarmMinutes <= kAlarmMaxMinutes);
     FUZZ_CHECK(cl.calendarName.size() <= kCalendarNameMax);
     for (unsigned char c : cl.calendarName) FUZZ_CHECK(c >= 0x20 && c != 0x7F);
+    FUZZ_CHECK(isUtf8(cl.calendarName));
     FUZZ_CHECK(cl.name == args[0]);
+    // Every whole number and number of degrees of the subcommand's options within its row's
+    // limits, given or not.
+    for (const OptionRow* row : subcommandOptions(cl.command)) {
+      std::visit(
+          [&](auto field) {
+            using T = std::decay_t<decltype(cl.*field)>;
+            if constexpr (std::is_same_v<T, int> || std::is_same_v<T, double>) {
+              if (row->value.kind == ValueKind::kWhole || row->value.kind == ValueKind::kDegrees) {
+                FUZZ_CHECK((cl.*field >= row->value.lo && cl.*field <= row->value.hi) ||
+                           (!row->defaultValue && cl.*field == 0));
+              }
+            }
+          },
+          row->field);
+    }
   } catch (const CommandError& e) {
     FUZZ_CHECK(e.code == kUsageExit);
     std::string shown = plainLine(e.what());

@@ -2,6 +2,7 @@
 // with every value in range and a combination that can work, or refused with a usage error,
 // never anything else; a daemon's address is a host and a real port or none.
 #include "commands/errors.h"
+#include "commands/optionvalues.h"
 #include "commands/trackoptions.h"
 #include "fuzz.h"
 
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(!o.once || !o.durationMinutes);
       FUZZ_CHECK(o.doppler != tracking::DopplerMode::kFull || !o.call2.empty());
     }
-    if (o.frequencyHz) FUZZ_CHECK(*o.frequencyHz > 0 && *o.frequencyHz <= kMaxFrequencyMhz * 1e6);
+    if (o.frequencyHz) FUZZ_CHECK(*o.frequencyHz > 0 && *o.frequencyHz <= kMaxFreqMhz * 1e6);
     FUZZ_CHECK(o.stepDeg >= 0 && o.stepDeg <= 90);
     FUZZ_CHECK(o.minElevationDeg >= -90 && o.minElevationDeg <= 90);
     if (o.park) {

@@ -193,7 +193,7 @@ bool calendarInto(DataDir& dir, const fs::path& file) {
   env.now = toUtcMinute(kCalendarNow);
   env.stations = commandStations(dir);
   env.writeFile = commandOutput(dir);
-  return runSubcommand<moon::DoublePolicy>({"calendar", "-o", file.string()}, env).code != 0;
+  return runSubcommand({"calendar", "-o", file.string()}, env).code != 0;
 }
 
 void bookChangedAt(const fs::path& root) {
@@ -206,7 +206,7 @@ void bookChangedAt(const fs::path& root) {
 std::string calendarOf(const std::string& bookText) {
   std::vector<Schedule> book;
   for (const std::string& line : splitDosText(bookText)) book.push_back(parseScheduleLine(line));
-  return bookCalendar<moon::DoublePolicy>(book, kCalendarNow, kBookTime, {});
+  return bookCalendar(book, kCalendarNow, kBookTime, {});
 }
 
 const std::string kStations =
@@ -219,8 +219,7 @@ bool proposeAdd(DataDir& dir) {
   env.dir = &dir;
   env.now = toUtcMinute(kCalendarNow);
   env.stations = commandStations(dir);
-  return runSubcommand<moon::DoublePolicy>({"propose", "K1AA", "K2AA", "--add", "1"}, env).code !=
-         0;
+  return runSubcommand({"propose", "K1AA", "K2AA", "--add", "1"}, env).code != 0;
 }
 
 std::vector<WriterCase> writerCases() {

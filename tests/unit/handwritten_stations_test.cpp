@@ -8,7 +8,6 @@
 #include "commands/sources.h"
 #include "commands/subcommands.h"
 #include "dates/utctext.h"
-#include "moon/numeric.h"
 #include "support/tempdir.h"
 
 namespace lunaplan {
@@ -43,9 +42,7 @@ struct Handwritten {
     env.now = toUtcMinute(*parseUtcTime("2026-12-20T03:00"));
     env.stations = commandStations(data);
   }
-  CommandResult run(const std::vector<std::string>& args) const {
-    return runSubcommand<moon::DoublePolicy>(args, env);
-  }
+  CommandResult run(const std::vector<std::string>& args) const { return runSubcommand(args, env); }
 };
 
 TEST(HandwrittenStations, SmallLettersAreTheirHemispheres) {

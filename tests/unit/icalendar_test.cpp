@@ -124,15 +124,15 @@ TEST(Calendar, OneEventPerDatedScheduleInTheRightYear) {
       "QX1AAA,QX3CCC,6,19,0000,10G,,,midnight,",
       "QX1AAA,QX3CCC,3,1,,144,,,no time,",
   });
-  std::string ics = bookCalendar<DoublePolicy>(b, kToday, kStamp, oneStation("QX1AAA"));
+  std::string ics = bookCalendar(b, kToday, kStamp, oneStation("QX1AAA"));
   ParsedCalendar cal = parse(ics);
   EXPECT_TRUE(cal.errors.empty()) << ::testing::PrintToString(cal.errors);
   ASSERT_EQ(cal.events.size(), 3u);
   // In date order: the December one this year, January and June next year.
   EXPECT_EQ(cal.events[0]["DTSTART"], "20261227T213000Z");
-  EXPECT_EQ(cal.events[0]["DTEND"], "20261227T220000Z");
+  EXPECT_EQ(cal.events[0]["DTEND"], "20261227T223000Z");  // an hour, the schedule length
   EXPECT_EQ(cal.events[1]["DTSTART"], "20270103T061500Z");
-  EXPECT_EQ(cal.events[1]["DTEND"], "20270103T064500Z");
+  EXPECT_EQ(cal.events[1]["DTEND"], "20270103T071500Z");
   EXPECT_EQ(cal.events[2]["DTSTART"], "20270619T000000Z");
   EXPECT_EQ(cal.events[0]["SUMMARY"], "EME QX1AAA - QX2BBB 144 MHz");
   EXPECT_EQ(cal.events[1]["SUMMARY"], "EME QX4DDD - QX1AAA 432 MHz");
@@ -150,7 +150,7 @@ TEST(Calendar, OneEventPerDatedScheduleInTheRightYear) {
     EXPECT_EQ(e.count("UID"), 1u);
   }
   // The same book gives the same bytes.
-  EXPECT_EQ(bookCalendar<DoublePolicy>(b, kToday, kStamp, oneStation("QX1AAA")), ics);
+  EXPECT_EQ(bookCalendar(b, kToday, kStamp, oneStation("QX1AAA")), ics);
 }
 
 // The description says at which station the Moon is below the horizon, so that a schedule
@@ -174,7 +174,7 @@ TEST(Calendar, TheStationsWhereTheMoonIsDown) {
       "QX2BBB,QX1AAA,12,20,1700,144,,,,",
       "QX1AAA,QX2BBB,12,21,0200,144,,,,",
   });
-  ParsedCalendar cal = parse(bookCalendar<DoublePolicy>(b, kToday, kStamp, two));
+  ParsedCalendar cal = parse(bookCalendar(b, kToday, kStamp, two));
   ASSERT_EQ(cal.events.size(), 3u);
   EXPECT_EQ(cal.events[0]["DESCRIPTION"],
             "Pass marks: Pa -, Pb -\nMoon elevation: QX1AAA -16.1, QX2BBB -12.2\n"
@@ -189,7 +189,7 @@ TEST(Calendar, TheStationsWhereTheMoonIsDown) {
 TEST(Calendar, UidsFollowTheScheduleNotItsLine) {
   auto uidsOf = [](const std::vector<std::string>& lines, const UtcTime& today) {
     std::vector<std::string> uids;
-    for (auto& e : parse(bookCalendar<DoublePolicy>(book(lines), today, kStamp, {})).events) {
+    for (auto& e : parse(bookCalendar(book(lines), today, kStamp, {})).events) {
       uids.push_back(e["UID"]);
     }
     return uids;
@@ -214,7 +214,7 @@ TEST(Calendar, UidsFollowTheScheduleNotItsLine) {
 TEST(Calendar, ADoubleBookingKeepsItsUidWhenTheOtherGoes) {
   auto uidsOf = [](const std::vector<std::string>& lines) {
     std::map<std::string, std::string> byBand;
-    for (auto& e : parse(bookCalendar<DoublePolicy>(book(lines), kToday, kStamp, {})).events) {
+    for (auto& e : parse(bookCalendar(book(lines), kToday, kStamp, {})).events) {
       byBand[e["SUMMARY"]] = e["UID"];
     }
     return byBand;
@@ -234,7 +234,7 @@ TEST(Calendar, ADoubleBookingKeepsItsUidWhenTheOtherGoes) {
 }
 
 TEST(Calendar, EmptyBookIsAnEmptyCalendar) {
-  ParsedCalendar cal = parse(bookCalendar<DoublePolicy>({}, kToday, kStamp, {}));
+  ParsedCalendar cal = parse(bookCalendar({}, kToday, kStamp, {}));
   EXPECT_TRUE(cal.errors.empty()) << ::testing::PrintToString(cal.errors);
   EXPECT_TRUE(cal.events.empty());
   EXPECT_EQ(cal.components, std::vector<std::string>{"VTIMEZONE"});
@@ -252,7 +252,7 @@ TEST(Calendar, APeriodAReminderAndAName) {
   options.from = toUtcMinute(UtcTime{2026, 12, 27, 0, 0});
   options.until = *options.from + 2 * kMinutesPerDay;
   options.alarmMinutes = 15;
-  ParsedCalendar cal = parse(bookCalendar<DoublePolicy>(b, kToday, kStamp, {}, options));
+  ParsedCalendar cal = parse(bookCalendar(b, kToday, kStamp, {}, options));
   EXPECT_TRUE(cal.errors.empty()) << ::testing::PrintToString(cal.errors);
   EXPECT_EQ(cal.properties["X-WR-CALNAME"], "Moon; 2 m, 70 cm");
   ASSERT_EQ(cal.events.size(), 2u);
@@ -264,12 +264,12 @@ TEST(Calendar, APeriodAReminderAndAName) {
     EXPECT_EQ(e["VALARM.DESCRIPTION"], e["SUMMARY"]);
   }
   options.alarmMinutes = 0;
-  cal = parse(bookCalendar<DoublePolicy>(b, kToday, kStamp, {}, options));
+  cal = parse(bookCalendar(b, kToday, kStamp, {}, options));
   EXPECT_EQ(cal.events[0]["VALARM.TRIGGER"], "PT0M");
   // A period without schedules is still a calendar strict readers take.
   options.from = toUtcMinute(UtcTime{2027, 2, 1, 0, 0});
   options.until = *options.from + kMinutesPerDay;
-  cal = parse(bookCalendar<DoublePolicy>(b, kToday, kStamp, {}, options));
+  cal = parse(bookCalendar(b, kToday, kStamp, {}, options));
   EXPECT_TRUE(cal.errors.empty()) << ::testing::PrintToString(cal.errors);
   EXPECT_TRUE(cal.events.empty());
 }
@@ -307,8 +307,8 @@ TEST(Calendar, TextEscaping) {
 TEST(Calendar, ScreenCharactersBecomeUtf8AndFoldWhole) {
   // Notes of 26 code-page-437 letters (0x81 is u with diaeresis) make a long description.
   std::string notes(26, '\x81');
-  std::string ics = bookCalendar<DoublePolicy>(
-      book({"QX1AAA,QX2BBB,12,27,2130,144,,," + notes + ","}), kToday, kStamp, {});
+  std::string ics =
+      bookCalendar(book({"QX1AAA,QX2BBB,12,27,2130,144,,," + notes + ","}), kToday, kStamp, {});
   ParsedCalendar cal = parse(ics);
   EXPECT_TRUE(cal.errors.empty()) << ::testing::PrintToString(cal.errors);
   ASSERT_EQ(cal.events.size(), 1u);

@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "console/cp437.h"
+
 namespace lunaplan {
 namespace {
 
@@ -34,6 +36,13 @@ TEST(Json, TextsOfTheBookAreEscapedUtf8) {
   nlohmann::json j = nlohmann::json::parse("[" + jsonString(notes) + "]");
   EXPECT_EQ(j[0].get<std::string>(), "say \"hi\" \\ now\u2302\u25cb\u2591\u00b0");
   EXPECT_EQ(jsonString(""), "\"\"");
+  // Every byte, control codes included, is its glyph: no raw control character reaches the
+  // JSON text, which a strict reader takes.
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  const std::string quoted = jsonString(all);
+  for (unsigned char c : quoted) EXPECT_GE(c, 0x20);
+  EXPECT_EQ(nlohmann::json::parse(quoted).get<std::string>(), cp437ToUtf8(all));
 }
 
 TEST(Json, NumbersAreJsonNumbersOrNull) {

@@ -42,9 +42,7 @@ struct Commands {
     env.now = toUtcMinute(*parseUtcTime("2026-12-20T03:00"));
     env.stations = commandStations(data);
   }
-  CommandResult run(const std::vector<std::string>& args) const {
-    return runSubcommand<moon::DoublePolicy>(args, env);
-  }
+  CommandResult run(const std::vector<std::string>& args) const { return runSubcommand(args, env); }
   json runJson(const std::vector<std::string>& args) const {
     CommandResult r = run(args);
     EXPECT_EQ(r.code, 0) << r.err;
@@ -280,6 +278,16 @@ TEST(MoonCommand, ErrorsAreOneLineWithTheirCode) {
   EXPECT_EQ(c.run({"forecast", "--days", "2"}).code, 0) << "the Moon alone needs no station";
 }
 
+// moon looks at one minute: in the last days the Moon is computed for it answers, where the
+// subcommands that look days ahead are refused.
+TEST(MoonCommand, TheLastDaysOfTheMoonDates) {
+  Commands c;
+  c.env.now = toUtcMinute(*parseUtcTime("2100-02-27T00:00"));
+  CommandResult r = c.run({"moon", "QX1AAA"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(c.run({"forecast"}).code, 2);
+}
+
 TEST(ForecastCommand, JsonOneObjectADay) {
   Commands c;
   json days = c.runJson({"forecast", "--days", "3", "--json"});
@@ -399,10 +407,11 @@ TEST(NextCommand, JsonHasTheScheduleAndItsMoonData) {
 }
 
 // next --json lists what the listing lists: with a call only that station's schedules, and a
-// schedule that started less than 30 minutes ago, marked running, with its Moon at its start.
+// schedule that started less than its length (60 minutes) ago, marked running, with its Moon at its
+// start.
 TEST(NextCommand, JsonTakesTheCallAndTheRunningSchedules) {
   Commands c;
-  c.env.now = toUtcMinute(*parseUtcTime("2026-12-21T21:59"));
+  c.env.now = toUtcMinute(*parseUtcTime("2026-12-21T22:29"));
   json due = c.runJson({"next", "qx1aaa", "--days", "2", "--json"});
   ASSERT_EQ(due.size(), 2u);
   EXPECT_EQ(due[0]["utc"], "2026-12-21T21:30Z");
@@ -416,8 +425,8 @@ TEST(NextCommand, JsonTakesTheCallAndTheRunningSchedules) {
       sky::moonData(sky::utcFromMinutes(toUtcMinute(*parseUtcTime("2026-12-21T21:30"))), 1296.0,
                     sky::Station{41.71, -72.73, 0}, sky::Station{52.52, 13.40, 0});
   EXPECT_NEAR(due[0]["el_a"].get<double>(), d.a->moon.elevationDeg, 0.05);
-  // At 22:00 it has ended; QX9ZZZ's schedule is QX2BBB's, not QX1AAA's.
-  c.env.now = toUtcMinute(*parseUtcTime("2026-12-21T22:00"));
+  // At 22:30 it has ended; QX9ZZZ's schedule is QX2BBB's, not QX1AAA's.
+  c.env.now = toUtcMinute(*parseUtcTime("2026-12-21T22:30"));
   due = c.runJson({"next", "QX1AAA", "--days", "2", "--json"});
   ASSERT_EQ(due.size(), 1u);
   EXPECT_EQ(due[0]["utc"], "2026-12-23T03:00Z");

@@ -175,7 +175,7 @@ class ProposeBook : public ::testing::Test {
 
   CommandResult run(std::vector<std::string> args) {
     args.insert(args.begin(), "propose");
-    return runSubcommand<moon::DoublePolicy>(args, env_);
+    return runSubcommand(args, env_);
   }
 
   test::TempDir tmp_;

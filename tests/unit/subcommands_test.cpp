@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 
 #include "book/schedfile.h"
@@ -128,6 +129,8 @@ TEST(CommandLine, WrongCommandLinesNameTheProblem) {
       {{"calendar", "--name", ""}, "--name needs a name of 1 to 100 printable characters"},
       {{"calendar", "--name", "a\tb"}, "--name needs a name"},
       {{"calendar", "--name", std::string(101, 'x')}, "--name needs a name"},
+      {{"calendar", "--name", "EME caf\xe9"}, "--name needs a name in UTF-8"},
+      {{"calendar", "--name", "\xc0\xaf"}, "--name needs a name in UTF-8"},
       {{"next", "--days"}, "--days needs a value"},
       {{"next", "--days", "0"}, "--days needs a whole number from 1 to 182, not \"0\""},
       {{"next", "--days", "183"}, "from 1 to 182"},
@@ -184,8 +187,8 @@ TEST(Next, AsksForTheStationsOnceForTheWholeBook) {
     asked = calls;
     return StationPositions{};
   };
-  std::string out = nextListing<moon::DoublePolicy>(
-      book, toUtcMinute(*parseUtcTime("2026-12-20T00:00")), 7, counting, true);
+  std::string out =
+      nextListing(book, toUtcMinute(*parseUtcTime("2026-12-20T00:00")), 7, counting, true);
   EXPECT_EQ(lookups, 1);
   // Only the calls of the schedules listed.
   EXPECT_EQ(asked, (std::set<std::string>{"QX1AAA", "QX2BBB", "QX3CCC", "QX4DDD"}));
@@ -256,7 +259,7 @@ TEST(Subcommands, AnUnreadableStationFileIsAnError) {
       env.dir = &dir;
       env.now = toUtcMinute(*parseUtcTime("2026-12-20T00:00"));
       env.stations = commandStations(dir);
-      CommandResult r = runSubcommand<moon::DoublePolicy>(args, env);
+      CommandResult r = runSubcommand(args, env);
       EXPECT_EQ(r.code, 1);
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(r.err, "lunaplan: " + c.error + "\n");
@@ -270,7 +273,55 @@ TEST(Subcommands, AnUnreadableStationFileIsAnError) {
   env.dir = &dir;
   env.now = toUtcMinute(*parseUtcTime("2026-12-20T00:00"));
   env.stations = commandStations(dir);
-  EXPECT_EQ(runSubcommand<moon::DoublePolicy>({"next"}, env).code, 0);
+  EXPECT_EQ(runSubcommand({"next"}, env).code, 0);
+}
+
+}  // namespace
+}  // namespace lunaplan
+
+namespace lunaplan {
+namespace {
+
+// One schedule length for every subcommand (--len, default 60 minutes): how long next lists a
+// schedule as running, how long a calendar event lasts, and how long a schedule of the book
+// keeps a proposal's slot taken.
+TEST(Subcommands, OneScheduleLengthForEverySubcommand) {
+  test::TempDir t;
+  DataDir dir(t.path());
+  t.writeLines("SCHED.LPD", {"QX1AAA,QX2BBB,12,20,0215,144,,,45 min ago,",
+                             "QX1AAA,QX3CCC,12,20,0125,432,,,95 min ago,"});
+  CommandEnv env;
+  env.dir = &dir;
+  env.now = toUtcMinute(*parseUtcTime("2026-12-20T03:00"));
+  env.stations = commandStations(dir);
+  auto running = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), "next");
+    args.push_back("--tsv");
+    CommandResult r = runSubcommand(args, env);
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::string marks;
+    for (const char* at : {"T02:15Z\t", "T01:25Z\t"}) {
+      std::size_t p = r.out.find(at);
+      marks += p == std::string::npos ? '-' : r.out[p + std::strlen(at)];
+    }
+    return marks;  // per schedule: '1' running, '-' not listed
+  };
+  EXPECT_EQ(running({}), "1-");
+  EXPECT_EQ(running({"--len", "30"}), "--");
+  EXPECT_EQ(running({"--len=100"}), "11");
+  EXPECT_NE(runSubcommand({"next", "--json"}, env).out.find("\"running\": true"),
+            std::string::npos);
+
+  auto eventEnd = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), "calendar");
+    CommandResult r = runSubcommand(args, env);
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::size_t p = r.out.find("DTSTART:20261220T021500Z\r\nDTEND:");
+    return p == std::string::npos ? "" : r.out.substr(p + 32, 16);
+  };
+  EXPECT_EQ(eventEnd({}), "20261220T031500Z");
+  EXPECT_EQ(eventEnd({"--len", "90"}), "20261220T034500Z");
+  EXPECT_EQ(parseCommandLine({"propose", "A", "B"}).lengthMinutes, 60);
 }
 
 }  // namespace
