@@ -49,11 +49,17 @@ struct IoError : std::runtime_error {
   std::string report() const;
 };
 
-// A file the program read (or last wrote) was changed by another program since: it was left
-// as the other program made it, and nothing was written.
+// A file the program read (or last wrote) was changed by another program since. Found before a
+// write (written false): the file was left as the other program made it, and nothing was
+// written. Found only after the rename that put the program's own version in place (written
+// true): the other program's version is kept beside it, in the file keptAs (empty, and
+// keepError saying why, when even that could not be written).
 struct FileChanged : std::runtime_error {
   explicit FileChanged(std::string name);
   std::string file;  // the file's name, as the user knows it
+  bool written = false;
+  std::string keptAs;     // a name in the directory of the file
+  std::string keepError;  // the system's text, when no copy could be kept
 };
 
 // What identifies a file as the one read or written: the name (a link or not), the file it
@@ -118,9 +124,9 @@ class DataDir;
 
 // A file being written anew; lines go to a fresh temporary file beside it, and close() puts it
 // in place in one rename, so a failure on the way leaves the old file as it was:
-// - The temporary name is ".NAME.xxxxxx" (xxxxxx random; never ending in .LPD), created with
-//   O_CREAT | O_EXCL | O_NOFOLLOW, so a link or file planted under a name is never written
-//   through; a name that exists is never reused.
+// - The temporary name is ".NAME.lunaplan-tmp-xxxxxx" (xxxxxx random; files/tempnames.h),
+//   created with O_CREAT | O_EXCL | O_NOFOLLOW, so a link or file planted under a name is never
+//   written through; a name that exists is never reused.
 // - The data are flushed to disk (fsync) before the rename; a replaced file keeps its mode, a
 //   new file gets 0666 less the umask.
 // - When no file can be created beside the target (a directory the user may not write, the
@@ -137,6 +143,11 @@ class DataDir;
 // - SIGHUP, SIGINT, SIGQUIT and SIGTERM are held back from open to close (SignalHold), so a
 //   signal never leaves a torn file or a temporary one.
 // - Reports name the target as the user knows it, never the temporary file.
+// - A file the data directory watches (DataDir::isWatched) is checked once more just before the
+//   rename (or the write in place), and nothing is written when another program changed it
+//   (FileChanged). The file replaced is held open across the rename: a change that came between
+//   that check and the rename is found there, and its text kept beside the file
+//   (files/outsidecopy.h; FileChanged with written set).
 // A writer never closed (destroyed, or moved over) removes what it made and changes nothing.
 class TextWriter {
  public:
@@ -169,6 +180,19 @@ class TextWriter {
   // With replaceLink, a symbolic link at path is replaced, not followed.
   int open(const SysCalls& sys, const std::filesystem::path& path, std::string shown,
            std::string& error, bool replaceLink = false);
+  // The steps of open: the target looked at (a regular file that may be written, or none), a
+  // temporary file made beside it, or else the target opened to be written in place, or made.
+  int lookAtTarget(struct stat& st, bool& exists, bool replaceLink, std::string& error);
+  bool openTemporary(const struct stat* replaced);
+  int openInPlace(const struct stat& st, std::string& error);
+  int openNew(std::string& error);
+  // Pre: the temporary file is written and closed. The file it replaces, open (-1 when it is
+  // not watched, or not there); throws FileChanged, removing the temporary file, when another
+  // program changed it.
+  int openReplaced();
+  // Pre: the rename is done, replaced is the old file still open. Keeps the old file's text
+  // beside it when another program changed it before the rename; false when it did not.
+  bool keepChangedOriginal(int replaced, FileChanged& changed);
   void flush();
   void discard();
   void closeTemp();
@@ -231,6 +255,10 @@ class DataDir {
   // rest too large to keep in memory is cut away first). A failure puts the old end back
   // before it is reported (IoError); when even that fails, the report says that the new lines
   // may be in the file. Terminating signals are held back meanwhile.
+  // The lines go through a descriptor opened with O_APPEND, so they land after whatever the
+  // file holds when they are written: a line another program appends meanwhile is never written
+  // over, and the file is then known to hold more than this program read (the next write of it
+  // reports the change).
   void append(const std::string& name, const std::vector<std::string>& lines) const;
 
   // Tests make opening or writing a file fail with the given result code, as a drive would.
@@ -265,6 +293,14 @@ class DataDir {
  private:
   friend class TextWriter;
   void noteStamp(const std::string& name, const FileStamp& stamp) const;
+  // Notes the file under name as the open file st (its name as it stands now).
+  void noteOpened(const std::string& name, const struct stat& st) const;
+  // True unless a file was noted under name and st is not that file as it was then.
+  bool isKnown(const std::string& name, const struct stat& st) const;
+  // Throws FileChanged when !isKnown(name, st): the file opened is not the one last noted.
+  void checkOpened(const std::string& name, const struct stat& st) const;
+  void appendToMissing(const std::string& name, const std::filesystem::path& path,
+                       const std::vector<std::string>& lines) const;
   static int forced(const std::map<std::string, int>& failures, const std::string& name);
   // The file to write for name: a symbolic link is followed to the file it points to.
   std::filesystem::path writeTarget(const std::string& name) const;

@@ -185,3 +185,51 @@ TEST(BookFile, AChangeByAnotherProgramIsKeptAndTheUserTold) {
 
 }  // namespace
 }  // namespace lunaplan::test
+
+namespace lunaplan::test {
+namespace {
+
+// Appends text to the file as another program would.
+void appendOutside(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary | std::ios::app) << text;
+}
+
+// Another program appended to the book in the moment between the last check and the rename of
+// a delete: the delete is saved, the other program's book is kept beside it, and the box says
+// where.
+TEST(BookFile, AChangeTooLateToStopTheWriteIsKeptAndTheUserTold) {
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", {"W1AW"});
+  r.dir.writeLines("SCHED.LPD", {"W1AW,K1AA,1,1,0100,,,,,", "W1AW,K2AA,1,1,0200,,,,,"});
+  FaultInjector::reset();
+  FaultInjector::runBefore(Call::kRename, 1, [&] {
+    appendOutside(r.dir.path() / "SCHED.LPD", "G4ABC,W1AW,2,2,0200,,,,,\r\n");
+  });
+  r.data.setSysCalls(FaultInjector::table());
+  r.start("w1aw<Enter><Up><Del>y ");
+  EXPECT_EQ(r.fileLines(), std::vector<std::string>{"W1AW,K1AA,1,1,0100,,,,,"}) << "deleted";
+  std::string kept;
+  for (const std::string& name : r.dir.names()) {
+    if (name.rfind("SCHED.LPD.outside-", 0) == 0) kept = name;
+  }
+  ASSERT_NE(kept, "");
+  EXPECT_EQ(r.dir.read(kept),
+            "W1AW,K1AA,1,1,0100,,,,,\r\nW1AW,K2AA,1,1,0200,,,,,\r\nG4ABC,W1AW,2,2,0200,,,,,\r\n");
+  const Screen* box = nullptr;
+  for (const Screen& s : r.io.screensAtKeys()) {
+    if (s.rowText(10).find("SCHED.LPD was changed outside LUNAPLAN.") != std::string::npos) {
+      box = &s;
+    }
+  }
+  ASSERT_NE(box, nullptr) << "the user is told";
+  EXPECT_NE(box->rowText(11).find("Your change is saved; what the other program wrote"),
+            std::string::npos);
+  EXPECT_NE(box->rowText(12).find("is kept in " + kept + "."), std::string::npos)
+      << box->rowText(12);
+  EXPECT_EQ(r.tableLines(), std::vector<std::string>{"W1AW,K1AA,1,1,0100,,,,,"})
+      << "the book read again";
+  EXPECT_EQ(r.dir.names().size(), 3u) << "no temporary file is left";
+}
+
+}  // namespace
+}  // namespace lunaplan::test

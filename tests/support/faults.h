@@ -15,6 +15,11 @@
 //   FaultInjector::reset();
 //   FaultInjector::signalBefore(5, SIGKILL);         // dies before its fifth call
 //
+// And it can act as another program would at a chosen moment: just before the Nth call of a
+// kind, a function runs (an outside append, say) and the call then goes on as usual.
+//
+//   FaultInjector::runBefore(Call::kRename, 1, [&] { appendOutside(); });
+//
 // The state is one per test process (gtest runs every test in a process of its own here).
 #pragma once
 
@@ -26,17 +31,30 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "files/syscalls.h"
 
 namespace lunaplan::test {
 
-enum class Call { kOpen, kRead, kWrite, kFsync, kRename, kTruncate, kClose, kCount };
+enum class Call {
+  kOpen,
+  kRead,
+  kWrite,
+  kFsync,
+  kRename,
+  kTruncate,
+  kClose,
+  kFstat,
+  kSeek,
+  kFcntl,
+  kCount
+};
 
 inline const char* callName(Call c) {
-  static const char* const kNames[] = {"open",   "read",     "write", "fsync",
-                                       "rename", "truncate", "close"};
+  static const char* const kNames[] = {"open",     "read",  "write", "fsync", "rename",
+                                       "truncate", "close", "fstat", "lseek", "fcntl"};
   return kNames[static_cast<int>(c)];
 }
 
@@ -55,6 +73,9 @@ class FaultInjector {
     int calls = 0;      // every call, of any kind, since the last reset
     int signalAt = 0;   // the call before which signal is raised; 0 for none
     int signal = 0;
+    Call hookKind = Call::kCount;  // the kind of call before which hook runs
+    int hookAt = 0;
+    std::function<void()> hook;
   };
   static State& state() {
     static State s;
@@ -80,6 +101,12 @@ class FaultInjector {
     state().signalAt = n;
     state().signal = sig;
   }
+  // Just before the nth call of kind, f runs (once).
+  static void runBefore(Call kind, int n, std::function<void()> f) {
+    state().hookKind = kind;
+    state().hookAt = n;
+    state().hook = std::move(f);
+  }
   static int calls() { return state().calls; }
   // No call fails until restartCounts.
   static void holdFaults() { state().held = true; }
@@ -90,8 +117,9 @@ class FaultInjector {
   }
   static int count(Call kind) { return state().counts[static_cast<std::size_t>(kind)]; }
   static const SysCalls& table() {
-    static const SysCalls t = {open,    close,  read,     pread,    write,  pwrite, fsync,   trunc,
-                               ::fstat, ::stat, ::fchmod, ::fchown, rename, unlink, ::access};
+    static const SysCalls t = {open,   close,  read,     pread,  write,    pwrite,
+                               fsync,  trunc,  fileStat, ::stat, ::fchmod, ::fchown,
+                               rename, unlink, ::access, seek,   control};
     return t;
   }
 
@@ -106,6 +134,11 @@ class FaultInjector {
     tick();
     State& s = state();
     int k = ++s.counts[static_cast<std::size_t>(kind)];
+    if (s.hook && s.hookKind == kind && s.hookAt == k) {
+      std::function<void()> hook = std::move(s.hook);
+      s.hook = nullptr;
+      hook();
+    }
     const Fault& f = s.faults[static_cast<std::size_t>(kind)];
     if (!s.held && f.n > 0 && (k == f.n || (f.after && k > f.n))) {
       errno = f.err;
@@ -148,6 +181,13 @@ class FaultInjector {
   }
   static int fsync(int fd) { return hit(Call::kFsync) ? -1 : ::fsync(fd); }
   static int trunc(int fd, off_t len) { return hit(Call::kTruncate) ? -1 : ::ftruncate(fd, len); }
+  static int fileStat(int fd, struct stat* st) { return hit(Call::kFstat) ? -1 : ::fstat(fd, st); }
+  static off_t seek(int fd, off_t at, int whence) {
+    return hit(Call::kSeek) ? -1 : ::lseek(fd, at, whence);
+  }
+  static int control(int fd, int cmd, int arg) {
+    return hit(Call::kFcntl) ? -1 : ::fcntl(fd, cmd, arg);
+  }
   static int rename(const char* from, const char* to) {
     if (hit(Call::kRename)) return -1;
     if (state().readOnlyDir) {

@@ -68,26 +68,41 @@ TEST(DirLock, ALockIsHeldAcrossProcessesUntilTheHolderEnds) {
 
 TEST(TempNames, OnlyTheProgramsOwnStaleTemporaryFilesAreRemoved) {
   TempDir t;
-  const std::vector<std::string> stale = {".SCHED.LPD.k3x9q2", ".sched.lpd.000000",
-                                          ".INDEX.LPD.abcdef", ".EME.PCH.zz99zz",
-                                          ".EME.BAK.a1b2c3",   ".W1AW.LPD.qqqqqq"};
-  const std::vector<std::string> kept = {".SCHED.LPD.k3x9q",    // five characters
-                                         ".SCHED.LPD.K3X9Q2",   // capitals
-                                         ".SCHED.LPD.k3x9q2~",  // another end
-                                         ".notes.txt.k3x9q2",   // not a file of the program
-                                         "SCHED.LPD.k3x9q2",    // no point first
-                                         "..LPD.k3x9q2x",       // no name
-                                         "SCHED.LPD",          "notes.txt"};
-  for (const std::string& name : stale) t.write(name, "x");
-  for (const std::string& name : kept) t.write(name, "x");
+  // Names the writers make, for each kind of file of the program, in any letter case.
+  std::vector<std::string> stale;
+  for (const char* own :
+       {"SCHED.LPD", "sched.lpd", "INDEX.LPD", "EME.PCH", "EME.BAK", "W1AW.LPD"}) {
+    stale.push_back(temporaryName(own));
+  }
+  stale.push_back(".CHRON.LPD.lunaplan-tmp-000000");
+  const std::vector<std::string> kept = {
+      // The user's own hidden copies, named as a user would name them.
+      ".SCHED.LPD.backup", ".EME.PCH.keep01", ".eme.pch.mycopy", ".SCHED.LPD.k3x9q2",
+      // Near the writers' names, but not theirs.
+      ".SCHED.LPD.lunaplan-tmp-k3x9q",    // five characters
+      ".SCHED.LPD.lunaplan-tmp-K3X9Q2",   // capitals
+      ".SCHED.LPD.lunaplan-tmp-k3x9q2~",  // another end
+      ".notes.txt.lunaplan-tmp-k3x9q2",   // not a file of the program
+      "SCHED.LPD.lunaplan-tmp-k3x9q2",    // no point first
+      "..LPD.lunaplan-tmp-k3x9q2",        // no name
+      "SCHED.LPD", "notes.txt", "SCHED.LPD.outside-2026-12-20T1930"};
+  for (const std::string& name : stale) {
+    EXPECT_TRUE(isTemporaryName(name)) << name;
+    t.write(name, "x");
+  }
+  for (const std::string& name : kept) {
+    EXPECT_FALSE(isTemporaryName(name)) << name;
+    t.write(name, "x");
+  }
   // A link or a folder under such a name is not the program's.
   t.write("elsewhere", "keep");
-  std::filesystem::create_symlink("elsewhere", t.path() / ".CHRON.LPD.link00");
-  std::filesystem::create_directory(t.path() / ".CHRON.LPD.dir000");
+  std::filesystem::create_symlink("elsewhere", t.path() / ".CHRON.LPD.lunaplan-tmp-link00");
+  std::filesystem::create_directory(t.path() / ".CHRON.LPD.lunaplan-tmp-dir000");
   DataDir dir(t.path());
   EXPECT_EQ(removeStaleTemporaries(dir), static_cast<int>(stale.size()));
   std::vector<std::string> expected = kept;
-  expected.insert(expected.end(), {".CHRON.LPD.dir000", ".CHRON.LPD.link00", "elsewhere"});
+  expected.insert(expected.end(), {".CHRON.LPD.lunaplan-tmp-dir000",
+                                   ".CHRON.LPD.lunaplan-tmp-link00", "elsewhere"});
   std::sort(expected.begin(), expected.end());
   std::vector<std::string> names = t.names();
   std::sort(names.begin(), names.end());
