@@ -25,6 +25,9 @@ namespace {
 // rest is cut away for good (the file reads the same without it).
 constexpr std::size_t kTailKept = 1 << 16;
 constexpr std::size_t kChunk = 1 << 16;
+// How often, and how far apart, the end of a text that ends inside a line is looked at.
+constexpr int kLooks = 3;
+constexpr useconds_t kSettleMicroseconds = 1000;
 
 // The file being appended to and what was found in it; closed on every way out.
 struct Appending {
@@ -107,14 +110,25 @@ void cutAtMark(Appending& a, off_t size) {
   a.marked = false;
 }
 
-// Another program may have appended since the file was looked at: the end of the text is
-// looked for in what it added too, so that the new lines follow a line end there.
+// Another program may be appending at this moment: the end of the text is looked for in what
+// it added too, so that the new lines follow a line end there. A text that seems to end inside
+// a line may be another program's write caught half done (a write across a page of the file
+// shows in two steps): it is looked at again after a moment, and taken as it is only when it
+// stays so. A text that ends with a line end needs no more: whatever is appended after it, the
+// new lines land after that.
 void catchUp(Appending& a) {
-  struct stat now {};
-  if (a.sys.fstat(a.fd, &now) != 0 || now.st_size <= a.scanned) return;
-  findTextEnd(a, now.st_size);
-  // A mark of the other program's: what follows it is not read either.
-  if (a.marked && !rawio::truncateFile(a.sys, a.fd, a.cut)) a.fail("writing", errno, true);
+  for (int look = 1;; ++look) {
+    struct stat now {};
+    if (a.sys.fstat(a.fd, &now) != 0) return;
+    if (now.st_size > a.scanned) {
+      findTextEnd(a, now.st_size);
+      // A mark of the other program's: what follows it is not read either.
+      if (a.marked && !rawio::truncateFile(a.sys, a.fd, a.cut)) a.fail("writing", errno, true);
+      a.marked = false;
+    }
+    if (a.last == '\n' || look == kLooks) return;
+    ::usleep(kSettleMicroseconds);
+  }
 }
 
 // The bytes to append: a line end when the text has none, then each line with CR LF.
@@ -178,9 +192,6 @@ bool takeBack(Appending& a, const Written& w) {
 
 void DataDir::append(const std::string& name, const std::vector<std::string>& lines) const {
   const std::string shown = upper(name);
-  if (int code = forced(writeFailures_, name)) {
-    throw IoError(code, "writing", shown, ioCodeText(code));
-  }
   checkUnchanged(name);
   SignalHold signals;
   signals.hold();

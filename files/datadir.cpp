@@ -166,32 +166,6 @@ void DataDir::checkUnchanged(const std::string& name) const {
   if (!(stampOf(name) == it->second)) throw FileChanged(upper(name));
 }
 
-int DataDir::forced(const std::map<std::string, int>& failures, const std::string& name) {
-  auto it = failures.find(upper(name));
-  return it == failures.end() ? 0 : it->second;
-}
-
-std::string ioCodeText(int code) {
-  switch (code) {
-    case iocode::kFileNotFound:
-      return "File not found";
-    case iocode::kPathNotFound:
-      return "Path not found";
-    case iocode::kAccessDenied:
-      return "Access denied";
-    case iocode::kReadFault:
-      return "Read fault";
-    case iocode::kWriteFault:
-      return "Write fault";
-    case iocode::kWriteProtected:
-      return "Write-protected";
-    case iocode::kDriveNotReady:
-      return "Drive not ready";
-    default:
-      return "Input/output error";
-  }
-}
-
 namespace {
 
 constexpr const char* kNotRegular = "Not a regular file";
@@ -199,10 +173,6 @@ constexpr const char* kNotRegular = "Not a regular file";
 }  // namespace
 
 int DataDir::openRead(const std::string& name, TextReader& reader, std::size_t maxLines) const {
-  if (int code = forced(openFailures_, name)) {
-    lastError_ = ioCodeText(code);
-    return code;
-  }
   const fs::path path = resolve(name);
   const int noLink = mayBeLink(name) ? 0 : O_NOFOLLOW;
   int fd = rawio::openFile(*sys_, path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | noLink, 0);
@@ -251,10 +221,6 @@ fs::path DataDir::writeTarget(const std::string& name) const {
 }
 
 int DataDir::create(const std::string& name, TextWriter& writer) const {
-  if (int code = forced(openFailures_, name)) {
-    lastError_ = ioCodeText(code);
-    return code;
-  }
   checkUnchanged(name);
   TextWriter w;
   int code = w.open(*sys_, writeTarget(name), upper(name), lastError_, !mayBeLink(name));

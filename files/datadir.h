@@ -221,6 +221,13 @@ class TextWriter {
 void replaceFile(const std::filesystem::path& path, const std::string& contents,
                  const SysCalls& sys = SysCalls::real());
 
+// Writes contents to an output a user names (calendar -o FILE): a regular file, or a name that
+// is not there yet, is replaced as replaceFile does; a character device or a FIFO (/dev/null, a
+// terminal, a pipe) is written straight through as it stands. A directory or any other kind of
+// file is refused (IoError, result code 5).
+void writeOutput(const std::filesystem::path& path, const std::string& contents,
+                 const SysCalls& sys = SysCalls::real());
+
 class DataDir {
  public:
   explicit DataDir(std::filesystem::path root);
@@ -261,10 +268,6 @@ class DataDir {
   // reports the change).
   void append(const std::string& name, const std::vector<std::string>& lines) const;
 
-  // Tests make opening or writing a file fail with the given result code, as a drive would.
-  void failOpen(const std::string& name, int code) { openFailures_[upper(name)] = code; }
-  void failWrite(const std::string& name, int code) { writeFailures_[upper(name)] = code; }
-
   static std::string upper(const std::string& name);
   // The system's text for the last open or create that failed.
   const std::string& lastError() const { return lastError_; }
@@ -301,19 +304,13 @@ class DataDir {
   void checkOpened(const std::string& name, const struct stat& st) const;
   void appendToMissing(const std::string& name, const std::filesystem::path& path,
                        const std::vector<std::string>& lines) const;
-  static int forced(const std::map<std::string, int>& failures, const std::string& name);
   // The file to write for name: a symbolic link is followed to the file it points to.
   std::filesystem::path writeTarget(const std::string& name) const;
 
   std::filesystem::path root_;
   const SysCalls* sys_ = &SysCalls::real();
-  std::map<std::string, int> openFailures_;
-  std::map<std::string, int> writeFailures_;
   mutable std::string lastError_;  // the system's text for the last failed open or create
   mutable std::map<std::string, FileStamp> stamps_;  // by name in capitals
 };
-
-// A short text for a result code, for reports where the system gave none.
-std::string ioCodeText(int code);
 
 }  // namespace lunaplan

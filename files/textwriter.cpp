@@ -241,10 +241,6 @@ void TextWriter::write(const std::string& text) {
 
 void TextWriter::close() {
   if (fd_ < 0) return;
-  if (int code = dir_ ? DataDir::forced(dir_->writeFailures_, shown_) : 0) {
-    discard();
-    throw IoError(code, "writing", shown_, ioCodeText(code));
-  }
   if (tooLarge_) {
     discard();
     throw IoError(iocode::kWriteFault, "writing", shown_, kTooLarge);
@@ -369,6 +365,29 @@ void replaceFile(const fs::path& path, const std::string& contents, const SysCal
   if (code != iocode::kOk) throw IoError(code, "creating", path.string(), error);
   w.write(contents);
   w.close();
+}
+
+void writeOutput(const fs::path& path, const std::string& contents, const SysCalls& sys) {
+  struct stat st {};
+  if (sys.stat(path.c_str(), &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    return replaceFile(path, contents, sys);
+  }
+  const std::string shown = path.string();
+  HeldOpen out{sys, rawio::openFile(sys, path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0)};
+  if (out.fd < 0) {
+    int err = errno;
+    throw IoError(ioCodeFromErrno(err, true), "opening", shown, std::strerror(err));
+  }
+  std::size_t done = 0;
+  while (done < contents.size()) {
+    ssize_t n = sys.write(out.fd, contents.data() + done, contents.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      throw IoError(ioCodeFromErrno(err, true), "writing", shown, std::strerror(err));
+    }
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 }  // namespace lunaplan

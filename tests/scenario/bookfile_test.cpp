@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "harness.h"
+#include "support/appender.h"
 #include "support/endless.h"
 #include "support/faults.h"
 
@@ -229,6 +230,33 @@ TEST(BookFile, AChangeTooLateToStopTheWriteIsKeptAndTheUserTold) {
   EXPECT_EQ(r.tableLines(), std::vector<std::string>{"W1AW,K1AA,1,1,0100,,,,,"})
       << "the book read again";
   EXPECT_EQ(r.dir.names().size(), 3u) << "no temporary file is left";
+}
+
+// Line entry while another program appends to the book every 0.1 ms: a line stored is there
+// once, a line not stored was reported so (the box of a change outside), and every line of the
+// other program is there, whole and in its order.
+TEST(BookFile, LineEntryBesideAnAppenderLosesNoLine) {
+  const std::string mine = "W1AW,K3AA,1,1,0300,,,,,";
+  int stored = 0;
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    ProgramRun r;
+    r.dir.writeLines("INDEX.LPD", {"W1AW"});
+    r.dir.writeLines("SCHED.LPD", {"W1AW,K1AA,1,1,0100,,,,,"});
+    Appender other(r.dir.path() / "SCHED.LPD", 100);
+    r.start("w1aw<Enter>k3aa<Tab>1<Tab>1<Tab>0300<Tab><Enter>");
+    const long appended = other.stop();
+    bool told = false;
+    for (const Screen& s : r.io.screensAtKeys()) {
+      told = told || s.rowText(10).find("was changed outside LUNAPLAN.") != std::string::npos;
+    }
+    stored += !told;
+    EXPECT_EQ(checkRacedLines(r.fileLines(), appended,
+                              told ? std::vector<std::string>{} : std::vector<std::string>{mine},
+                              {"W1AW,K1AA,1,1,0100,,,,,"}),
+              "");
+  }
+  RecordProperty("stored", stored);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "files/datadir.h"
+#include "support/appender.h"
 #include "support/faults.h"
 #include "support/tempdir.h"
 
@@ -151,6 +152,24 @@ TEST(OutsideWrites, AChangeJustBeforeTheRenameIsKeptBesideTheBook) {
   EXPECT_NE(seen[0], seen[1]) << "an earlier copy is never written over";
   EXPECT_EQ(keptCopies(t).size(), 2u);
   EXPECT_EQ(t.names().size(), 3u) << "no temporary file is left";
+}
+
+// A real process appending every 0.2 ms while the program appends a thousand times, each time
+// as a fresh run (propose --add) would: no line of either is lost or torn.
+TEST(OutsideWrites, AnAppenderProcessRacingAThousandAppendsLosesNothing) {
+  TempDir t;
+  const std::string first = "QX1AAA,QX2BBB,1,1,0100,,,,,";
+  t.write("SCHED.LPD", first + "\r\n");
+  std::vector<std::string> ours;
+  test::Appender other(t.path() / "SCHED.LPD", 200);
+  for (int i = 0; i < 1000; ++i) {
+    DataDir dir(t.path());
+    ours.push_back("NEW" + std::to_string(i) + ",QX2BBB,12,20,2030,144,,,proposed,");
+    dir.append("SCHED.LPD", {ours.back()});
+  }
+  const long appended = other.stop();
+  EXPECT_GT(appended, 0);
+  EXPECT_EQ(test::checkRacedLines(splitDosText(t.read("SCHED.LPD")), appended, ours, {first}), "");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "commands/outputfile.h"
 #include "commands/sources.h"
 #include "moon/numeric.h"
+#include "support/faults.h"
 #include "support/tempdir.h"
 
 namespace lunaplan {
@@ -256,9 +257,11 @@ TEST(Subcommands, AnUnreadableStationFileIsAnError) {
       {"an open that fails",
        [](test::TempDir& t, DataDir& d) {
          t.write("EME.PCH", "h1\r\nh2\r\nh3\r\n\x1a");
-         d.failOpen("EME.PCH", iocode::kReadFault);
+         test::FaultInjector::reset();
+         test::FaultInjector::failFile("EME.PCH", test::Call::kOpen, EIO);
+         d.setSysCalls(test::FaultInjector::table());
        },
-       "I/O error 100 opening EME.PCH: Read fault"},
+       "I/O error 100 opening EME.PCH: Input/output error"},
   };
   for (const Case& c : cases) {
     for (const std::vector<std::string>& args :
