@@ -7,9 +7,8 @@
 
 namespace lunaplan {
 
-std::string addProposal(const DataDir& dir, const ProposeRequest& r,
-                        const std::vector<UtcMinute>& starts, std::size_t k,
-                        const std::string& freqField) {
+std::string addProposal(DataDir& dir, const ProposeRequest& r, const std::vector<UtcMinute>& starts,
+                        std::size_t k, const std::string& freqField) {
   if (k == 0 || k > starts.size()) {
     throw dataError("there is no proposal " + std::to_string(k) + ": " +
                     std::to_string(starts.size()) + " found; nothing added");

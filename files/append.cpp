@@ -190,7 +190,7 @@ bool takeBack(Appending& a, const Written& w) {
 
 }  // namespace
 
-void DataDir::append(const std::string& name, const std::vector<std::string>& lines) const {
+void DataDir::append(const std::string& name, const std::vector<std::string>& lines) {
   const std::string shown = upper(name);
   checkUnchanged(name);
   SignalHold signals;
@@ -230,7 +230,7 @@ void DataDir::append(const std::string& name, const std::vector<std::string>& li
 }
 
 void DataDir::appendToMissing(const std::string& name, const fs::path& path,
-                              const std::vector<std::string>& lines) const {
+                              const std::vector<std::string>& lines) {
   std::error_code ec;
   if (fs::is_symlink(path, ec)) {
     throw IoError(iocode::kPathNotFound, "opening", upper(name), "Symbolic link to a missing file");

@@ -23,7 +23,7 @@ struct Fd {
 
 }  // namespace
 
-int copyFile(const DataDir& dir, const std::string& from, const std::string& to) {
+int copyFile(DataDir& dir, const std::string& from, const std::string& to) {
   // Opening through the reader first gives the same result codes as every other read of the
   // file (and the failures tests inject there).
   {

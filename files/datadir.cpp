@@ -220,7 +220,7 @@ fs::path DataDir::writeTarget(const std::string& name) const {
   return target;
 }
 
-int DataDir::create(const std::string& name, TextWriter& writer) const {
+int DataDir::create(const std::string& name, TextWriter& writer) {
   checkUnchanged(name);
   TextWriter w;
   int code = w.open(*sys_, writeTarget(name), upper(name), lastError_, !mayBeLink(name));
@@ -230,7 +230,7 @@ int DataDir::create(const std::string& name, TextWriter& writer) const {
   return iocode::kOk;
 }
 
-void DataDir::rewrite(const std::string& name, const std::vector<std::string>& lines) const {
+void DataDir::rewrite(const std::string& name, const std::vector<std::string>& lines) {
   TextWriter w;
   int code = create(name, w);
   if (code != iocode::kOk) throw IoError(code, "creating", upper(name), lastError_);
@@ -238,7 +238,7 @@ void DataDir::rewrite(const std::string& name, const std::vector<std::string>& l
   w.close();
 }
 
-int DataDir::createEmpty(const std::string& name) const {
+int DataDir::createEmpty(const std::string& name) {
   TextWriter w;
   int code = create(name, w);
   if (code != iocode::kOk) return code;

@@ -249,11 +249,11 @@ class DataDir {
                std::size_t maxLines = TextReader::kNoLimit) const;
 
   // Creates (or replaces) a file for writing; the result code, and on success the writer.
-  int create(const std::string& name, TextWriter& writer) const;
+  int create(const std::string& name, TextWriter& writer);
   // Writes a whole file anew, each line ended by CR LF; failures are fatal (IoError).
-  void rewrite(const std::string& name, const std::vector<std::string>& lines) const;
+  void rewrite(const std::string& name, const std::vector<std::string>& lines);
   // Creates an empty file; the result code.
-  int createEmpty(const std::string& name) const;
+  int createEmpty(const std::string& name);
   // Appends lines to a file (a missing one is created whole, as create() makes files). The
   // first character 26 and everything after it is removed, wherever it stands, since a reader
   // never sees past it; then a line end is added when the text does not end with one. At every
@@ -266,7 +266,7 @@ class DataDir {
   // file holds when they are written: a line another program appends meanwhile is never written
   // over, and the file is then known to hold more than this program read (the next write of it
   // reports the change).
-  void append(const std::string& name, const std::vector<std::string>& lines) const;
+  void append(const std::string& name, const std::vector<std::string>& lines);
 
   static std::string upper(const std::string& name);
   // The system's text for the last open or create that failed.
@@ -303,7 +303,7 @@ class DataDir {
   // Throws FileChanged when !isKnown(name, st): the file opened is not the one last noted.
   void checkOpened(const std::string& name, const struct stat& st) const;
   void appendToMissing(const std::string& name, const std::filesystem::path& path,
-                       const std::vector<std::string>& lines) const;
+                       const std::vector<std::string>& lines);
   // The file to write for name: a symbolic link is followed to the file it points to.
   std::filesystem::path writeTarget(const std::string& name) const;
 

@@ -42,7 +42,7 @@ bool isTemporaryName(const std::string& name) {
   return ownFileName(name.substr(1, mark - 1));
 }
 
-int removeStaleTemporaries(const DataDir& dir) {
+int removeStaleTemporaries(DataDir& dir) {
   DIR* d = ::opendir(dir.root().c_str());
   if (!d) return 0;
   int removed = 0;

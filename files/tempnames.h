@@ -22,6 +22,6 @@ bool isTemporaryName(const std::string& name);
 // Removes the regular files of the data directory with such names (links, directories and
 // every other name stay); the number removed. Call it only while holding the directory's
 // lock (files/dirlock.h), when no other run can be writing one of them.
-int removeStaleTemporaries(const DataDir& dir);
+int removeStaleTemporaries(DataDir& dir);
 
 }  // namespace lunaplan
