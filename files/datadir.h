@@ -12,11 +12,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/signalhold.h"
@@ -96,7 +98,16 @@ class TextReader {
   // True when no line is left. A read failure on the way throws IoError.
   bool eof() const;
   // The next line, or an empty text at the end. A read failure throws IoError.
-  std::string readLine();
+  std::string readLine() { return std::string(readLineView()); }
+  // The same line as a view, valid until the next read: no copy is made of a line that lies
+  // whole in the reader's buffer (for copying many lines fast).
+  std::string_view readLineView();
+  // For copying many lines unchanged: the next lines that lie whole in the buffer, each ended by
+  // CR LF, no longer than a line may be and accepted by keep (called with the line without its
+  // CR LF), as their bytes in the file, counted as read; empty when the next line is not such
+  // (readLineView reads it then). Valid until the next read.
+  template <class Keep>
+  std::string_view readPlainLines(Keep keep);
   // Bounds the reader to n lines in all (those read already included).
   void setMaxLines(std::size_t n) { maxLines_ = n; }
   std::size_t linesRead() const { return linesRead_; }
@@ -113,9 +124,29 @@ class TextReader {
   mutable std::string buf_;
   mutable std::size_t pos_ = 0;
   mutable bool atEnd_ = true;  // no byte left: end of file or character 26 reached
+  std::string line_;           // a line that did not lie whole in the buffer
   std::size_t maxLines_ = kNoLimit;
   std::size_t linesRead_ = 0;
 };
+
+template <class Keep>
+std::string_view TextReader::readPlainLines(Keep keep) {
+  if (eof()) return std::string_view();
+  const char* begin = buf_.data() + pos_;
+  const char* const end = buf_.data() + buf_.size();
+  const char* at = begin;
+  while (at < end && linesRead_ < maxLines_) {
+    const char* nl =
+        static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    if (!nl || nl == at || nl[-1] != '\r') break;
+    const std::string_view line(at, static_cast<std::size_t>(nl - 1 - at));
+    if (line.size() > kMaxLine || !keep(line)) break;
+    at = nl + 1;
+    ++linesRead_;
+  }
+  pos_ += static_cast<std::size_t>(at - begin);
+  return std::string_view(begin, static_cast<std::size_t>(at - begin));
+}
 
 // Splits file contents into lines by the rules of TextReader.
 std::vector<std::string> splitDosText(const std::string& contents);
@@ -161,8 +192,11 @@ class TextWriter {
   // The most an in-place rewrite holds of either the old or the new contents.
   static constexpr std::size_t kInPlaceLimit = 4u << 20;
 
-  void write(const std::string& text);
-  void writeLine(const std::string& text) { write(text + "\r\n"); }
+  void write(std::string_view text);
+  void writeLine(std::string_view text) {
+    write(text);
+    write("\r\n");
+  }
   // The permissions the file gets (instead of the old file's, or 0666 less the umask).
   void setMode(mode_t mode) { wantMode_ = static_cast<int>(mode & 07777); }
   // Puts the new contents in place; throws IoError (naming the file that failed) when the old

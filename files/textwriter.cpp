@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kFlushAt = 1 << 16;
+// What the writer holds before it hands it to the system: large, so that a long book goes out
+// in few calls.
+constexpr std::size_t kFlushAt = 1 << 20;
 constexpr const char* kTooLarge = "File too large to rewrite in place";
 constexpr const char* kNotRegular = "Not a regular file";
 // Temporary names tried before the writer gives up on making one.
@@ -224,7 +226,7 @@ void TextWriter::flush() {
   buffer_.clear();
 }
 
-void TextWriter::write(const std::string& text) {
+void TextWriter::write(std::string_view text) {
   if (fd_ < 0) return;
   if (mode_ != Mode::kTemp) {
     // In place the whole text is written at the end in one call; beyond the limit it is not
