@@ -575,6 +575,55 @@ TEST(FaultWalk, AnInterruptedCallIsMadeAgain) {
   }
 }
 
+// The copy kept of a change from outside, which came just before a rewrite's rename, is a
+// writer too: a failure on any call of it leaves no part of a copy, the user is told that it
+// could not be kept, and the program's own change is in all the same.
+TEST(FaultWalk, TheCopyOfAChangeFromOutsideIsWholeOrToldMissing) {
+  const std::string outside = "G4ABC,W1AW,2,2,0200,,,,,\r\n";
+  int kept = 0, told = 0;
+  for (Call kind :
+       {Call::kOpen, Call::kRead, Call::kWrite, Call::kFsync, Call::kClose, Call::kFstat}) {
+    // The first fstat after the rename is of the old file itself: a failure there leaves
+    // nothing to compare (it does not happen on an open file).
+    for (int n = kind == Call::kFstat ? 2 : 1; n <= 3; ++n) {
+      SCOPED_TRACE(std::string(callName(kind)) + " " + std::to_string(n));
+      TempDir t;
+      t.write("SCHED.LPD", kOld);
+      DataDir dir(t.path());
+      TextReader in;
+      ASSERT_EQ(dir.openRead("SCHED.LPD", in), iocode::kOk);
+      while (!in.eof()) in.readLine();
+      FaultInjector::reset();
+      FaultInjector::runBefore(Call::kRename, 1, [&] {
+        std::ofstream(t.path() / "SCHED.LPD", std::ios::binary | std::ios::app) << outside;
+        // The faults count from the rename on.
+        FaultInjector::restartCounts();
+        FaultInjector::addFault(kind, n, EIO);
+      });
+      dir.setSysCalls(FaultInjector::table());
+      try {
+        dir.rewrite("SCHED.LPD", {"A,"});
+        ADD_FAILURE() << "the change from outside went by unseen";
+      } catch (const FileChanged& e) {
+        EXPECT_TRUE(e.written);
+        std::map<std::string, std::string> files = filesUnder(t.path());
+        EXPECT_EQ(files["SCHED.LPD"], "A,\r\n");
+        if (e.keptAs.empty()) {
+          EXPECT_NE(e.keepError, "");
+          EXPECT_EQ(files.size(), 1u) << "no part of a copy is left";
+          ++told;
+        } else {
+          EXPECT_EQ(files[e.keptAs], kOld + outside);
+          EXPECT_EQ(files.size(), 2u);
+          ++kept;
+        }
+      }
+    }
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(told, 0);
+}
+
 // A file as a reader sees it: its lines up to the first character 26; nullopt when missing.
 std::optional<std::vector<std::string>> readBack(const std::optional<std::string>& bytes) {
   if (!bytes) return std::nullopt;
