@@ -8,6 +8,7 @@
 
 #include "commands/sources.h"
 #include "commands/subcommands.h"
+#include "dates/utctext.h"
 #include "moon/numeric.h"
 
 namespace {

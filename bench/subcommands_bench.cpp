@@ -7,10 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "commands/moonwindows.h"
 #include "commands/sources.h"
 #include "commands/subcommands.h"
+#include "dates/utctext.h"
 #include "moon/numeric.h"
+#include "plan/moonwindows.h"
 
 namespace {
 

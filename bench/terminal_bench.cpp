@@ -1,8 +1,13 @@
 // What the terminal front end writes to a real terminal: the whole program runs on the demo
 // book through a pseudo-terminal of 80 x 25 (TERM=xterm-256color, UTF-8), and the bytes of
-// each update are counted beside what a perfect renderer would send for it (perfectUpdate
-// below); bytes_per_reference is to stay at or under 1.3 for every update. The first screen's
-// bytes include the terminal's set-up (setup_bytes), which the reference does not.
+// each update are counted beside what a perfect renderer sends for it (the reference of
+// tests/support/perfectrenderer.h, which the tests hold every update to within 1.3 times);
+// the first screen's bytes include the terminal's set-up (setup_bytes), which the reference
+// does not. settleAt9600Baud runs the built program on a line of 9600 baud (the reader takes
+// 960 bytes a second) and sends ten Ups 30 ms apart in a Roll Call list of twelve calls:
+// settle_s is the time from the last key until the terminal shows the screen after the
+// tenth, and is to stay under 1 s.
+// LUNAPLAN_BENCH_EXE runs another build of lunaplan there instead of this one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -14,17 +19,20 @@
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "console/cellstyle.h"
-#include "console/cp437.h"
 #include "console/scripted.h"
 #include "console/terminal.h"
+#include "console/terminaldescription.h"
 #include "files/datadir.h"
 #include "screens/mainloop.h"
 #include "screens/program.h"
+#include "support/perfectrenderer.h"
+#include "support/terminalcheck.h"
+#include "terminal_bench_pty.h"
 
 namespace {
 
@@ -76,113 +84,8 @@ class Pty {
 
 struct Update {
   std::size_t bytes = 0;
-  int cells = 0;
   std::size_t reference = 0;
 };
-
-std::size_t digits(int n) {
-  return std::to_string(n).size();
-}
-
-// The colours of a cell as xterm-256color shows them (a blank shows only its background).
-struct Pen {
-  int fg = -1, bg = -1;
-  bool operator==(const Pen& o) const { return fg == o.fg && bg == o.bg; }
-};
-
-Pen penOf(const Cell& cell) {
-  CellLook look = cellLook(cell, TerminalCaps{});
-  return Pen{look.fg, look.bg};
-}
-
-// The bytes that change the pen from one pen to another: ESC [ 3f m, ESC [ 4b m or
-// ESC [ 3f ; 4b m (9f for the bright colours).
-std::size_t penChange(const Pen& from, const Pen& to, bool blank) {
-  bool fg = !blank && from.fg != to.fg, bg = from.bg != to.bg;
-  return fg && bg ? 8 : fg || bg ? 5 : 0;
-}
-
-// What a perfect renderer sends for an update: only the cells that look different, each
-// written once, reached with the shortest cursor move (ESC [ r ; c H, or ESC [ c G along the
-// row, or by writing again the few unchanged cells between two changed ones when that is
-// shorter), the pen changed only where the next cell needs another, a run of blanks to the
-// end of the row erased (ESC [ K) and a run of blanks inside a row erased (ESC [ n X) where
-// that is shorter, and the cursor put at the model's at the end. The first screen starts
-// from a terminal cleared in the usual pen (ESC [ 30 ; 47 m ESC [ H ESC [ 2 J).
-Update perfectUpdate(const Screen* before, const Screen& after) {
-  Update u;
-  Pen pen{kUsualForeground, kUsualBackground};
-  Screen blank;
-  if (!before) {
-    before = &blank;
-    u.reference += 8 + 7;
-  }
-  int row = 1, col = 1;  // the cursor
-  for (int r = 1; r <= Screen::kRows; ++r) {
-    std::vector<bool> changed(Screen::kCols + 2, false);
-    int last = 0;
-    for (int c = 1; c <= Screen::kCols; ++c) {
-      changed[c] = !sameAppearance(before->cell(c, r), after.cell(c, r), TerminalCaps{});
-      if (changed[c]) last = c;
-    }
-    for (int c = 1; c <= last; ++c) {
-      if (!changed[c]) continue;
-      // The shortest way to column c: a move, or the unchanged cells before it written again
-      // in the pen in force.
-      if (row != r || col != c) {
-        std::size_t move = row == r ? 3 + digits(c) : 4 + digits(r) + digits(c);
-        if (row == r && col < c) {
-          std::size_t again = 0;
-          for (int k = col; k < c && again < move; ++k) {
-            const Cell& cell = after.cell(k, r);
-            bool same = isBlank(cell.ch) ? penOf(cell).bg == pen.bg : penOf(cell) == pen;
-            std::string glyph;
-            appendUtf8(glyph, cp437ToUnicode(cell.ch));
-            again += same ? glyph.size() : move;
-          }
-          move = std::min(move, again);
-        }
-        u.reference += move;
-      }
-      const Cell& cell = after.cell(c, r);
-      // A run of changed blanks of one background: written, or erased.
-      int run = 0;
-      if (isBlank(cell.ch)) {
-        while (c + run <= Screen::kCols && changed[c + run] && isBlank(after.cell(c + run, r).ch) &&
-               penOf(after.cell(c + run, r)).bg == penOf(cell).bg) {
-          ++run;
-        }
-      }
-      Pen want = penOf(cell);
-      u.reference += penChange(pen, want, isBlank(cell.ch));
-      if (isBlank(cell.ch)) {
-        want.fg = pen.fg;
-      }
-      pen = want;
-      if (run > 0) {
-        bool toEnd = c + run - 1 >= last && c + run - 1 == Screen::kCols;
-        std::size_t erase = toEnd ? 3 : 3 + digits(run) + 3 + digits(c + run);
-        std::size_t write = static_cast<std::size_t>(run);
-        u.reference += std::min(erase, write);
-        u.cells += run;
-        c += run - 1;
-        row = r;
-        col = c + 1;
-        if (toEnd && erase < write) col = c - run + 1;
-        continue;
-      }
-      std::string glyph;
-      appendUtf8(glyph, cp437ToUnicode(cell.ch));
-      u.reference += glyph.size();
-      ++u.cells;
-      row = r;
-      col = c + 1;
-    }
-  }
-  int cr = after.cursorRow(), cc = after.cursorCol();
-  if (cr != row || cc != col) u.reference += 4 + digits(cr) + digits(cc);
-  return u;
-}
 
 // Runs the program on the terminal with the keys given and measures every update it shows.
 class Probe : public Frontend {
@@ -199,10 +102,10 @@ class Probe : public Frontend {
   void delay(int, const Screen& s) override { show(s); }
   void show(const Screen& s) override {
     term_.show(s);
-    Update u = perfectUpdate(shown_.empty() ? nullptr : &shown_.back(), s);
-    u.bytes = pty_.take().size() + (shown_.empty() ? setup_ : 0);
+    Update u;
+    u.reference = perfect_.update(s).size();
+    u.bytes = pty_.take().size() + (updates_.empty() ? setup_ : 0);
     updates_.push_back(u);
-    shown_.push_back(s);
   }
 
   const std::vector<Update>& updates() const { return updates_; }
@@ -214,7 +117,7 @@ class Probe : public Frontend {
   std::size_t setup_;
   std::size_t next_ = 0;
   std::vector<Update> updates_;
-  std::vector<Screen> shown_;
+  test::PerfectRenderer perfect_;
 };
 
 // The demo book, or with full a book of all 630 schedules (the demo's, repeated on the days
@@ -264,7 +167,6 @@ void measure(benchmark::State& state, const char* script, bool fullBook = false)
   fs::remove_all(dir);
   state.counters["setup_bytes"] = static_cast<double>(setup);
   state.counters["bytes"] = static_cast<double>(last.bytes);
-  state.counters["changed_cells"] = last.cells;
   state.counters["reference_bytes"] = static_cast<double>(last.reference);
   state.counters["bytes_per_reference"] =
       last.reference ? static_cast<double>(last.bytes) / static_cast<double>(last.reference) : 0;
@@ -311,5 +213,64 @@ void upInRollMode(benchmark::State& state) {
   measure(state, "<Up><Up>");
 }
 BENCHMARK(upInRollMode)->Unit(benchmark::kMillisecond);
+
+// The screen a scripted run of the keys waits at last.
+Screen lastScreen(const fs::path& dir, const char* script) {
+  ScriptedFrontend io(parseKeyScript(script));
+  Console console(io);
+  DataDir data(dir);
+  Program program(console, data);
+  try {
+    runLunaplan(program);
+  } catch (const ScriptEnd&) {
+  }
+  return io.screensAtKeys().back();
+}
+
+void settleAt9600Baud(benchmark::State& state) {
+  std::setlocale(LC_ALL, "C.UTF-8");
+  const char* other = std::getenv("LUNAPLAN_BENCH_EXE");
+  const std::string exe = other && *other ? other : LUNAPLAN_EXE;
+  fs::path dir = bench::demoBook("settle");
+  // Twelve calls in the Roll Call list, so that each of the ten screens differs from the
+  // others and the last one is seen only once the tenth Up is drawn.
+  {
+    std::ofstream index(dir / "INDEX.LPD", std::ios::binary);
+    for (const char* call : {"QX1AAA", "QX2BBB", "QX3CCC", "QX4DDD", "QX5EEE", "QX6FFF", "QX7GGG",
+                             "QX8HHH", "QX9III", "QX1JJJ", "QX2KKK", "QX3LLL"}) {
+      index << call << "\r\n";
+    }
+  }
+  const Screen first = lastScreen(dir, "");
+  const Screen after = lastScreen(dir, "<Up><Up><Up><Up><Up><Up><Up><Up><Up><Up>");
+  const TerminalDescription term = describeTerminal("xterm-256color", true).value();
+  constexpr int kLineBytesPerSecond = 960;
+  double settle = 0;
+  for (auto _ : state) {
+    test::TerminalModel shown(true);
+    bench::PtyProcess p(exe, dir, B9600);
+    p.readUntil(
+        shown, [&] { return test::differences(shown, first, term).empty(); }, kLineBytesPerSecond);
+    int sent = 0;
+    bench::Clock::time_point lastKey, nextKey = bench::Clock::now();
+    p.readUntil(
+        shown,
+        [&] {
+          const bench::Clock::time_point now = bench::Clock::now();
+          if (sent < 10 && now >= nextKey) {
+            p.send("\x1b[A");
+            lastKey = now;
+            nextKey = now + std::chrono::milliseconds(30);
+            ++sent;
+          }
+          return sent == 10 && test::differences(shown, after, term).empty();
+        },
+        kLineBytesPerSecond, std::chrono::seconds(60));
+    settle = std::chrono::duration<double>(bench::Clock::now() - lastKey).count();
+  }
+  fs::remove_all(dir);
+  state.counters["settle_s"] = settle;
+}
+BENCHMARK(settleAt9600Baud)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

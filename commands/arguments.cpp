@@ -4,7 +4,7 @@
 #include <set>
 
 #include "commands/errors.h"
-#include "commands/utctime.h"
+#include "dates/utctext.h"
 
 namespace lunaplan {
 
@@ -76,19 +76,8 @@ double degrees(const std::string& option, const std::string& text) {
 
 // A day "YYYY-MM-DD" of the years the Moon is computed for.
 UtcTime dayArgument(const std::string& option, const std::string& text) {
-  auto digitsAt = [&](std::size_t at, std::size_t n) {
-    return text.substr(at, n).find_first_not_of("0123456789") == std::string::npos;
-  };
-  bool form = text.size() == 10 && text[4] == '-' && text[7] == '-' && digitsAt(0, 4) &&
-              digitsAt(5, 2) && digitsAt(8, 2);
-  if (form) {
-    UtcTime t{std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
-              std::stoi(text.substr(8, 2)), 0, 0};
-    if (t.year >= 1901 && t.year <= 2099 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-        t.day <= daysInMonth(t.year, t.month)) {
-      return t;
-    }
-  }
+  const std::optional<CivilDate> d = parseIsoDate(text);
+  if (d && d->year >= 1901 && d->year <= 2099) return UtcTime{d->year, d->month, d->day, 0, 0};
   throw usageError(option + " needs a date YYYY-MM-DD from 1901 to 2099, not \"" + text + "\"");
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 
 namespace lunaplan {
 

@@ -5,19 +5,13 @@
 #include <cstdio>
 #include <set>
 
-#include "commands/moonwindows.h"
+#include "dates/moondates.h"
 #include "moon/numeric.h"
+#include "numbers/fixedtext.h"
+#include "plan/moonwindows.h"
 #include "sky/ephemeris.h"
 
 namespace lunaplan {
-
-std::string decimalDegrees(double degrees) {
-  double tenths = std::round(degrees * 10);
-  if (tenths == 0) tenths = 0;  // no "-0.0"
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", tenths / 10);
-  return buf;
-}
 
 // Both executables take the elevations from the same precise Moon: P is only the caller's.
 template <class P>
@@ -43,7 +37,7 @@ std::vector<std::pair<std::string, std::string>> scheduleElevations(
     // A date past the dates the Moon is computed for (near 2100) has no elevation.
     if (!at || !withinMoonDates(m)) return "-";
     sky::MoonPosition p = ephemeris.position(sky::utcFromMinutes(m), sky::siteOf(skyStation(*at)));
-    return decimalDegrees(p.elevationDeg);
+    return fixedText(p.elevationDeg, 1);
   };
   out.reserve(schedules.size());
   for (const DatedSchedule& s : schedules) {

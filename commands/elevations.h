@@ -6,13 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "commands/booktimes.h"
-#include "commands/stationlookup.h"
+#include "plan/booktimes.h"
+#include "plan/stationlookup.h"
 
 namespace lunaplan {
-
-// Degrees with one decimal: "12.3", "-0.4", never "-0.0".
-std::string decimalDegrees(double degrees);
 
 // The elevation texts of Stat A and Stat B of each schedule, "-" for a station whose location
 // is not known.

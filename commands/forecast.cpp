@@ -8,8 +8,9 @@
 #include "commands/columns.h"
 #include "commands/errors.h"
 #include "commands/json.h"
-#include "commands/moonwindows.h"
-#include "commands/numbertext.h"
+#include "dates/utctext.h"
+#include "numbers/fixedtext.h"
+#include "plan/moonwindows.h"
 #include "sky/moondata.h"
 #include "sky/windows.h"
 
@@ -24,12 +25,7 @@ struct Day {
   std::optional<double> highest;  // the highest common elevation of the day's windows
 };
 
-// 0 for Monday ... 6 for Sunday; 1970-01-01 was a Thursday.
-int weekday(UtcMinute dayStart) {
-  const long long days = dayStart / kMinutesPerDay;
-  return static_cast<int>(((days + 3) % 7 + 7) % 7);
-}
-
+// By ISO weekday less 1.
 const char* const kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
 std::optional<std::pair<StationPosition, StationPosition>> pairOf(const ForecastRequest& r,
@@ -49,7 +45,7 @@ std::optional<std::pair<StationPosition, StationPosition>> pairOf(const Forecast
 }
 
 std::vector<Day> forecastDays(const ForecastRequest& r, const StationLookup& lookup) {
-  const UtcMinute first = r.now - ((r.now % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
+  const UtcMinute first = dayStartOf(r.now);
   const UtcMinute end = first + static_cast<UtcMinute>(r.days) * kMinutesPerDay;
   std::vector<Day> days;
   for (UtcMinute m = first; m < end; m += kMinutesPerDay) {
@@ -114,7 +110,7 @@ std::string forecastReport(const ForecastRequest& r, const StationLookup& statio
   }
   table.header.push_back("");
   for (const Day& d : days) {
-    const int wd = weekday(d.start);
+    const int wd = isoWeekday(d.start) - 1;
     std::vector<std::string> row = {
         isoDate(fromUtcMinute(d.start)),   kWeekdays[wd],
         fixedText(d.moon.decDeg, 1, true), fixedText(d.moon.distanceKm, 0),

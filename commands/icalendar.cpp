@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <map>
 
-#include "commands/booktimes.h"
 #include "commands/elevations.h"
 #include "console/cp437.h"
 #include "moon/numeric.h"
+#include "plan/booktimes.h"
 
 namespace lunaplan {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "book/schedule.h"
-#include "commands/stationlookup.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
+#include "plan/stationlookup.h"
 
 namespace lunaplan {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/cp437.h"
+#include "numbers/fixedtext.h"
 
 namespace lunaplan {
 
@@ -27,12 +28,7 @@ std::string jsonString(std::string_view bytes) {
 
 std::string jsonNumber(double value, int decimals) {
   if (!std::isfinite(value)) return "null";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  std::string out = buf;
-  // A value that rounds to zero is written without its sign.
-  if (out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos) out.erase(0, 1);
-  return out;
+  return fixedText(value, decimals);
 }
 
 JsonObject& JsonObject::text(std::string_view key, std::string_view bytes) {

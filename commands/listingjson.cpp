@@ -2,10 +2,11 @@
 
 #include <set>
 
-#include "commands/booktimes.h"
 #include "commands/errors.h"
 #include "commands/json.h"
 #include "commands/next.h"
+#include "dates/utctext.h"
+#include "plan/booktimes.h"
 #include "sky/moondata.h"
 #include "stations/moondatabox.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "book/schedule.h"
-#include "commands/moonwindows.h"
-#include "commands/stationlookup.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
+#include "plan/moonwindows.h"
+#include "plan/stationlookup.h"
 
 namespace lunaplan {
 

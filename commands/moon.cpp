@@ -6,8 +6,9 @@
 
 #include "commands/errors.h"
 #include "commands/json.h"
-#include "commands/moonwindows.h"
-#include "commands/numbertext.h"
+#include "dates/utctext.h"
+#include "numbers/fixedtext.h"
+#include "plan/moonwindows.h"
 #include "sky/moondata.h"
 
 namespace lunaplan {

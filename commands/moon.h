@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/stationlookup.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
+#include "plan/stationlookup.h"
 
 namespace lunaplan {
 

@@ -2,6 +2,7 @@
 
 #include "commands/columns.h"
 #include "commands/elevations.h"
+#include "dates/utctext.h"
 #include "moon/numeric.h"
 
 namespace lunaplan {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "book/schedule.h"
-#include "commands/booktimes.h"
-#include "commands/stationlookup.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
+#include "plan/booktimes.h"
+#include "plan/stationlookup.h"
 
 namespace lunaplan {
 

@@ -3,13 +3,15 @@
 #include <cstdio>
 
 #include "commands/arguments.h"
-#include "commands/booktimes.h"
 #include "commands/columns.h"
 #include "commands/errors.h"
 #include "commands/json.h"
-#include "commands/numbertext.h"
 #include "commands/proposeadd.h"
+#include "commands/sources.h"
 #include "commands/subcommands.h"
+#include "dates/utctext.h"
+#include "numbers/fixedtext.h"
+#include "plan/booktimes.h"
 #include "sky/radiopath.h"
 
 namespace lunaplan {
@@ -60,7 +62,7 @@ Proposal describeSlot(const ProposeRequest& r, const PairMoon& moon, UtcMinute s
   p.moon = moon.slot(start, r.lengthMinutes);
   p.pathLossDb = sky::pathLossDb(p.moon.distanceKm);
   if (r.freqMhz) {
-    p.dopplerHz = sky::pathDopplerHz(*r.freqMhz, p.moon.rangeRateAMs, p.moon.rangeRateBMs);
+    p.dopplerHz = sky::pathDopplerHz(*r.freqMhz * 1e6, p.moon.rangeRateAMs, p.moon.rangeRateBMs);
   }
   return p;
 }

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "book/schedule.h"
-#include "commands/pairmoon.h"
-#include "commands/slots.h"
-#include "commands/stationlookup.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
+#include "plan/pairmoon.h"
+#include "plan/slots.h"
+#include "plan/stationlookup.h"
 
 namespace lunaplan {
 

@@ -1,9 +1,11 @@
 #include "commands/proposeadd.h"
 
 #include "book/schedfile.h"
-#include "commands/booktimes.h"
 #include "commands/errors.h"
+#include "commands/sources.h"
+#include "dates/utctext.h"
 #include "files/dirlock.h"
+#include "plan/booktimes.h"
 
 namespace lunaplan {
 

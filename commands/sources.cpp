@@ -2,10 +2,29 @@
 
 #include <memory>
 
+#include "book/schedfile.h"
+#include "commands/errors.h"
 #include "stations/coordinates.h"
 #include "stations/stationfile.h"
 
 namespace lunaplan {
+
+std::vector<Schedule> readBook(const DataDir& dir) {
+  TextReader in;
+  int code = dir.openRead(kScheduleFile, in);
+  if (code == iocode::kFileNotFound) {
+    throw dataError("no " + std::string(kScheduleFile) + " in this directory");
+  }
+  if (code != iocode::kOk) {
+    throw dataError("cannot read " + std::string(kScheduleFile) + ": " + dir.lastError());
+  }
+  std::vector<Schedule> book;
+  while (!in.eof()) {
+    Schedule s = parseScheduleLine(in.readLine());
+    if (!s.statA().empty()) book.push_back(s);
+  }
+  return book;
+}
 
 StationLookup commandStations(const DataDir& dir) {
   return [&dir](const std::set<std::string>& calls) {

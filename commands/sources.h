@@ -1,10 +1,17 @@
-// What the subcommands read and write through: the station file of the data directory, and
-// whole files written at an exact path by the file layer.
+// What the subcommands read and write through: the book and the station file of the data
+// directory, and whole files written at an exact path by the file layer.
 #pragma once
 
+#include <vector>
+
+#include "book/schedule.h"
 #include "commands/subcommands.h"
 
 namespace lunaplan {
+
+// Every schedule of SCHED.LPD in file order (lines with an empty Stat A are passed over, as
+// the book does). A missing or unreadable file is a data error; nothing is created.
+std::vector<Schedule> readBook(const DataDir& dir);
 
 // Looks calls up in the data directory's EME.PCH.
 StationLookup commandStations(const DataDir& dir);

@@ -10,7 +10,6 @@
 
 #include "book/schedfile.h"
 #include "commands/arguments.h"
-#include "commands/booktimes.h"
 #include "commands/errors.h"
 #include "commands/forecast.h"
 #include "commands/help.h"
@@ -24,7 +23,10 @@
 #include "commands/track.h"
 #include "commands/trackmoon.h"
 #include "commands/windows.h"
+#include "dates/moondates.h"
+#include "dates/utctext.h"
 #include "moon/numeric.h"
+#include "plan/booktimes.h"
 
 namespace lunaplan {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/stationlookup.h"
-#include "commands/utctime.h"
+#include "dates/utctime.h"
 #include "files/datadir.h"
+#include "plan/stationlookup.h"
 
 namespace lunaplan {
 

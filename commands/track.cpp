@@ -9,6 +9,8 @@
 #include "commands/help.h"
 #include "commands/trackoptions.h"
 #include "files/datadir.h"
+#include "tracking/dopplernotice.h"
+#include "tracking/hamlibapi.h"
 #include "tracking/hamlibdevices.h"
 #include "tracking/signalclock.h"
 #include "tracking/tracker.h"
@@ -63,6 +65,14 @@ int runTrackCommand(const std::vector<std::string>& args, const TrackEnv& env) {
     std::fprintf(stderr, "%s: %s\n", env.program, plainLine(e.report()).c_str());
     return kDataExit;
   }
+  // Hamlib is loaded here, for track alone.
+  const char* library = env.hamlibLibrary ? env.hamlibLibrary : tracking::kHamlibLibrary;
+  tracking::HamlibLoad hamlib = tracking::loadHamlib(library);
+  if (!hamlib.api) {
+    std::fprintf(stderr, "%s: track needs Hamlib's library %s (package %s): %s\n", env.program,
+                 library, tracking::kHamlibPackage, plainLine(hamlib.error).c_str());
+    return kDataExit;
+  }
   plan.stepDeg = o.stepDeg;
   plan.minElevationDeg = o.minElevationDeg;
   plan.park = o.park;
@@ -84,14 +94,17 @@ int runTrackCommand(const std::vector<std::string>& args, const TrackEnv& env) {
     tracking::SignalClock clock(env.fixedStart);
     std::unique_ptr<tracking::HamlibRotator> rotator;
     std::unique_ptr<tracking::HamlibRig> rig;
-    if (o.rotator) rotator = std::make_unique<tracking::HamlibRotator>(*o.rotator);
-    if (o.rig) rig = std::make_unique<tracking::HamlibRig>(*o.rig);
+    if (o.rotator) rotator = std::make_unique<tracking::HamlibRotator>(*hamlib.api, *o.rotator);
+    if (o.rig) rig = std::make_unique<tracking::HamlibRig>(*hamlib.api, *o.rig);
     tracking::TrackDevices devices{rotator.get(), rig.get()};
     tracking::TrackOutput output;
     output.status = [](const std::string& line) { printLine(stdout, line); };
     output.problem = [&program](const std::string& line) {
       printLine(stderr, program + ": " + line);
     };
+    if (o.rig && o.frequencyHz) {
+      output.status(tracking::dopplerNotice(o.doppler, *o.frequencyHz, o.call2));
+    }
     code = tracking::runTracking(plan, devices, env.moon, clock, output);
   }
   sigaction(SIGPIPE, &before, nullptr);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/stationlookup.h"
+#include "plan/stationlookup.h"
 #include "tracking/moonview.h"
 
 namespace lunaplan {
@@ -17,11 +17,13 @@ struct TrackEnv {
   StationLookup stations;
   tracking::MoonAt moon;
   std::optional<tracking::UtcSeconds> fixedStart;  // LUNAPLAN_NOW: the run begins then
+  const char* hamlibLibrary = nullptr;  // Hamlib's shared library; nullptr: the one built with
 };
 
 // Runs track with the arguments (the first is "track"); returns the exit code: 0 done or
-// ended by a signal or the duration, 1 a daemon failed with --once or a station is unknown,
-// 2 a wrong command line.
+// ended by a signal or the duration, 1 a daemon failed with --once, no command was ever done
+// in a run of --duration, a station is unknown or Hamlib's library cannot be loaded, 2 a
+// wrong command line.
 int runTrackCommand(const std::vector<std::string>& args, const TrackEnv& env);
 
 }  // namespace lunaplan

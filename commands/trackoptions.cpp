@@ -104,12 +104,14 @@ TrackOptions parseTrackOptions(const std::vector<std::string>& args) {
       dopplerText = value;
       if (value == "full") {
         o.doppler = tracking::DopplerMode::kFull;
+      } else if (value == "moon") {
+        o.doppler = tracking::DopplerMode::kMoon;
       } else if (value == "echo") {
         o.doppler = tracking::DopplerMode::kEcho;
       } else if (value == "off") {
         o.doppler = tracking::DopplerMode::kOff;
       } else {
-        throw usageError("--doppler needs full, echo or off, not \"" + value + "\"");
+        throw usageError("--doppler needs full, moon, echo or off, not \"" + value + "\"");
       }
     } else if (name == "--step") {
       o.stepDeg = degreesIn(name, value, 0, 90);

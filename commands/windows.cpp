@@ -5,7 +5,9 @@
 #include "commands/columns.h"
 #include "commands/elevations.h"
 #include "commands/errors.h"
+#include "dates/utctext.h"
 #include "moon/numeric.h"
+#include "numbers/fixedtext.h"
 
 namespace lunaplan {
 
@@ -62,12 +64,12 @@ std::string windowsListing(const std::string& call1, const std::string& call2,
     UtcTime s = fromUtcMinute(w.start), e = fromUtcMinute(w.end);
     if (tsv) {
       table.rows.push_back({isoMinute(s), isoMinute(e), std::to_string(w.end - w.start),
-                            decimalDegrees(w.highest), decimalDegrees(w.azimuthAStart),
-                            decimalDegrees(w.azimuthBStart), decimalDegrees(w.azimuthAEnd),
-                            decimalDegrees(w.azimuthBEnd)});
+                            fixedText(w.highest, 1), fixedText(w.azimuthAStart, 1),
+                            fixedText(w.azimuthBStart, 1), fixedText(w.azimuthAEnd, 1),
+                            fixedText(w.azimuthBEnd, 1)});
     } else {
       table.rows.push_back({isoDate(s) + " " + clockTime(s), isoDate(e) + " " + clockTime(e),
-                            minutesText(w.end - w.start), decimalDegrees(w.highest)});
+                            minutesText(w.end - w.start), fixedText(w.highest, 1)});
     }
   }
   if (tsv) return table.tabSeparated();

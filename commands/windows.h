@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "commands/moonwindows.h"
-#include "commands/stationlookup.h"
+#include "plan/moonwindows.h"
+#include "plan/stationlookup.h"
 
 namespace lunaplan {
 

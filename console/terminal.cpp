@@ -1,10 +1,8 @@
 // The only file that talks to the terminal. ncurses sets the terminal up (modes, the
-// alternate screen), reads the keys and knows the terminal's size; the screen is written by
-// the renderer here, from the terminal's own capabilities (terminfo). The model is copied to
-// the terminal whenever the program waits (for a key or a delay), and only the cells that
-// look different are sent. Each cell's glyph and attributes come from cellLook, for what
-// this terminal and locale offer. The pen is kept from one update to the next, so that an
-// update never ends with a reset and a typed character costs a byte or a few.
+// alternate screen), reads the keys and knows the terminal's size; the screen is written
+// with the bytes of the renderer (renderer.h), from the terminal's own description
+// (terminfo). The model is copied to the terminal whenever the program waits (for a key or
+// a delay).
 // Keys are read as raw bytes (keypad translation off) and decoded by decodeKey, with the key
 // sequences the terminal's description names and a short wait to tell a lone ESC from the
 // start of a sequence.
@@ -20,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -30,18 +29,33 @@
 #include "console/cellstyle.h"
 #include "console/cp437.h"
 #include "console/keydecoder.h"
+#include "console/keyreader.h"
+#include "console/renderer.h"
+#include "console/terminaldescription.h"
 
 namespace lunaplan {
 
 namespace {
 
-// How long the rest of an escape sequence may take to arrive.
-constexpr int kEscapeWaitMs = 100;
-// The longest run of unchanged cells that is written again rather than jumped over (a
-// cursor move along the row takes four to six bytes).
-constexpr int kShortGap = 4;
 // What nextByte returns when the terminal changed its size.
-constexpr int kResized = -2;
+constexpr int kResized = ByteSource::kRedraw;
+static_assert(ByteSource::kNoByte == ERR, "no byte within the wait is ncurses' ERR");
+
+// The speed of the line in bits a second, or 0 for a fast one: 38400 is what a
+// pseudo-terminal says, whatever it takes.
+int lineSpeed(int fd) {
+  struct termios modes;
+  if (tcgetattr(fd, &modes) != 0) return 0;
+  static const std::pair<speed_t, int> kSlow[] = {
+      {B50, 50},     {B75, 75},     {B110, 110},   {B134, 134},    {B150, 150},
+      {B200, 200},   {B300, 300},   {B600, 600},   {B1200, 1200},  {B1800, 1800},
+      {B2400, 2400}, {B4800, 4800}, {B9600, 9600}, {B19200, 19200}};
+  const speed_t speed = cfgetospeed(&modes);
+  for (const auto& [code, bits] : kSlow) {
+    if (speed == code) return bits;
+  }
+  return 0;
+}
 
 // xterm's own meta mode sends Alt-X as the letter with bit 7 set, which in UTF-8 mode is
 // indistinguishable from a typed letter (Alt-X and o-slash both arrive as C3 B8). Its
@@ -101,10 +115,6 @@ const char* capability(const char* name) {
   return s;
 }
 
-bool hasFlag(const char* name) {
-  return tigetflag(const_cast<char*>(name)) > 0;
-}
-
 // tputs hands each byte to a plain function; this is where expand() collects them.
 std::string* gExpandTarget = nullptr;
 
@@ -155,7 +165,7 @@ bool checkTerminal(int fd) {
 
 }  // namespace
 
-struct TerminalFrontend::Impl {
+struct TerminalFrontend::Impl : ByteSource {
   SCREEN* term = nullptr;
   FILE* in = nullptr;
   FILE* out = nullptr;
@@ -163,159 +173,41 @@ struct TerminalFrontend::Impl {
   bool active = false;
   bool tooSmall = false;
   bool xtermMeta = false;
-  TerminalCaps caps;
-  NamedKeys namedKeys;  // the key sequences of the terminal's description
-  std::string pending;
+  TerminalDescription desc;
+  KeyReader reader{escapeWaitMs(std::getenv("ESCDELAY"))};
+  int held = -1;  // a byte read as the program was continued, for the next read
   // ncurses reads the keys through a window of one cell that is never drawn on, so that
-  // reading never redraws anything; the screen is written by the renderer below.
+  // reading never redraws anything; the screen is written by the renderer.
   WINDOW* input = nullptr;
 
-  // The renderer's knowledge of the terminal: the model cells it shows (empty when the
-  // whole screen is to be drawn again), the pen in force and the cursor. The pen is kept
-  // across updates: an update ends where its last cell or the cursor is, with no reset.
-  std::optional<Screen::Buffer> drawn;
-  std::optional<CellLook> pen;  // empty: not known
-  bool inAcs = false;
-  int curRow = -1, curCol = -1;  // 0-based; -1 not known
-  int cursorShown = -1;
-  std::string outBuf;
-  struct Strings {
-    std::string sgr0, bold, rev, smul, blink, smacs, rmacs, clear, civis, cnorm, el;
-    const char* cup = nullptr;
-    const char* ech = nullptr;
-    std::size_t echLength = 0;  // of an ech of two digits
-    const char* hpa = nullptr;
-    const char* setaf = nullptr;
-    const char* setab = nullptr;
-    bool bce = false, msgr = false, lastCellScrolls = false;
-  } cap;
+  // What the terminal shows, as far as the renderer knows it. The pen is kept across
+  // updates: an update ends where its last cell or the cursor is, with no reset.
+  TerminalView view;
   std::vector<std::pair<int, struct sigaction>> savedSignals;
 
-  void loadStrings() {
-    cap.sgr0 = expand(capability("sgr0"));
-    cap.bold = expand(capability("bold"));
-    cap.rev = expand(capability("rev"));
-    cap.smul = expand(capability("smul"));
-    cap.blink = expand(capability("blink"));
-    cap.smacs = expand(capability("smacs"));
-    cap.rmacs = expand(capability("rmacs"));
-    cap.clear = expand(capability("clear"));
-    cap.civis = expand(capability("civis"));
-    cap.cnorm = expand(capability("cnorm"));
-    cap.el = expand(capability("el"));
-    cap.ech = capability("ech");
-    if (cap.ech) cap.echLength = expand(tiparm(cap.ech, 10)).size();
-    cap.cup = capability("cup");
-    cap.hpa = capability("hpa");
-    cap.setaf = capability("setaf");
-    cap.setab = capability("setab");
-    cap.bce = hasFlag("bce");
-    cap.msgr = hasFlag("msgr");
-    // Without the pending-wrap behaviour, the last cell of the last row would scroll.
-    cap.lastCellScrolls = hasFlag("am") && !hasFlag("xenl");
-  }
+  // On a slow line, when the last bytes sent will have gone out: keys typed until then are
+  // handled before the screen is drawn again.
+  int bitsPerSecond = 0;
+  std::chrono::steady_clock::time_point lineFree;
 
-  void flushOut() {
+  void send(const std::string& bytes) {
+    if (bitsPerSecond > 0 && !bytes.empty()) {
+      auto now = std::chrono::steady_clock::now();
+      lineFree = std::max(now, lineFree) +
+                 std::chrono::microseconds(bytes.size() * 10 * 1000000 / bitsPerSecond);
+    }
     std::size_t done = 0;
-    while (done < outBuf.size()) {
-      ssize_t n = ::write(fileno(out), outBuf.data() + done, outBuf.size() - done);
+    while (done < bytes.size()) {
+      ssize_t n = ::write(fileno(out), bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       done += static_cast<std::size_t>(n);
     }
-    outBuf.clear();
   }
 
-  static bool hasAttributes(const CellLook& l) {
-    return l.bold || l.reverse || l.underline || l.blink;
-  }
-
-  // Attributes off and the terminal's own colours.
-  void resetPen() {
-    if (inAcs) outBuf += cap.rmacs;
-    inAcs = false;
-    outBuf += cap.sgr0;
-    pen = CellLook{};
-  }
-
-  void setPen(const CellLook& look) {
-    CellLook want = look;
-    want.kind = GlyphKind::kAscii;
-    want.ch = U' ';
-    if (!pen || (pen->bold && !want.bold) || (pen->reverse && !want.reverse) ||
-        (pen->underline && !want.underline) || (pen->blink && !want.blink)) {
-      resetPen();
-    }
-    if (want.bold && !pen->bold) outBuf += cap.bold;
-    if (want.reverse && !pen->reverse) outBuf += cap.rev;
-    if (want.underline && !pen->underline) outBuf += cap.smul;
-    if (want.blink && !pen->blink) outBuf += cap.blink;
-    if (want.fg >= 0 && want.fg != pen->fg && cap.setaf)
-      outBuf += expand(tiparm(cap.setaf, want.fg));
-    if (want.bg >= 0 && want.bg != pen->bg && cap.setab)
-      outBuf += expand(tiparm(cap.setab, want.bg));
-    pen = want;
-    bool acs = look.kind == GlyphKind::kLineDrawing;
-    if (acs && !inAcs) outBuf += cap.smacs;
-    if (!acs && inAcs) outBuf += cap.rmacs;
-    inAcs = acs;
-  }
-
-  void moveTo(int row, int col) {
-    if (row == curRow && col == curCol) return;
-    // Without safe moves in standout, attributes go before the cursor moves.
-    if (!cap.msgr && pen && hasAttributes(*pen)) resetPen();
-    if (row == curRow && curCol >= 0 && cap.hpa) {
-      outBuf += expand(tiparm(cap.hpa, col));
-    } else {
-      outBuf += cursorTo(row, col);
-    }
-    curRow = row;
-    curCol = col;
-  }
-
-  void put(int row, int col, const Cell& cell) {
-    if (row == Screen::kRows - 1 && col == Screen::kCols - 1 && cap.lastCellScrolls) return;
-    CellLook look = cellLook(cell, caps);
-    moveTo(row, col);
-    if (isBlank(cell.ch) && look.kind != GlyphKind::kLineDrawing) {
-      setBlankPen(look);
-    } else {
-      setPen(look);
-    }
-    char32_t ch = look.ch;
-    if (look.kind == GlyphKind::kLineDrawing) {
-      chtype mapped = acs_map[static_cast<unsigned char>(ch)];
-      if ((mapped & A_ALTCHARSET) == 0 || cap.smacs.empty()) {
-        // No alternate set after all: the mapped character is the terminal's stand-in.
-        if (inAcs) outBuf += cap.rmacs;
-        inAcs = false;
-      }
-      ch = static_cast<char32_t>(mapped & A_CHARTEXT);
-      if (ch == 0) ch = U'+';
-    }
-    if (look.kind == GlyphKind::kUnicode) {
-      appendUtf8(outBuf, ch);
-    } else {
-      outBuf += static_cast<char>(ch);
-    }
-    // At the right margin the terminal's idea of the cursor is its own: it is placed anew.
-    curCol = col + 1 < Screen::kCols ? col + 1 : -1;
-    if (curCol < 0) curRow = -1;
-  }
-
-  void showCursor(bool on) {
-    if (cursorShown == (on ? 1 : 0)) return;
-    outBuf += on ? cap.cnorm : cap.civis;
-    cursorShown = on ? 1 : 0;
-  }
-
-  // Clears the screen in the usual pen; returns whether it is now all usual blanks.
-  bool clearScreen() {
-    setPen(cellLook(Cell{}, caps));
-    outBuf += cap.clear;
-    curRow = curCol = 0;
-    return cap.bce || caps.colours < 8;
+  void apply(Rendered r) {
+    send(r.bytes);
+    view = std::move(r.view);
   }
 
   // Copies the model to the terminal; false when the terminal is too small and shows the
@@ -323,141 +215,26 @@ struct TerminalFrontend::Impl {
   bool render(const Screen& s) {
     if (continued()) forgetScreen();
     if (LINES < Screen::kRows || COLS < Screen::kCols) {
-      resetPen();
-      outBuf += cap.clear;
-      curRow = curCol = -1;
-      outBuf += "LUNAPLAN needs a terminal of 80 x 25; this one is " + std::to_string(COLS) +
-                " x " + std::to_string(LINES) + ".";
-      showCursor(false);
-      flushOut();
+      apply(renderNotice(view,
+                         "LUNAPLAN needs a terminal of 80 x 25; this one is " +
+                             std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
+                         desc));
       tooSmall = true;
-      drawn.reset();
       return false;
     }
     if (tooSmall) {
       // Whatever was typed while the notice was shown is thrown away, read or not.
       flushinp();
-      pending.clear();
+      reader.discard();
+      held = -1;
       tooSmall = false;
     }
-    Screen::Buffer now = s.save();
-    if (!drawn) {
-      Screen::Buffer blank;
-      blank.fill(Cell{});
-      bool cleared = clearScreen();
-      if (cleared) drawn = blank;
-    }
-    // What the terminal shows once the update is sent: a cell that is not written keeps
-    // what it showed.
-    Screen::Buffer shown = drawn ? *drawn : now;
-    for (int r = 0; r < Screen::kRows; ++r) renderRow(r, now, shown);
-    drawn = shown;
-    moveTo(s.cursorRow() - 1, s.cursorCol() - 1);
-    showCursor(true);
-    flushOut();
+    apply(renderUpdate(view, s, desc));
     return true;
   }
 
-  // Whether a blank of this look can be made by erasing in the pen of that look: the terminal
-  // erases in the background in force (bce), or without colours in no attribute at all.
-  bool erases(const CellLook& blank) const {
-    if (blank.reverse || blank.underline) return false;
-    return cap.bce || caps.colours < 8;
-  }
-
-  // Writes the cells of a row that look different. A blank that only changed what a blank
-  // does not show is left as it is, unless it lies in a short gap between changed cells that
-  // is cheaper to write again in the pen in force than to jump over. Blanks that reach the
-  // end of the row are erased (el); a long run of them inside the row is erased (ech) and
-  // jumped over.
-  void renderRow(int r, const Screen::Buffer& now, Screen::Buffer& shown) {
-    const std::size_t row = static_cast<std::size_t>(r * Screen::kCols);
-    bool changed[Screen::kCols];
-    int first = Screen::kCols, last = -1;
-    for (int c = 0; c < Screen::kCols; ++c) {
-      changed[c] = !drawn || !sameAppearance((*drawn)[row + c], now[row + c], caps);
-      if (changed[c]) {
-        if (first == Screen::kCols) first = c;
-        last = c;
-      }
-    }
-    for (int c = first; c <= last;) {
-      const std::size_t i = row + static_cast<std::size_t>(c);
-      if (!changed[c]) {
-        int gap = 1;
-        while (c + gap <= last && !changed[c + gap]) ++gap;
-        bool again = gap <= kShortGap && pen && curRow == r && curCol == c;
-        for (int k = 0; again && k < gap; ++k) again = inPen(now[i + k]);
-        for (int k = 0; again && k < gap; ++k) {
-          put(r, c + k, now[i + k]);
-          shown[i + k] = now[i + k];
-        }
-        c += gap;
-        continue;
-      }
-      CellLook look = cellLook(now[i], caps);
-      if (isBlank(now[i].ch) && erases(look)) {
-        // The blanks from here that look like this one.
-        int run = 1;
-        while (c + run < Screen::kCols && sameAppearance(now[i + run], now[i], caps)) ++run;
-        bool toEnd = c + run == Screen::kCols && !cap.el.empty();
-        int written = std::min(run, last - c + 1);
-        // An erase inside the row costs the ech and a move past the erased cells.
-        const std::size_t jump = cap.echLength + 6;
-        if ((toEnd && written > static_cast<int>(cap.el.size())) ||
-            (!toEnd && cap.ech && static_cast<std::size_t>(written) > jump)) {
-          moveTo(r, c);
-          setBlankPen(look);
-          if (toEnd) {
-            outBuf += cap.el;
-          } else {
-            outBuf += expand(tiparm(cap.ech, written));
-          }
-          for (int k = 0; k < (toEnd ? run : written); ++k) shown[i + k] = now[i + k];
-          if (toEnd) break;
-          c += written;
-          continue;
-        }
-      }
-      put(r, c, now[i]);
-      shown[i] = now[i];
-      ++c;
-    }
-  }
-
-  // Whether the cell is written in the pen in force as it is (a blank in any foreground).
-  bool inPen(const Cell& cell) const {
-    CellLook look = cellLook(cell, caps);
-    if ((look.kind == GlyphKind::kLineDrawing) != inAcs || look.ch >= 0x80) return false;
-    look.kind = GlyphKind::kAscii;
-    look.ch = U' ';
-    if (isBlank(cell.ch)) {
-      look.fg = pen->fg;
-      look.bold = pen->bold;
-      look.blink = pen->blink;
-    }
-    return look == *pen;
-  }
-
-  // The pen for a blank: its foreground, intensity and blink do not show, so those of the
-  // pen in force are kept.
-  void setBlankPen(CellLook look) {
-    if (pen) {
-      look.fg = pen->fg;
-      look.bold = pen->bold;
-      look.blink = pen->blink;
-    }
-    setPen(look);
-  }
-
   // Everything is to be drawn again: nothing is known of the terminal's screen.
-  void forgetScreen() {
-    drawn.reset();
-    pen.reset();
-    inAcs = false;
-    curRow = curCol = -1;
-    cursorShown = -1;
-  }
+  void forgetScreen() { view = TerminalView{}; }
 
   bool continued() {
     if (!gContinued) return false;
@@ -465,9 +242,34 @@ struct TerminalFrontend::Impl {
     return true;
   }
 
+  int next(int waitMs) override { return nextByte(waitMs); }
+
+  bool waiting() override {
+    if (held >= 0) return true;
+    struct pollfd ready = {fileno(in), POLLIN, 0};
+    return ::poll(&ready, 1, 0) > 0;
+  }
+
+  // Whether keys wait to be handled before the screen is drawn: keys typed ahead, and on a
+  // slow line those that arrive while the last update is still going out.
+  bool keysWaiting() {
+    if (reader.keysWaiting(*this)) return true;
+    if (bitsPerSecond == 0) return false;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        lineFree - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    struct pollfd ready = {fileno(in), POLLIN, 0};
+    return ::poll(&ready, 1, static_cast<int>(left.count()) + 1) > 0;
+  }
+
   // The next input byte, ERR after waitMs (-1 waits for ever), or kResized when the screen
   // is to be drawn again (a resize, or a continue after a stop).
   int nextByte(int waitMs) {
+    if (held >= 0) {
+      int ch = held;
+      held = -1;
+      return ch;
+    }
     for (;;) {
       int slice = waitMs;
       if (waitMs < 0) {
@@ -493,7 +295,7 @@ struct TerminalFrontend::Impl {
       }
       if (continued()) {
         forgetScreen();
-        if (ch >= 0 && ch <= 255) pending += static_cast<char>(ch);
+        if (ch >= 0 && ch <= 255) held = ch;
         return kResized;
       }
       if (ch == ERR && slice < 0) {
@@ -508,7 +310,7 @@ struct TerminalFrontend::Impl {
 
   // While the notice is shown every key is thrown away, with one bell for each burst.
   void swallowKeys() {
-    pending.clear();
+    reader.discard();
     int ch = nextByte(-1);
     while (ch >= 0) ch = nextByte(0);
     if (ch == ERR) beep();
@@ -518,20 +320,18 @@ struct TerminalFrontend::Impl {
     if (ms > 0) napms(ms);
   }
 
-  void readCaps() {
+  void readDescription() {
     const char* codeset = nl_langinfo(CODESET);
-    caps.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
-    int colours = tigetnum(const_cast<char*>("colors"));
-    caps.colours = colours >= 8 && capability("setaf") && capability("setab") ? colours : 0;
-    caps.lineDrawing = capability("acsc") != nullptr;
-    caps.bold = capability("bold") != nullptr;
-    caps.reverse = capability("rev") != nullptr;
-    caps.underline = capability("smul") != nullptr;
-    caps.blink = capability("blink") != nullptr;
-    namedKeys.clear();
+    desc = describeTerminal(codeset && std::strcmp(codeset, "UTF-8") == 0);
+    NamedKeys named;
     for (const KeyCapability& k : keyCapabilities()) {
-      if (const char* bytes = capability(k.name)) namedKeys.push_back(NamedKey{bytes, k.key});
+      if (const char* bytes = capability(k.name)) named.push_back(NamedKey{bytes, k.key});
     }
+    reader.setNamedKeys(std::move(named));
+    bitsPerSecond = lineSpeed(fileno(out));
+    struct termios modes;
+    desc.lineFeedReturns =
+        tcgetattr(fileno(out), &modes) == 0 && (modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR);
   }
 
   // The reset string of the signal handler: attributes off, cursor shown, normal screen.
@@ -575,21 +375,8 @@ struct TerminalFrontend::Impl {
     savedSignals.clear();
   }
 
-  // The last screen for the normal screen: every row placed by cursor addressing, so that no
-  // line end follows the last one and nothing scrolls; the cursor left at the model's.
-  void printFarewell(const Screen& s) {
-    pen.reset();
-    inAcs = false;
-    resetPen();
-    outBuf += cap.clear;
-    curRow = curCol = -1;
-    for (int r = 0; r < Screen::kRows; ++r) {
-      for (int c = 0; c < Screen::kCols; ++c) put(r, c, s.cell(c + 1, r + 1));
-    }
-    resetPen();
-    moveTo(s.cursorRow() - 1, s.cursorCol() - 1);
-    flushOut();
-  }
+  // The last screen for the normal screen, where nothing is known of what it shows.
+  void printFarewell(const Screen& s) { send(renderFarewell(s, desc)); }
 };
 
 TerminalFrontend::TerminalFrontend() : impl_(new Impl) {
@@ -644,8 +431,7 @@ void TerminalFrontend::start(std::FILE* in, std::FILE* out, bool ownFiles) {
   clearok(newscr, FALSE);
   clearok(t.input, FALSE);
   wrefresh(t.input);
-  t.readCaps();
-  t.loadStrings();
+  t.readDescription();
   t.composeReset();
   t.catchSignals();
 }
@@ -657,31 +443,17 @@ TerminalFrontend::~TerminalFrontend() {
 Key TerminalFrontend::readKey(const Screen& screen) {
   Impl& t = *impl_;
   for (;;) {
-    if (!t.pending.empty()) {
-      DecodeResult r = decodeKey(t.pending, false, t.namedKeys);
-      if (r.status == DecodeResult::kIncomplete) {
-        int ch = t.nextByte(kEscapeWaitMs);
-        if (ch == kResized) {
-          if (!t.render(screen)) t.pending.clear();
-          continue;
-        }
-        if (ch != ERR) {
-          t.pending += static_cast<char>(ch);
-          continue;
-        }
-        r = decodeKey(t.pending, true, t.namedKeys);
-      }
-      if (r.length == 0) r.length = 1;
-      t.pending.erase(0, r.length);
-      if (r.status == DecodeResult::kKey) return r.key;
-      continue;
-    }
-    if (!t.render(screen)) {
+    // Keys that are waiting are handled before the screen is drawn (typeahead): the screen
+    // after the last of them is the one to see. Never those typed behind the too-small
+    // notice: the drawing that takes the notice away throws them away.
+    const bool fits = LINES >= Screen::kRows && COLS >= Screen::kCols;
+    if ((!fits || t.tooSmall || !t.keysWaiting()) && !t.render(screen)) {
       t.swallowKeys();
       continue;
     }
-    int ch = t.nextByte(-1);
-    if (ch != kResized) t.pending += static_cast<char>(ch);
+    std::optional<Key> key = t.reader.read(t);
+    if (key) return *key;
+    if (!t.render(screen)) t.reader.discard();  // a resize: drawn again, and read on
   }
 }
 
@@ -704,11 +476,11 @@ void TerminalFrontend::show(const Screen& screen) {
 
 void TerminalFrontend::discardKeys() {
   Impl& t = *impl_;
-  t.pending.clear();
+  t.reader.discard();
   // Every byte that is there now; a resize met on the way is drawn at the next key read.
   int ch = t.nextByte(0);
   while (ch >= 0 || ch == kResized) {
-    if (ch == kResized) t.pending.clear();
+    if (ch == kResized) t.reader.discard();
     ch = t.nextByte(0);
   }
 }
@@ -717,14 +489,11 @@ void TerminalFrontend::shutdown(const Screen* keepScreen) {
   Impl& t = *impl_;
   if (!t.active) return;
   t.active = false;
-  t.resetPen();
-  t.showCursor(true);
-  t.flushOut();
+  t.apply(renderReset(t.view, t.desc));
   endwin();
   std::fflush(t.out);
-  if (t.xtermMeta) t.outBuf += kXtermMetaRestore;
+  if (t.xtermMeta) t.send(kXtermMetaRestore);
   if (keepScreen) t.printFarewell(*keepScreen);
-  t.flushOut();
   delscreen(t.term);
   t.term = nullptr;
   t.releaseSignals();

@@ -1,27 +1,10 @@
-// The year a schedule's month and day are taken to be in: schedules carry no year, so the
-// date nearest to today is meant (on 20 December, 2 January is next January).
+// F2's elevation of a schedule, computed in the year its month and day are taken to be in:
+// schedules carry no year, so the date nearest to today is meant (dates/nearestyear.h).
 #pragma once
 
-#include <ctime>
-
-namespace lunaplan::moon {
-
-struct CivilDate {
-  int year;
-  int month;
-  int day;
-};
-
-// The year (today's, the one before or the one after) in which month/day lies nearest to
-// today; of two equally near dates the coming one is taken.
-int elevationYear(int month, int day, const CivilDate& today);
-
-// Today's date in UTC.
-CivilDate todayUtc(std::time_t now);
-
-}  // namespace lunaplan::moon
-
 #include <string>
+
+#include "dates/nearestyear.h"
 
 namespace lunaplan::moon {
 

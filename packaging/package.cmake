@@ -1,6 +1,7 @@
 # What is installed beside the executables, and the Debian package made of it all (cpack, or
 # scripts/package): both executables, their manual pages, the bash completion, the copyright
-# and changelog, and dependencies on the shared libraries they link (dpkg-shlibdeps).
+# and changelog, and dependencies on the shared libraries they link (dpkg-shlibdeps) and on
+# Hamlib, which track loads.
 set(LUNAPLAN_MAINTAINER "LUNAPLAN developers <lunaplan@example.org>"
     CACHE STRING "The maintainer named in the Debian package")
 
@@ -27,6 +28,7 @@ install(FILES ${PROJECT_BINARY_DIR}/compressed/lunaplan.1.gz
 set(LUNAPLAN_COMPLETIONS ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES completion/lunaplan DESTINATION ${LUNAPLAN_COMPLETIONS})
 install(FILES completion/lunaplan DESTINATION ${LUNAPLAN_COMPLETIONS} RENAME lunaplan87)
+install(FILES data/skymap.bin DESTINATION ${LUNAPLAN_DATA_INSTALL_DIR})
 install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/compressed/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -48,6 +50,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Hamlib is loaded by track at run time, so dpkg-shlibdeps does not see it (packaging/hamlib.cmake).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${LUNAPLAN_HAMLIB_DEPENDS}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

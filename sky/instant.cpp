@@ -5,16 +5,21 @@
 
 #include <cmath>
 
+#include "dates/utctime.h"
+
 namespace lunaplan::sky {
 
 namespace {
 
 constexpr double kUnixEpochJd = 2440587.5;  // 1970-01-01 00:00
 constexpr double kSecondsPerDay = 86400.0;
+// The civil calendar is used within some 27000 years of 1970; further out (or for a time that
+// is not a number) the date stays 1970-01-01, which only the leap-second table reads.
+constexpr double kCalendarDays = 1e7;
 
 struct CivilTime {
-  int year = 1970, month = 1, day = 1, hour = 0, minute = 0;
-  double second = 0;
+  UtcTime minute;          // the date and the minute of the day
+  double second = 0;       // of the minute, 0 to 60
   double days = 0;         // whole days since 1970-01-01
   double dayFraction = 0;  // of the day, 0 to 1
 };
@@ -26,11 +31,11 @@ CivilTime civil(UtcInstant t) {
   if (inDay < 0) inDay = 0;
   if (inDay >= kSecondsPerDay) inDay = std::nextafter(kSecondsPerDay, 0.0);
   c.dayFraction = inDay / kSecondsPerDay;
-  double fraction = 0;
-  if (eraJd2cal(kUnixEpochJd, c.days, &c.year, &c.month, &c.day, &fraction) != 0) return c;
-  c.hour = static_cast<int>(inDay / 3600);
-  c.minute = static_cast<int>((inDay - c.hour * 3600.0) / 60);
-  c.second = inDay - c.hour * 3600.0 - c.minute * 60.0;
+  if (!(std::fabs(c.days) < kCalendarDays)) return c;
+  const double minuteOfDay = std::floor(inDay / 60);
+  c.minute = fromUtcMinute(static_cast<UtcMinute>(c.days) * kMinutesPerDay +
+                           static_cast<UtcMinute>(minuteOfDay));
+  c.second = inDay - minuteOfDay * 60;
   return c;
 }
 
@@ -44,7 +49,7 @@ JulianDate ut1Of(UtcInstant t) {
 double leapSeconds(UtcInstant t) {
   CivilTime c = civil(t);
   double delta = 0;
-  if (eraDat(c.year, c.month, c.day, c.dayFraction, &delta) < 0) return 0;
+  if (eraDat(c.minute.year, c.minute.month, c.minute.day, c.dayFraction, &delta) < 0) return 0;
   return delta;
 }
 
@@ -55,7 +60,8 @@ TimeScales timeScales(UtcInstant t) {
   // ERFA's quasi Julian date of UTC, whose leap-second days have 86401 seconds.
   JulianDate utc = s.ut1;
   double u1 = 0, u2 = 0;
-  if (eraDtf2d("UTC", c.year, c.month, c.day, c.hour, c.minute, c.second, &u1, &u2) >= 0) {
+  if (eraDtf2d("UTC", c.minute.year, c.minute.month, c.minute.day, c.minute.hour, c.minute.minute,
+               c.second, &u1, &u2) >= 0) {
     utc = JulianDate{u1, u2};
   }
   double tai1 = 0, tai2 = 0;

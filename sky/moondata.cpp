@@ -11,7 +11,7 @@ StationMoonData stationData(const GeocentricMoon& g, const Station& s,
   StationMoonData d;
   d.moon = moonFromSite(g, siteOf(s));
   d.polarisationDeg = polarisationAngleDeg(s.latitudeDeg, d.moon.azimuthDeg, d.moon.elevationDeg);
-  if (freqMhz) d.selfEchoDopplerHz = selfEchoDopplerHz(*freqMhz, d.moon.rangeRateMs);
+  if (freqMhz) d.selfEchoDopplerHz = echoDopplerHz(*freqMhz * 1e6, d.moon.rangeRateMs);
   return d;
 }
 
@@ -33,8 +33,8 @@ MoonData moonData(UtcInstant t, std::optional<double> freqMhz, const std::option
     PairMoonData p;
     const double rateA = out.a->moon.rangeRateMs, rateB = out.b->moon.rangeRateMs;
     if (freqMhz) {
-      p.dopplerAToBHz = pathDopplerHz(*freqMhz, rateA, rateB);
-      p.dopplerBToAHz = pathDopplerHz(*freqMhz, rateB, rateA);
+      p.dopplerAToBHz = pathDopplerHz(*freqMhz * 1e6, rateA, rateB);
+      p.dopplerBToAHz = pathDopplerHz(*freqMhz * 1e6, rateB, rateA);
     }
     p.polarisationOffsetDeg = polarisationOffsetDeg(out.a->polarisationDeg, out.b->polarisationDeg);
     p.mismatchLossDb = mismatchLossDb(p.polarisationOffsetDeg);

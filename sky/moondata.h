@@ -14,8 +14,8 @@
 namespace lunaplan::sky {
 
 struct StationMoonData {
-  MoonPosition moon;  // azimuth, elevation, topocentric distance and range rate, ...
-  double polarisationDeg = 0;
+  MoonPosition moon;           // azimuth, elevation, topocentric distance and range rate, ...
+  double polarisationDeg = 0;  // the parallactic angle folded, -90 to 90 (polarisationAngleDeg)
   std::optional<double> selfEchoDopplerHz;  // with a frequency only
 };
 

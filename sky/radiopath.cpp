@@ -12,36 +12,45 @@ constexpr double kRadians = kPi / 180.0;
 
 }  // namespace
 
-double oneWayDopplerHz(double freqMhz, double rangeRateMs) {
-  return -freqMhz * 1e6 * rangeRateMs / kSpeedOfLightMs;
+double oneWayDopplerHz(double frequencyHz, double rangeRateMs) {
+  return -frequencyHz * rangeRateMs / kSpeedOfLightMs;
 }
 
-double selfEchoDopplerHz(double freqMhz, double rangeRateMs) {
-  return 2.0 * oneWayDopplerHz(freqMhz, rangeRateMs);
+double echoDopplerHz(double frequencyHz, double rangeRateMs) {
+  return 2.0 * oneWayDopplerHz(frequencyHz, rangeRateMs);
 }
 
-double pathDopplerHz(double freqMhz, double rangeRateFromMs, double rangeRateToMs) {
-  return oneWayDopplerHz(freqMhz, rangeRateFromMs) + oneWayDopplerHz(freqMhz, rangeRateToMs);
+double pathDopplerHz(double frequencyHz, double fromRangeRateMs, double toRangeRateMs) {
+  return oneWayDopplerHz(frequencyHz, fromRangeRateMs) +
+         oneWayDopplerHz(frequencyHz, toRangeRateMs);
 }
 
 double pathLossDb(double distanceKm) {
   return 40.0 * std::log10(distanceKm / kPerigeeKm);
 }
 
-double polarisationAngleDeg(double latitudeDeg, double azimuthDeg, double elevationDeg) {
+double parallacticAngleDeg(double latitudeDeg, double azimuthDeg, double elevationDeg) {
   const double lat = latitudeDeg * kRadians;
   const double az = azimuthDeg * kRadians;
   const double el = elevationDeg * kRadians;
-  const double y = std::cos(lat) * std::sin(az);
+  const double y = -std::cos(lat) * std::sin(az);
   const double x = std::sin(lat) * std::cos(el) - std::cos(lat) * std::cos(az) * std::sin(el);
   return std::atan2(y, x) / kRadians;
 }
 
-double polarisationOffsetDeg(double angleADeg, double angleBDeg) {
-  double folded = std::fmod(angleADeg - angleBDeg + 90.0, 180.0);
+double linearAngleDeg(double angleDeg) {
+  double folded = std::fmod(angleDeg + 90.0, 180.0);
   if (folded < 0) folded += 180.0;
   if (folded >= 180.0) folded -= 180.0;
   return folded - 90.0;
+}
+
+double polarisationAngleDeg(double latitudeDeg, double azimuthDeg, double elevationDeg) {
+  return linearAngleDeg(parallacticAngleDeg(latitudeDeg, azimuthDeg, elevationDeg));
+}
+
+double polarisationOffsetDeg(double angleADeg, double angleBDeg) {
+  return linearAngleDeg(angleADeg - angleBDeg);
 }
 
 double mismatchLossDb(double offsetDeg) {

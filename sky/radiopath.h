@@ -1,7 +1,7 @@
 // The arithmetic of an EME path that needs no ephemeris: Doppler from range rates, the path
 // loss against the Moon at perigee, the spatial polarisation of a station's antenna as seen
 // on the Moon and the loss of two stations' polarisations that do not line up. Pure
-// functions; angles in degrees, frequencies in MHz, range rates in metres per second.
+// functions; angles in degrees, frequencies in Hz, range rates in metres per second.
 #pragma once
 
 namespace lunaplan::sky {
@@ -12,24 +12,35 @@ inline constexpr double kPerigeeKm = 356903.0;
 // The mismatch loss is capped here (25 dB): no real antenna is purer than that.
 inline constexpr double kMismatchFloor = 0.0562;
 
-// The shift of a signal between the Moon and a station whose distance to the Moon changes by
-// rangeRateMs (positive when it grows): -f * v / c.
-double oneWayDopplerHz(double freqMhz, double rangeRateMs);
-// A station's own echo: the shift of both ways, twice the one-way shift.
-double selfEchoDopplerHz(double freqMhz, double rangeRateMs);
-// The shift of a signal sent from one station and heard at the other: the sum of both
-// stations' one-way shifts (to first order the same in both directions).
-double pathDopplerHz(double freqMhz, double rangeRateFromMs, double rangeRateToMs);
+// The Doppler shift of a signal by way of the Moon, for the frequency sent (Hz) and the rate
+// at which the Moon's distance from a station changes (m/s, positive while it recedes). The
+// one arithmetic of the shift for the Moon data, the proposals and the tracking of a radio.
+//
+// One leg, between a station and the Moon: -f * v / c.
+double oneWayDopplerHz(double frequencyHz, double rangeRateMs);
+// A station's own echo, up and down again: twice its leg.
+double echoDopplerHz(double frequencyHz, double rangeRateMs);
+// From one station by way of the Moon to another: the sum of both legs (to first order the
+// same in both directions).
+double pathDopplerHz(double frequencyHz, double fromRangeRateMs, double toRangeRateMs);
 
 // How much weaker the echo is than with the Moon at perigee: 40 * log10(d / 356 903 km).
 double pathLossDb(double distanceKm);
 
-// The angle of a station's horizontal polarisation as seen on the Moon, the parallactic angle
-// atan2(cos(lat) sin(az), sin(lat) cos(el) - cos(lat) cos(az) sin(el)): latitude north,
-// azimuth from north through east, elevation of the Moon; -180 to 180.
+// The parallactic angle of the Moon at a station, as the astronomers count it (Meeus 14.1,
+// q = atan2(sin H, tan(lat) cos(dec) - sin(dec) cos H)): the angle at the Moon from the
+// direction to the celestial pole to the direction to the station's zenith, positive when the
+// Moon stands west of the meridian; -180 to 180. From the horizontal coordinates it reads
+// atan2(-cos(lat) sin(az), sin(lat) cos(el) - cos(lat) cos(az) sin(el)): latitude north,
+// azimuth from north through east, elevation of the Moon.
+double parallacticAngleDeg(double latitudeDeg, double azimuthDeg, double elevationDeg);
+// An angle of a linear polarisation, which is the same turned by 180 degrees, folded into -90
+// (included) to 90 (excluded).
+double linearAngleDeg(double angleDeg);
+// The spatial polarisation of a station's linear antenna as seen on the Moon: its parallactic
+// angle folded by linearAngleDeg.
 double polarisationAngleDeg(double latitudeDeg, double azimuthDeg, double elevationDeg);
-// The angle between two stations' linear polarisations, A's angle less B's folded into
-// -90 (included) to 90 (excluded): a linear polarisation turned by 180 degrees is the same.
+// The angle between two stations' linear polarisations: A's angle less B's, folded the same.
 double polarisationOffsetDeg(double angleADeg, double angleBDeg);
 // The loss of a linear polarisation received by an antenna turned by the offset:
 // -20 * log10(|cos(offset)|), at most 25 dB (kMismatchFloor).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <queue>
 #include <utility>
 
@@ -51,162 +52,224 @@ class Sampler {
 
 using Sample = std::pair<double, double>;  // time, common elevation
 
-// The highest common elevation over [first, last] of the samples (all inside the window): intervals
-// whose bound could hold a higher point are split until none can by more than the tolerance, then
-// the best point is refined between its neighbours.
-Sample highestOf(std::vector<Sample> samples, const Sampler& sampler) {
-  auto f = [&](double t) { return sampler.at(t).common; };
+// The best of the samples (all inside the window), after every gap between two neighbours
+// whose bound could hold a point higher by more than the tolerance has been split (samples
+// gets the new ones, in time order).
+Sample highestBounded(std::vector<Sample>& samples, const Sampler& sampler) {
   std::sort(samples.begin(), samples.end());
   Sample best =
       *std::max_element(samples.begin(), samples.end(),
                         [](const Sample& x, const Sample& y) { return x.second < y.second; });
   struct Gap {
-    double bound;
-    Sample lo, hi;
-    bool operator<(const Gap& o) const { return bound < o.bound; }
+    double bound;  // the highest the Moon can reach between the two
+    Sample early, late;
+    bool operator<(const Gap& other) const { return bound < other.bound; }
   };
-  auto gap = [](const Sample& lo, const Sample& hi) {
-    return Gap{(lo.second + hi.second + kMaxElevationRateDegS * (hi.first - lo.first)) / 2, lo, hi};
+  auto gap = [](const Sample& early, const Sample& late) {
+    const double climb = kMaxElevationRateDegS * (late.first - early.first);
+    return Gap{(early.second + late.second + climb) / 2, early, late};
   };
   std::priority_queue<Gap> gaps;
   for (std::size_t i = 1; i < samples.size(); ++i) gaps.push(gap(samples[i - 1], samples[i]));
   while (!gaps.empty() && gaps.top().bound > best.second + kHighestTolerance) {
-    Gap g = gaps.top();
+    const Gap widest = gaps.top();
     gaps.pop();
-    if (g.hi.first - g.lo.first < 2 * kHighestSeconds) continue;
-    double t = (g.lo.first + g.hi.first) / 2;
-    Sample mid{t, f(t)};
-    samples.push_back(mid);
-    if (mid.second > best.second) best = mid;
-    gaps.push(gap(g.lo, mid));
-    gaps.push(gap(mid, g.hi));
+    if (widest.late.first - widest.early.first < 2 * kHighestSeconds) continue;
+    const double t = (widest.early.first + widest.late.first) / 2;
+    const Sample middle{t, sampler.at(t).common};
+    samples.push_back(middle);
+    if (middle.second > best.second) best = middle;
+    gaps.push(gap(widest.early, middle));
+    gaps.push(gap(middle, widest.late));
   }
   std::sort(samples.begin(), samples.end());
-  auto at = std::lower_bound(samples.begin(), samples.end(), best);
-  double lo = at == samples.begin() ? best.first : std::prev(at)->first;
-  double hi = std::next(at) == samples.end() ? best.first : std::next(at)->first;
-  // Golden-section search for the maximum in [lo, hi].
-  const double r = (std::sqrt(5.0) - 1) / 2;
-  double x1 = hi - r * (hi - lo), x2 = lo + r * (hi - lo);
-  double f1 = f(x1), f2 = f(x2);
-  while (hi - lo > kHighestSeconds) {
-    if (f1 < f2) {
-      lo = x1;
-      x1 = x2;
-      f1 = f2;
-      x2 = lo + r * (hi - lo);
-      f2 = f(x2);
-    } else {
-      hi = x2;
-      x2 = x1;
-      f2 = f1;
-      x1 = hi - r * (hi - lo);
-      f1 = f(x1);
-    }
-  }
-  if (f1 > best.second) best = Sample{x1, f1};
-  if (f2 > best.second) best = Sample{x2, f2};
   return best;
 }
+
+// Golden-section search for the maximum of the common elevation in [early, late], to
+// kHighestSeconds; the better of its last two points.
+Sample goldenSectionMaximum(double early, double late, const Sampler& sampler) {
+  auto common = [&](double t) { return sampler.at(t).common; };
+  const double ratio = (std::sqrt(5.0) - 1) / 2;
+  double left = late - ratio * (late - early), right = early + ratio * (late - early);
+  double leftValue = common(left), rightValue = common(right);
+  while (late - early > kHighestSeconds) {
+    if (leftValue < rightValue) {
+      early = left;
+      left = right;
+      leftValue = rightValue;
+      right = early + ratio * (late - early);
+      rightValue = common(right);
+    } else {
+      late = right;
+      right = left;
+      rightValue = leftValue;
+      left = late - ratio * (late - early);
+      leftValue = common(left);
+    }
+  }
+  return leftValue >= rightValue ? Sample{left, leftValue} : Sample{right, rightValue};
+}
+
+// The highest common elevation over [first, last] of the samples (all inside the window): the
+// best sample by the bound, refined between its neighbours.
+Sample highestOf(std::vector<Sample> samples, const Sampler& sampler) {
+  Sample best = highestBounded(samples, sampler);
+  const auto at = std::lower_bound(samples.begin(), samples.end(), best);
+  const double early = at == samples.begin() ? best.first : std::prev(at)->first;
+  const double late = std::next(at) == samples.end() ? best.first : std::next(at)->first;
+  const Sample refined = goldenSectionMaximum(early, late, sampler);
+  if (refined.second > best.second) best = refined;
+  return best;
+}
+
+// The search on the grid of instants from + i * resolution, i = 0 to count - 1 (the last one
+// before until): samples step along the grid as far as the Moon cannot reach a limit in
+// between, and where two samples differ, bisection finds the first grid instant of the other
+// state.
+class WindowSearch {
+ public:
+  WindowSearch(const Sampler& sampler, const WindowPeriod& period)
+      : sampler_(sampler),
+        from_(period.from.unixSeconds),
+        until_(period.until.unixSeconds),
+        resolution_(period.resolutionSeconds > 0 ? period.resolutionSeconds : 60) {
+    if (until_ > from_)
+      count_ = static_cast<std::int64_t>(std::ceil((until_ - from_) / resolution_));
+    stride_ = std::max<std::int64_t>(
+        1, static_cast<std::int64_t>(std::floor(period.stepSeconds / resolution_)));
+  }
+
+  std::vector<CommonWindow> run() {
+    if (count_ == 0) return windows_;
+    std::int64_t index = 0;
+    Probe probe = sampler_.at(from_);
+    bool inside = probe.inside();
+    if (inside) open(0, probe);
+    take(timeOf(0), probe);
+    while (index < count_ - 1) {
+      const std::int64_t next = nextSampleIndex(index, probe);
+      const Probe ahead = sampler_.at(timeOf(next));
+      if (ahead.inside() == inside) {
+        take(timeOf(next), ahead);
+        index = next;
+        probe = ahead;
+        continue;
+      }
+      const Crossing crossing = findCrossing(index, next, ahead, inside);
+      if (!inside) open(crossing.index, crossing.probe);
+      for (const auto& [at, seen] : crossing.seen) take(timeOf(at), seen);
+      addEdgeToTheSecond(crossing, inside);
+      if (inside) close(timeOf(crossing.index), crossing.probe);
+      inside = !inside;
+      index = crossing.index;
+      probe = crossing.probe;
+    }
+    if (inside) {
+      const Probe last = sampler_.at(until_);
+      take(until_, last);
+      close(until_, last);
+    }
+    return windows_;
+  }
+
+ private:
+  // The first grid instant of the other state, and every probe bisection took on the way.
+  struct Crossing {
+    std::int64_t index = 0;
+    Probe probe;
+    std::vector<std::pair<std::int64_t, Probe>> seen;
+  };
+
+  double timeOf(std::int64_t index) const {
+    return from_ + static_cast<double>(index) * resolution_;
+  }
+
+  // The next sample: at least a step on, further where the Moon cannot reach a limit sooner
+  // than its margin allows, and never past the last grid instant.
+  std::int64_t nextSampleIndex(std::int64_t index, const Probe& probe) const {
+    const double reach = std::fabs(probe.margin) / kMaxElevationRateDegS / resolution_;
+    const std::int64_t skip =
+        reach < static_cast<double>(count_) ? static_cast<std::int64_t>(reach) : count_;
+    return std::min(count_ - 1, index + std::max(stride_, skip));
+  }
+
+  // Bisection between a grid instant in the state (lastSame) and one that is not (firstOther).
+  Crossing findCrossing(std::int64_t lastSame, std::int64_t firstOther, const Probe& other,
+                        bool inside) const {
+    Crossing c{firstOther, other, {{firstOther, other}}};
+    while (c.index - lastSame > 1) {
+      const std::int64_t middle = lastSame + (c.index - lastSame) / 2;
+      const Probe probe = sampler_.at(timeOf(middle));
+      c.seen.emplace_back(middle, probe);
+      if (probe.inside() == inside) {
+        lastSame = middle;
+      } else {
+        c.index = middle;
+        c.probe = probe;
+      }
+    }
+    return c;
+  }
+
+  // The highest may stand at an edge (a limit above the horizon): the window's last or first
+  // instant between the two grid instants of the crossing is found to the second and taken.
+  void addEdgeToTheSecond(const Crossing& crossing, bool closing) {
+    const double before = timeOf(crossing.index - 1), after = timeOf(crossing.index);
+    double outside = closing ? after : before, edge = closing ? before : after;
+    std::optional<double> edgeCommon;
+    if (!closing) edgeCommon = crossing.probe.common;
+    while (std::fabs(outside - edge) > kHighestSeconds) {
+      const double middle = (outside + edge) / 2;
+      const Probe probe = sampler_.at(middle);
+      if (probe.inside()) {
+        edge = middle;
+        edgeCommon = probe.common;
+      } else {
+        outside = middle;
+      }
+    }
+    if (edgeCommon) inside_.emplace_back(edge, *edgeCommon);
+  }
+
+  void open(std::int64_t index, const Probe& probe) {
+    CommonWindow w;
+    w.start = UtcInstant{timeOf(index)};
+    w.startA = probe.a;
+    w.startB = probe.b;
+    windows_.push_back(w);
+    inside_.clear();
+  }
+
+  void close(double end, const Probe& probe) {
+    CommonWindow& w = windows_.back();
+    w.end = UtcInstant{end};
+    w.endA = probe.a;
+    w.endB = probe.b;
+    const Sample best = highestOf(inside_, sampler_);
+    w.highestAt = UtcInstant{best.first};
+    w.highestDeg = best.second;
+  }
+
+  // A sample of the open window, when it is inside.
+  void take(double t, const Probe& probe) {
+    if (probe.inside()) inside_.emplace_back(t, probe.common);
+  }
+
+  const Sampler& sampler_;
+  const double from_, until_, resolution_;
+  std::int64_t count_ = 0;   // grid instants in the period
+  std::int64_t stride_ = 1;  // grid instants in the longest step
+  std::vector<CommonWindow> windows_;
+  std::vector<Sample> inside_;  // samples of the open window
+};
 
 }  // namespace
 
 std::vector<CommonWindow> findCommonWindows(const MoonEphemeris& ephemeris, const WindowStation& a,
                                             const WindowStation& b, const WindowPeriod& period) {
-  std::vector<CommonWindow> windows;
-  const double from = period.from.unixSeconds, until = period.until.unixSeconds;
-  const double res = period.resolutionSeconds > 0 ? period.resolutionSeconds : 60;
-  if (!(until > from)) return windows;
-  const std::int64_t count = static_cast<std::int64_t>(std::ceil((until - from) / res));
-  const std::int64_t step =
-      std::max<std::int64_t>(1, static_cast<std::int64_t>(std::floor(period.stepSeconds / res)));
   const Sampler sampler(ephemeris, a, b);
-  auto timeOf = [&](std::int64_t k) { return from + static_cast<double>(k) * res; };
-
-  std::vector<Sample> inside;  // samples of the open window
-  auto open = [&](std::int64_t k, const Probe& p) {
-    CommonWindow w;
-    w.start = UtcInstant{timeOf(k)};
-    w.startA = p.a;
-    w.startB = p.b;
-    windows.push_back(w);
-    inside.clear();
-  };
-  auto close = [&](double end, const Probe& p) {
-    CommonWindow& w = windows.back();
-    w.end = UtcInstant{end};
-    w.endA = p.a;
-    w.endB = p.b;
-    Sample best = highestOf(inside, sampler);
-    w.highestAt = UtcInstant{best.first};
-    w.highestDeg = best.second;
-  };
-  auto take = [&](std::int64_t k, const Probe& p) {
-    if (p.inside()) inside.emplace_back(timeOf(k), p.common);
-  };
-
-  std::int64_t k = 0;
-  Probe p = sampler.at(from);
-  bool in = p.inside();
-  if (in) open(0, p);
-  take(0, p);
-  while (k < count - 1) {
-    // The Moon cannot reach a limit sooner than its margin allows.
-    double reach = std::fabs(p.margin) / kMaxElevationRateDegS / res;
-    std::int64_t skip =
-        reach < static_cast<double>(count) ? static_cast<std::int64_t>(reach) : count;
-    std::int64_t next = std::min(count - 1, k + std::max(step, skip));
-    Probe q = sampler.at(timeOf(next));
-    if (q.inside() == in) {
-      take(next, q);
-      k = next;
-      p = q;
-      continue;
-    }
-    // Bisection: lo keeps the state of k, hi has the other.
-    std::int64_t lo = k, hi = next;
-    std::vector<std::pair<std::int64_t, Probe>> seen{{next, q}};
-    while (hi - lo > 1) {
-      std::int64_t mid = lo + (hi - lo) / 2;
-      Probe m = sampler.at(timeOf(mid));
-      seen.emplace_back(mid, m);
-      if (m.inside() == in) {
-        lo = mid;
-      } else {
-        hi = mid;
-        q = m;
-      }
-    }
-    if (!in) open(hi, q);
-    for (const auto& [at, probe] : seen) take(at, probe);
-    // The highest may stand at an edge (a limit above the horizon): the window's last or
-    // first instant between the two grid instants is found to the second.
-    double out = in ? timeOf(hi) : timeOf(hi - 1), edge = in ? timeOf(hi - 1) : timeOf(hi);
-    double edgeCommon = in ? 0 : q.common;
-    bool edgeKnown = !in;
-    while (std::fabs(out - edge) > kHighestSeconds) {
-      double mid = (out + edge) / 2;
-      Probe m = sampler.at(mid);
-      if (m.inside()) {
-        edge = mid;
-        edgeCommon = m.common;
-        edgeKnown = true;
-      } else {
-        out = mid;
-      }
-    }
-    if (edgeKnown) inside.emplace_back(edge, edgeCommon);
-    if (in) close(timeOf(hi), q);
-    in = !in;
-    k = hi;
-    p = q;
-  }
-  if (in) {
-    Probe last = sampler.at(until);
-    if (last.inside()) inside.emplace_back(until, last.common);
-    close(until, last);
-  }
-  return windows;
+  return WindowSearch(sampler, period).run();
 }
 
 std::vector<CommonWindow> findCommonWindows(const WindowStation& a, const WindowStation& b,

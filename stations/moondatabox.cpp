@@ -5,8 +5,9 @@
 
 #include "book/schedule.h"
 #include "console/boxes.h"
-#include "moon/moon.h"
-#include "moon/year.h"
+#include "dates/nearestyear.h"
+#include "dates/utctext.h"
+#include "numbers/fixedtext.h"
 #include "sky/moondata.h"
 #include "stations/stationfile.h"
 
@@ -17,32 +18,13 @@ namespace {
 constexpr char kDegree = static_cast<char>(248);
 constexpr int kLabelWidth = 14;
 constexpr int kColumnWidth = 21;
-// Day number (moon/moon.h) of 1970-01-01, the start of the UTC instants.
-constexpr long kUnixEpochDayNumber = 43040;
 
 // The date and time of the line in the year nearest to today.
-struct LineTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-};
-
-bool leapYear(int y) {
-  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-std::optional<LineTime> lineTime(const MoonDataLine& line, std::time_t now) {
+std::optional<UtcTime> lineTime(const MoonDataLine& line, std::time_t now) {
   std::optional<int> mo = digitsValue(line.mo), day = digitsValue(line.day),
                      time = digitsValue(line.time);
   if (!mo || !day || !time) return std::nullopt;
-  if (*mo < 1 || *mo > 12 || *day < 1 || *time / 100 > 23 || *time % 100 > 59) return std::nullopt;
-  const int year = moon::elevationYear(*mo, *day, moon::todayUtc(now));
-  const int length = *mo == 2 && leapYear(year) ? 29 : monthLength(*mo);
-  if (*day > length) return std::nullopt;
-  return LineTime{year, *mo, *day, *time / 100, *time % 100};
-}
-
-sky::UtcInstant instantOf(const LineTime& t) {
-  const long days = moon::dayNumber(t.year, t.month, t.day) - kUnixEpochDayNumber;
-  return sky::UtcInstant{static_cast<double>(days) * 86400.0 + t.hour * 3600.0 + t.minute * 60.0};
+  return nearestUtcTime(*mo, *day, *time / 100, *time % 100, utcDateOf(now));
 }
 
 }  // namespace
@@ -70,17 +52,15 @@ std::optional<double> scheduleFrequencyMhz(const std::string& field) {
 
 namespace {
 
-std::string format(const char* fmt, double value) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, fmt, value);
-  std::string out = buf;
-  // "-0.0" says no more than "0.0".
-  if (out[0] == '-' && out.find_first_of("123456789") == std::string::npos) out.erase(0, 1);
-  return out;
+std::string degrees(double value, int decimals, bool sign = false) {
+  return fixedText(value, decimals, sign) + kDegree;
 }
 
-std::string degrees(const char* fmt, double value) {
-  return format(fmt, value) + kDegree;
+// A frequency of the book's four-character field in MHz, as typed: "1296", "432.1".
+std::string frequencyText(double mhz) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", mhz);
+  return buf;
 }
 
 std::string padded(std::string text, int width) {
@@ -102,8 +82,8 @@ struct StationRows {
 };
 
 std::string location(const StationCoordinates& c) {
-  return format("%.2f", std::fabs(c.latitude)) + (c.latitude < 0 ? " S  " : " N  ") +
-         format("%.2f", std::fabs(c.westLongitude)) + (c.westLongitude < 0 ? " E" : " W");
+  return fixedText(std::fabs(c.latitude), 2) + (c.latitude < 0 ? " S  " : " N  ") +
+         fixedText(std::fabs(c.westLongitude), 2) + (c.westLongitude < 0 ? " E" : " W");
 }
 
 std::optional<sky::Station> skyStation(const std::optional<StationCoordinates>& c) {
@@ -130,112 +110,137 @@ void addNotes(std::vector<std::string>& rows, const std::vector<std::string>& no
   }
 }
 
+// What the box is for: the line's date and time and its frequency, where they are known.
+std::string titleOf(const std::optional<UtcTime>& when, const std::optional<double>& freqMhz) {
+  std::string title = " Moon data ";
+  if (when) title += isoDate(*when) + " " + clockTime(*when) + " UTC ";
+  if (freqMhz) title += frequencyText(*freqMhz) + " MHz ";
+  return title;
+}
+
+// The calls and where the stations are.
+void addStationRows(StationRows& table, const MoonDataLine& line,
+                    const std::optional<StationCoordinates>& a,
+                    const std::optional<StationCoordinates>& b) {
+  if (!table.showA && !table.showB) return;
+  table.add("", line.statA, line.statB);
+  auto where = [](const std::optional<StationCoordinates>& c) {
+    return c ? location(*c) : std::string("not known");
+  };
+  table.add("Location", where(a), where(b));
+}
+
+// Where each station points and what the Moon's motion does to its signals; "-" for a
+// station whose location is not known.
+void addStationMoonRows(StationRows& table, const sky::MoonData& d, bool withFrequency) {
+  if (!d.a && !d.b) return;
+  auto row = [&](const std::string& label, auto text) {
+    auto cell = [&](const std::optional<sky::StationMoonData>& s) {
+      return s ? text(*s) : std::string("-");
+    };
+    table.add(label, cell(d.a), cell(d.b));
+  };
+  row("Azimuth/El", [](const sky::StationMoonData& s) {
+    return degrees(s.moon.azimuthDeg, 1) + " / " + degrees(s.moon.elevationDeg, 1);
+  });
+  row("Distance",
+      [](const sky::StationMoonData& s) { return fixedText(s.moon.distanceKm, 0) + " km"; });
+  row("Range rate", [](const sky::StationMoonData& s) {
+    return fixedText(s.moon.rangeRateMs, 1, true) + " m/s";
+  });
+  if (withFrequency) {
+    row("Self echo", [](const sky::StationMoonData& s) {
+      return fixedText(*s.selfEchoDopplerHz, 0, true) + " Hz";
+    });
+  }
+  row("Polarisation",
+      [](const sky::StationMoonData& s) { return degrees(s.polarisationDeg, 1, true); });
+}
+
+// Between the two stations: the Doppler of the path both ways and their polarisations.
+void addPairRows(std::vector<std::string>& rows, const sky::PairMoonData& pair) {
+  if (pair.dopplerAToBHz) {
+    rows.push_back(padded("Doppler", kLabelWidth) + "A to B " +
+                   fixedText(*pair.dopplerAToBHz, 0, true) + " Hz, B to A " +
+                   fixedText(*pair.dopplerBToAHz, 0, true) + " Hz");
+  }
+  rows.push_back(padded("Pol. offset", kLabelWidth) + degrees(pair.polarisationOffsetDeg, 1, true) +
+                 ", mismatch loss " + fixedText(pair.mismatchLossDb, 1) + " dB");
+}
+
+// The Moon itself: declination, distance, path loss, and its neighbours in the sky.
+void addSkyRows(std::vector<std::string>& rows, const sky::MoonSky& moon) {
+  rows.push_back(padded("Moon", kLabelWidth) + "Dec " + degrees(moon.decDeg, 2, true) + ", " +
+                 fixedText(moon.distanceKm, 0) + " km, path loss " + fixedText(moon.pathLossDb, 2) +
+                 " dB");
+  rows.push_back(padded("From the Moon", kLabelWidth) + "Sun " + degrees(moon.sunSeparationDeg, 1) +
+                 (moon.sunClose() ? " NOISE!" : "") + ", galactic centre " +
+                 degrees(moon.galacticCentreSeparationDeg, 1) +
+                 (moon.galacticCentreClose() ? " NOISE!" : ""));
+}
+
+// The calls shown that EME.PCH does not hold, as one note ("QX8YYY and QX9ZZZ are ...").
+std::optional<std::string> missingStationsNote(const MoonDataLine& line, bool stationFile,
+                                               const std::optional<StationCoordinates>& a,
+                                               const std::optional<StationCoordinates>& b) {
+  const bool showA = !line.statA.empty(), showB = !line.statB.empty();
+  if (!stationFile && (showA || showB)) return "No EME.PCH: no station is known.";
+  std::string missing;
+  if (showA && !a) missing = line.statA;
+  if (showB && !b && line.statB != line.statA) {
+    missing += (missing.empty() ? "" : " and ") + line.statB;
+  }
+  if (missing.empty()) return std::nullopt;
+  return missing + (missing.find(" and ") == std::string::npos ? " is" : " are") +
+         " not in EME.PCH.";
+}
+
+// What the box cannot show, and why.
+std::vector<std::string> notesOf(const MoonDataLine& line, bool dated, bool withFrequency,
+                                 std::optional<std::string> missingStations) {
+  std::vector<std::string> notes;
+  if (!dated) {
+    const bool typed = !line.mo.empty() && !line.day.empty() && !line.time.empty();
+    notes.push_back(typed ? "Mo, Day and Time are not a date and time."
+                          : "No date and time: type Mo, Day and Time.");
+  }
+  if (missingStations) notes.push_back(*missingStations);
+  if (!withFrequency && dated) notes.push_back("Doppler in Hz needs the frequency in MHz in Freq.");
+  return notes;
+}
+
+// At most kMoonDataRows rows of at most kMoonDataWidth characters.
+void fitIntoTheBox(std::vector<std::string>& rows) {
+  if (static_cast<int>(rows.size()) > kMoonDataRows) rows.resize(kMoonDataRows);
+  for (std::string& row : rows) {
+    if (static_cast<int>(row.size()) > kMoonDataWidth) row.resize(kMoonDataWidth);
+  }
+}
+
 }  // namespace
 
 MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found, bool stationFile,
                           std::time_t now) {
-  MoonDataText out;
-  std::vector<std::string> notes;
-  const std::optional<LineTime> when = lineTime(line, now);
+  const std::optional<UtcTime> when = lineTime(line, now);
   const std::optional<double> freq = scheduleFrequencyMhz(line.freq);
   const bool showA = !line.statA.empty(), showB = !line.statB.empty();
   const std::optional<StationCoordinates> a = showA ? found.a : std::nullopt;
   const std::optional<StationCoordinates> b = showB ? found.b : std::nullopt;
 
-  out.title = " Moon data ";
-  if (when) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d UTC ", when->year, when->month,
-                  when->day, when->hour, when->minute);
-    out.title += buf;
-  }
-  if (freq) out.title += format("%g", *freq) + " MHz ";
-
+  MoonDataText out;
+  out.title = titleOf(when, freq);
   StationRows table{showA, showB, out.rows};
-  if (showA || showB) {
-    table.add("", line.statA, line.statB);
-    auto where = [](const std::optional<StationCoordinates>& c) {
-      return c ? location(*c) : std::string("not known");
-    };
-    table.add("Location", where(a), where(b));
-  }
+  addStationRows(table, line, a, b);
   if (when) {
-    sky::MoonData d = sky::moonData(instantOf(*when), freq, skyStation(a), skyStation(b));
-    auto cell = [](const std::optional<sky::StationMoonData>& s, auto text) {
-      return s ? text(*s) : std::string("-");
-    };
-    if (d.a || d.b) {
-      table.add("Azimuth/El",
-                cell(d.a,
-                     [](const sky::StationMoonData& s) {
-                       return degrees("%.1f", s.moon.azimuthDeg) + " / " +
-                              degrees("%.1f", s.moon.elevationDeg);
-                     }),
-                cell(d.b, [](const sky::StationMoonData& s) {
-                  return degrees("%.1f", s.moon.azimuthDeg) + " / " +
-                         degrees("%.1f", s.moon.elevationDeg);
-                }));
-      auto distance = [](const sky::StationMoonData& s) {
-        return format("%.0f", s.moon.distanceKm) + " km";
-      };
-      table.add("Distance", cell(d.a, distance), cell(d.b, distance));
-      auto rate = [](const sky::StationMoonData& s) {
-        return format("%+.1f", s.moon.rangeRateMs) + " m/s";
-      };
-      table.add("Range rate", cell(d.a, rate), cell(d.b, rate));
-      if (freq) {
-        auto echo = [](const sky::StationMoonData& s) {
-          return format("%+.0f", *s.selfEchoDopplerHz) + " Hz";
-        };
-        table.add("Self echo", cell(d.a, echo), cell(d.b, echo));
-      }
-      auto polarisation = [](const sky::StationMoonData& s) {
-        return degrees("%+.1f", s.polarisationDeg);
-      };
-      table.add("Polarisation", cell(d.a, polarisation), cell(d.b, polarisation));
-    }
-    if (d.pair) {
-      if (d.pair->dopplerAToBHz) {
-        out.rows.push_back(padded("Doppler", kLabelWidth) + "A to B " +
-                           format("%+.0f", *d.pair->dopplerAToBHz) + " Hz, B to A " +
-                           format("%+.0f", *d.pair->dopplerBToAHz) + " Hz");
-      }
-      out.rows.push_back(padded("Pol. offset", kLabelWidth) +
-                         degrees("%+.1f", d.pair->polarisationOffsetDeg) + ", mismatch loss " +
-                         format("%.1f", d.pair->mismatchLossDb) + " dB");
-    }
-    out.rows.push_back(padded("Moon", kLabelWidth) + "Dec " + degrees("%+.2f", d.moon.decDeg) +
-                       ", " + format("%.0f", d.moon.distanceKm) + " km, path loss " +
-                       format("%.2f", d.moon.pathLossDb) + " dB");
-    out.rows.push_back(padded("From the Moon", kLabelWidth) + "Sun " +
-                       degrees("%.1f", d.moon.sunSeparationDeg) +
-                       (d.moon.sunClose() ? " NOISE!" : "") + ", galactic centre " +
-                       degrees("%.1f", d.moon.galacticCentreSeparationDeg) +
-                       (d.moon.galacticCentreClose() ? " NOISE!" : ""));
-  } else if (line.mo.empty() || line.day.empty() || line.time.empty()) {
-    notes.push_back("No date and time: type Mo, Day and Time.");
-  } else {
-    notes.push_back("Mo, Day and Time are not a date and time.");
+    const sky::MoonData d =
+        sky::moonData(sky::utcFromMinutes(toUtcMinute(*when)), freq, skyStation(a), skyStation(b));
+    addStationMoonRows(table, d, freq.has_value());
+    if (d.pair) addPairRows(out.rows, *d.pair);
+    addSkyRows(out.rows, d.moon);
   }
-  if (!stationFile && (showA || showB)) {
-    notes.push_back("No EME.PCH: no station is known.");
-  } else {
-    std::string missing;
-    if (showA && !a) missing = line.statA;
-    if (showB && !b && line.statB != line.statA) {
-      missing += (missing.empty() ? "" : " and ") + line.statB;
-    }
-    if (!missing.empty()) {
-      notes.push_back(missing + (missing.find(" and ") == std::string::npos ? " is" : " are") +
-                      " not in EME.PCH.");
-    }
-  }
-  if (!freq && when) notes.push_back("Doppler in Hz needs the frequency in MHz in Freq.");
-  addNotes(out.rows, notes);
-  if (static_cast<int>(out.rows.size()) > kMoonDataRows) out.rows.resize(kMoonDataRows);
-  for (std::string& row : out.rows) {
-    if (static_cast<int>(row.size()) > kMoonDataWidth) row.resize(kMoonDataWidth);
-  }
+  addNotes(out.rows, notesOf(line, when.has_value(), freq.has_value(),
+                             missingStationsNote(line, stationFile, a, b)));
+  fitIntoTheBox(out.rows);
   return out;
 }
 

@@ -1,28 +1,31 @@
 #include "tracking/hamlibdevices.h"
 
 #include <fcntl.h>
-#include <hamlib/rig.h>
-#include <hamlib/rotator.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+
+#include "tracking/hamlibapi.h"
 
 namespace lunaplan::tracking {
 
 namespace {
 
-// How long one answer of a daemon may take, and how long a connection may take to open.
-constexpr const char* kAnswerTimeoutMs = "3000";
+// Hamlib's own wait for each read of an answer; the whole answer is bounded by a watch.
+constexpr const char* kReadTimeoutMs = "3000";
+constexpr std::chrono::milliseconds kAnswerLimit{kAnswerLimitMs};
+// How long a connection may take to open.
 constexpr int kConnectTimeoutMs = 3000;
 
 // Hamlib's own text for a status, without its line end.
-std::string statusText(int status) {
-  const char* text = rigerror2(status);
+std::string statusText(const HamlibApi& api, int status) {
+  const char* text = api.errorText(status);
   std::string s = text ? text : "";
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
   return s.empty() ? "Hamlib error " + std::to_string(status) : s;
@@ -52,10 +55,16 @@ void waitForHangUp(int fd) {
   }
 }
 
+// Why an exchange failed when its watch cut it short.
+std::string cutText(CommandWatch::Cut cut) {
+  if (cut == CommandWatch::Cut::kStopped) return "stopped";
+  return "no whole answer within " + std::to_string(kAnswerLimitMs / 1000) + " s";
+}
+
 // Hamlib connects with a blocking connect(), which waits minutes for a host that does not
 // answer at all; this tries the address first with a bounded wait. Empty when it can be
 // reached, else why not.
-std::string tryConnect(const DaemonAddress& address) {
+std::string tryAddress(const DaemonAddress& address, std::atomic<int>& trial) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -73,6 +82,7 @@ std::string tryConnect(const DaemonAddress& address) {
       why = std::strerror(errno);
       continue;
     }
+    trial = fd;
     int err = 0;
     if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
       err = errno;
@@ -88,6 +98,7 @@ std::string tryConnect(const DaemonAddress& address) {
       }
     }
     if (err == 0) waitForHangUp(fd);
+    trial = -1;
     ::close(fd);
     if (err == 0) {
       freeaddrinfo(found);
@@ -99,8 +110,19 @@ std::string tryConnect(const DaemonAddress& address) {
   return why;
 }
 
-void quietHamlib() {
-  rig_set_debug(RIG_DEBUG_NONE);
+// The trial connection, cut short by SIGINT or SIGTERM (it bounds its own waits).
+std::string tryConnect(const DaemonAddress& address) {
+  std::atomic<int> trial{-1};
+  CommandWatch::Cut cut = CommandWatch::Cut::kNone;
+  std::string why = watched(
+      std::chrono::hours(1), [&trial] { return trial.load(); },
+      [&] { return tryAddress(address, trial); }, cut);
+  return cut == CommandWatch::Cut::kNone ? why : cutText(cut);
+}
+
+// The descriptor of a Hamlib port as it stands, read while Hamlib may be setting it.
+int portSocket(int& fd) {
+  return __atomic_load_n(&fd, __ATOMIC_RELAXED);
 }
 
 }  // namespace
@@ -138,18 +160,32 @@ std::optional<DaemonAddress> parseDaemonAddress(const std::string& text, int def
   return a;
 }
 
-HamlibRotator::HamlibRotator(DaemonAddress address) : address_(std::move(address)) {
-  quietHamlib();
+double azimuthInRange(double azimuthDeg, double minAzDeg, double maxAzDeg) {
+  for (double az : {azimuthDeg, azimuthDeg - 360, azimuthDeg + 360}) {
+    if (az >= minAzDeg && az <= maxAzDeg) return az;
+  }
+  return azimuthDeg;
+}
+
+HamlibRotator::HamlibRotator(const HamlibApi& api, DaemonAddress address)
+    : api_(api), address_(std::move(address)) {
+  api_.setDebug(RIG_DEBUG_NONE);
 }
 
 HamlibRotator::~HamlibRotator() {
   disconnect();
 }
 
+int HamlibRotator::socket() const {
+  return portSocket(rot_->state.rotport.fd);
+}
+
 void HamlibRotator::disconnect() {
   if (!rot_) return;
-  rot_close(rot_);
-  rot_cleanup(rot_);
+  CommandWatch::Cut cut;
+  watched(
+      kAnswerLimit, [this] { return socket(); }, [this] { return api_.rotClose(rot_); }, cut);
+  api_.rotCleanup(rot_);
   rot_ = nullptr;
 }
 
@@ -157,26 +193,42 @@ DeviceResult HamlibRotator::connect() {
   if (rot_) return {};
   std::string why = tryConnect(address_);
   if (!why.empty()) return DeviceResult::unreachable(why);
-  rot_ = rot_init(ROT_MODEL_NETROTCTL);
+  rot_ = api_.rotInit(ROT_MODEL_NETROTCTL);
   if (!rot_) return DeviceResult::unreachable("Hamlib has no network rotator");
   std::string path = address_.text();
-  rot_set_conf(rot_, rot_token_lookup(rot_, "rot_pathname"), path.c_str());
-  rot_set_conf(rot_, rot_token_lookup(rot_, "timeout"), kAnswerTimeoutMs);
-  rot_set_conf(rot_, rot_token_lookup(rot_, "retry"), "0");
-  int status = rot_open(rot_);
+  api_.rotSetConf(rot_, api_.rotTokenLookup(rot_, "rot_pathname"), path.c_str());
+  api_.rotSetConf(rot_, api_.rotTokenLookup(rot_, "timeout"), kReadTimeoutMs);
+  api_.rotSetConf(rot_, api_.rotTokenLookup(rot_, "retry"), "0");
+  CommandWatch::Cut cut;
+  int status = watched(
+      kAnswerLimit, [this] { return socket(); }, [this] { return api_.rotOpen(rot_); }, cut);
   if (status != RIG_OK) {
-    rot_cleanup(rot_);
+    api_.rotCleanup(rot_);
     rot_ = nullptr;
-    dropped_ = true;  // it answered the trial connection
-    return DeviceResult::unreachable(statusText(status));
+    // It answered the trial connection: one more try at once, unless it was too slow.
+    dropped_ = cut == CommandWatch::Cut::kNone;
+    return DeviceResult::unreachable(dropped_ ? statusText(api_, status) : cutText(cut));
+  }
+  if (cut != CommandWatch::Cut::kNone) {
+    disconnect();
+    return DeviceResult::unreachable(cutText(cut));
   }
   return {};
+}
+
+DeviceResult HamlibRotator::failed(int status, CommandWatch::Cut cut) {
+  if (cut == CommandWatch::Cut::kNone && refusal(status)) {
+    return DeviceResult::refused(statusText(api_, status));
+  }
+  disconnect();
+  dropped_ = cut == CommandWatch::Cut::kNone;
+  return DeviceResult::unreachable(dropped_ ? statusText(api_, status) : cutText(cut));
 }
 
 // A connection that breaks under a command or while it is opened (the daemon dropped it, or
 // closed it by mistake while it tore down another client's) gets one fresh connection and one
 // more try at once; a daemon that cannot be reached at all fails at the trial connection,
-// without a second try.
+// without a second try, and so does one that answers too slowly.
 DeviceResult HamlibRotator::point(double azimuthDeg, double elevationDeg) {
   DeviceResult r = pointOnce(azimuthDeg, elevationDeg);
   if (!dropped_) return r;
@@ -190,32 +242,40 @@ DeviceResult HamlibRotator::pointOnce(double azimuthDeg, double elevationDeg) {
   DeviceResult open = connect();
   if (!open.done()) return open;
   // A rotator that counts its azimuth from -180 or past 360 gets the same direction in its
-  // own range.
-  double az = azimuthDeg;
-  const rot_state& range = rot_->state;
-  if (az > range.max_az && az - 360 >= range.min_az) az -= 360;
-  if (az < range.min_az && az + 360 <= range.max_az) az += 360;
-  int status =
-      rot_set_position(rot_, static_cast<azimuth_t>(az), static_cast<elevation_t>(elevationDeg));
-  if (status == RIG_OK) return {};
-  if (refusal(status)) return DeviceResult::refused(statusText(status));
-  disconnect();
-  dropped_ = true;
-  return DeviceResult::unreachable(statusText(status));
+  // own range, as it declared it when the connection was opened.
+  double az = azimuthInRange(azimuthDeg, rot_->state.min_az, rot_->state.max_az);
+  CommandWatch::Cut cut;
+  int status = watched(
+      kAnswerLimit, [this] { return socket(); },
+      [&] {
+        return api_.rotSetPosition(rot_, static_cast<azimuth_t>(az),
+                                   static_cast<elevation_t>(elevationDeg));
+      },
+      cut);
+  if (status != RIG_OK) return failed(status, cut);
+  if (cut != CommandWatch::Cut::kNone) disconnect();  // done, but the socket is shut now
+  return {};
 }
 
-HamlibRig::HamlibRig(DaemonAddress address) : address_(std::move(address)) {
-  quietHamlib();
+HamlibRig::HamlibRig(const HamlibApi& api, DaemonAddress address)
+    : api_(api), address_(std::move(address)) {
+  api_.setDebug(RIG_DEBUG_NONE);
 }
 
 HamlibRig::~HamlibRig() {
   disconnect();
 }
 
+int HamlibRig::socket() const {
+  return portSocket(rig_->state.rigport.fd);
+}
+
 void HamlibRig::disconnect() {
   if (!rig_) return;
-  rig_close(rig_);
-  rig_cleanup(rig_);
+  CommandWatch::Cut cut;
+  watched(
+      kAnswerLimit, [this] { return socket(); }, [this] { return api_.rigClose(rig_); }, cut);
+  api_.rigCleanup(rig_);
   rig_ = nullptr;
   split_.reset();
 }
@@ -224,28 +284,36 @@ DeviceResult HamlibRig::connect() {
   if (rig_) return {};
   std::string why = tryConnect(address_);
   if (!why.empty()) return DeviceResult::unreachable(why);
-  rig_ = rig_init(RIG_MODEL_NETRIGCTL);
+  rig_ = api_.rigInit(RIG_MODEL_NETRIGCTL);
   if (!rig_) return DeviceResult::unreachable("Hamlib has no network rig");
   std::string path = address_.text();
-  rig_set_conf(rig_, rig_token_lookup(rig_, "rig_pathname"), path.c_str());
-  rig_set_conf(rig_, rig_token_lookup(rig_, "timeout"), kAnswerTimeoutMs);
-  rig_set_conf(rig_, rig_token_lookup(rig_, "retry"), "0");
-  int status = rig_open(rig_);
+  api_.rigSetConf(rig_, api_.rigTokenLookup(rig_, "rig_pathname"), path.c_str());
+  api_.rigSetConf(rig_, api_.rigTokenLookup(rig_, "timeout"), kReadTimeoutMs);
+  api_.rigSetConf(rig_, api_.rigTokenLookup(rig_, "retry"), "0");
+  CommandWatch::Cut cut;
+  int status = watched(
+      kAnswerLimit, [this] { return socket(); }, [this] { return api_.rigOpen(rig_); }, cut);
   if (status != RIG_OK) {
-    rig_cleanup(rig_);
+    api_.rigCleanup(rig_);
     rig_ = nullptr;
-    dropped_ = true;  // it answered the trial connection
-    return DeviceResult::unreachable(statusText(status));
+    // It answered the trial connection: one more try at once, unless it was too slow.
+    dropped_ = cut == CommandWatch::Cut::kNone;
+    return DeviceResult::unreachable(dropped_ ? statusText(api_, status) : cutText(cut));
+  }
+  if (cut != CommandWatch::Cut::kNone) {
+    disconnect();
+    return DeviceResult::unreachable(cutText(cut));
   }
   return {};
 }
 
-DeviceResult HamlibRig::check(int status) {
-  if (status == RIG_OK) return {};
-  if (refusal(status)) return DeviceResult::refused(statusText(status));
+DeviceResult HamlibRig::failed(int status, CommandWatch::Cut cut) {
+  if (cut == CommandWatch::Cut::kNone && refusal(status)) {
+    return DeviceResult::refused(statusText(api_, status));
+  }
   disconnect();
-  dropped_ = true;
-  return DeviceResult::unreachable(statusText(status));
+  dropped_ = cut == CommandWatch::Cut::kNone;
+  return DeviceResult::unreachable(dropped_ ? statusText(api_, status) : cutText(cut));
 }
 
 DeviceResult HamlibRig::tune(const Tuning& tuning) {
@@ -260,17 +328,30 @@ DeviceResult HamlibRig::tune(const Tuning& tuning) {
 DeviceResult HamlibRig::tuneOnce(const Tuning& tuning) {
   DeviceResult open = connect();
   if (!open.done()) return open;
+  // One command to the radio, bounded like every exchange.
+  auto command = [this](auto call) {
+    CommandWatch::Cut cut;
+    int status = watched(
+        kAnswerLimit, [this] { return socket(); }, call, cut);
+    if (status != RIG_OK) return failed(status, cut);
+    if (cut != CommandWatch::Cut::kNone) {
+      disconnect();
+      return DeviceResult::unreachable(cutText(cut));
+    }
+    return DeviceResult{};
+  };
   bool split = tuning.transmitHz != tuning.receiveHz;
   if (split_ != split) {
-    DeviceResult r =
-        check(split ? rig_set_split_vfo(rig_, RIG_VFO_CURR, RIG_SPLIT_ON, RIG_VFO_B)
-                    : rig_set_split_vfo(rig_, RIG_VFO_CURR, RIG_SPLIT_OFF, RIG_VFO_CURR));
+    DeviceResult r = command([&] {
+      return split ? api_.rigSetSplitVfo(rig_, RIG_VFO_CURR, RIG_SPLIT_ON, RIG_VFO_B)
+                   : api_.rigSetSplitVfo(rig_, RIG_VFO_CURR, RIG_SPLIT_OFF, RIG_VFO_CURR);
+    });
     if (!r.done()) return r;
     split_ = split;
   }
-  DeviceResult r = check(rig_set_freq(rig_, RIG_VFO_CURR, tuning.receiveHz));
+  DeviceResult r = command([&] { return api_.rigSetFreq(rig_, RIG_VFO_CURR, tuning.receiveHz); });
   if (!r.done() || !split) return r;
-  return check(rig_set_split_freq(rig_, RIG_VFO_CURR, tuning.transmitHz));
+  return command([&] { return api_.rigSetSplitFreq(rig_, RIG_VFO_CURR, tuning.transmitHz); });
 }
 
 }  // namespace lunaplan::tracking

@@ -1,6 +1,8 @@
 // The wall clock of a tracking run, with SIGINT and SIGTERM held back for as long as it
-// lives: a signal is taken only while the run waits or between two commands, so it ends the
-// run cleanly and never cuts a command in half.
+// lives: a signal is not acted on by the system but left waiting, and the run looks at it
+// while it waits and between two commands, so it ends the run cleanly. A command that is
+// under way when it comes is cut short by its watch (tracking/commandwatch.h), which sees the
+// same waiting signal.
 #pragma once
 
 #include <signal.h>
@@ -25,9 +27,12 @@ class SignalClock : public TrackClock {
 
  private:
   double preciseNow() const;
+  // Waits up to the time for a signal (0: only looks); true when one waits.
+  bool signalWithin(double seconds);
 
   sigset_t ending_{};
   sigset_t before_{};
+  int signals_ = -1;  // a signalfd of the ending signals: readable while one waits
   double offsetS_ = 0;
   bool stop_ = false;
 };

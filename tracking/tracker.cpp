@@ -1,16 +1,20 @@
 #include "tracking/tracker.h"
 
+#include <erfa.h>
+#include <erfam.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <limits>
 
+#include "dates/utctext.h"
+#include "numbers/fixedtext.h"
+
 namespace lunaplan::tracking {
 
 namespace {
-
-constexpr double kDegree = M_PI / 180;
 
 // A device's way back after a failure: the next try not before nextTry, the pause doubled
 // after every failure up to a minute, and back to one second after a success.
@@ -31,30 +35,20 @@ struct RigState {
   Retry retry;
 };
 
-std::string fixed(double value, int decimals) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
 // At least one decimal, and as many as the value has (up to six): "0.0", "-2.25".
 std::string shortDegrees(double value) {
-  std::string text = fixed(value, 6);
+  std::string text = fixedText(value, 6);
   while (text.size() >= 2 && text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
   return text;
 }
 
+// A frequency offset in whole hertz with its sign: "+216 Hz", "-1297 Hz", "0 Hz".
+std::string hertz(double offsetHz) {
+  return fixedText(offsetHz, 0, true) + " Hz";
+}
+
 std::string position(const Pointing& p) {
-  return "az " + fixed(p.azimuthDeg, 2) + " el " + fixed(p.elevationDeg, 2);
-}
-
-UtcSeconds floorDiv(UtcSeconds a, UtcSeconds b) {
-  UtcSeconds q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-int secondOfMinute(UtcSeconds t) {
-  return static_cast<int>(t - 60 * floorDiv(t, 60));
+  return "az " + fixedText(p.azimuthDeg, 2) + " el " + fixedText(p.elevationDeg, 2);
 }
 
 class Loop {
@@ -68,7 +62,9 @@ class Loop {
     std::optional<UtcSeconds> end;
     if (!plan_.once && plan_.durationMinutes) end = start + 60 * UtcSeconds{*plan_.durationMinutes};
     for (UtcSeconds t = start;; t = std::max(t + 1, clock_.now())) {
-      if (clock_.stopRequested() || (end && t >= *end)) return 0;
+      if (clock_.stopRequested()) return 0;
+      // A run that tried and never got a command done has failed.
+      if (end && t >= *end) return failed_ && !anyDone_ ? 1 : 0;
       bool allowed = !plan_.moveAtSecond || secondOfMinute(t) == *plan_.moveAtSecond;
       if (allowed || !plan_.once) {
         if (!update(t, allowed)) return 0;
@@ -86,7 +82,13 @@ class Loop {
     std::string actions;
     bool goOn = !devices_.rotator || steerRotator(t, allowed, moon, actions);
     if (goOn && devices_.rig && plan_.frequencyHz) goOn = tuneRig(t, allowed, own, actions);
-    if (!actions.empty()) output_.status(utcText(t) + "  Moon " + position(moon) + actions);
+    if (!actions.empty()) {
+      std::string partner;
+      if (plan_.partner) {
+        partner = "  partner el " + fixedText(moon_(*plan_.partner, t).elevationDeg, 2);
+      }
+      output_.status(secondText(t) + "  Moon " + position(moon) + partner + actions);
+    }
     return goOn;
   }
 
@@ -107,6 +109,8 @@ class Loop {
     if (!target || !allowed || t < s.retry.nextTry) return true;
     if (clock_.stopRequested()) return false;
     DeviceResult r = devices_.rotator->point(target->azimuthDeg, target->elevationDeg);
+    // A signal that cut the command short ends the run without a word about the command.
+    if (!r.done() && clock_.stopRequested()) return false;
     if (!r.done()) {
       const char* what = r.kind == DeviceResult::Kind::kRefused ? " refused " : " could not go to ";
       fail(t, s.retry,
@@ -114,6 +118,7 @@ class Loop {
       return true;
     }
     s.retry = Retry{};
+    anyDone_ = true;
     s.parked = !high;
     if (high) {
       s.lastMove = moon;
@@ -127,40 +132,59 @@ class Loop {
 
   bool tuneRig(UtcSeconds t, bool allowed, const MoonView& own, std::string& actions) {
     RigState& s = rig_;
-    UtcSeconds minute = floorDiv(t, 60);
+    UtcMinute minute = utcMinuteOf(t);
     bool due = plan_.doppler == DopplerMode::kOff ? !s.tunedMinute : s.tunedMinute != minute;
     if (!due || !allowed || t < s.retry.nextTry) return true;
     double partnerRate = 0;
     if (plan_.doppler == DopplerMode::kFull && plan_.partner) {
       partnerRate = moon_(*plan_.partner, t).rangeRateMs;
     }
-    Tuning tuning = tuneFor(plan_.doppler, *plan_.frequencyHz, own.rangeRateMs, partnerRate);
+    const double f = *plan_.frequencyHz;
+    Tuning tuning = tuneFor(plan_.doppler, f, own.rangeRateMs, partnerRate);
     tuning.receiveHz = std::round(tuning.receiveHz);
     tuning.transmitHz = std::round(tuning.transmitHz);
-    std::string text = "rx " + fixed(tuning.receiveHz / 1e6, 6) + " tx " +
-                       fixed(tuning.transmitHz / 1e6, 6) + " MHz";
+    std::string text = "rx " + fixedText(tuning.receiveHz / 1e6, 6) + " tx " +
+                       fixedText(tuning.transmitHz / 1e6, 6) + " MHz";
     if (clock_.stopRequested()) return false;
     DeviceResult r = devices_.rig->tune(tuning);
+    if (!r.done() && clock_.stopRequested()) return false;
     if (!r.done()) {
       const char* what = r.kind == DeviceResult::Kind::kRefused ? " refused " : " could not tune ";
       fail(t, s.retry, "rig " + devices_.rig->where() + what + text + ": " + r.detail);
       return true;
     }
     s.retry = Retry{};
+    anyDone_ = true;
     s.tunedMinute = minute;
     actions += "  rig " + text;
+    if (plan_.doppler != DopplerMode::kOff) {
+      actions +=
+          " (rx " + hertz(tuning.receiveHz - f) + ", tx " + hertz(tuning.transmitHz - f) + ")";
+    }
     return true;
+  }
+
+  // The first second at or after t at which commands may go out.
+  UtcSeconds firstAllowed(UtcSeconds t) const {
+    if (!plan_.moveAtSecond) return t;
+    UtcSeconds minute = 60 * utcMinuteOf(t);
+    UtcSeconds at = minute + *plan_.moveAtSecond;
+    return at >= t ? at : at + 60;
   }
 
   void fail(UtcSeconds t, Retry& retry, const std::string& message) {
     failed_ = true;
     if (plan_.once) {
-      output_.problem(utcText(t) + "  " + message);
+      output_.problem(secondText(t) + "  " + message);
       return;
     }
-    output_.problem(utcText(t) + "  " + message + "; next try in " + std::to_string(retry.pauseS) +
-                    " s");
-    retry.nextTry = t + retry.pauseS;
+    // The pause counts from the end of the failed command, which a slow daemon may have kept
+    // for seconds; under --move-at the try waits for the next allowed second after it.
+    UtcSeconds failedAt = std::max(t, clock_.now());
+    retry.nextTry = firstAllowed(failedAt + retry.pauseS);
+    std::string next = "; next try in " + std::to_string(retry.nextTry - failedAt) + " s";
+    if (plan_.moveAtSecond) next += ", at " + secondText(retry.nextTry).substr(11);
+    output_.problem(secondText(t) + "  " + message + next);
     retry.pauseS = std::min(2 * retry.pauseS, kLongestPauseS);
   }
 
@@ -171,27 +195,18 @@ class Loop {
   const TrackOutput& output_;
   RotatorState rotator_;
   RigState rig_;
-  bool failed_ = false;
+  bool failed_ = false;   // a command failed
+  bool anyDone_ = false;  // a command was done
 };
 
 }  // namespace
 
 double separationDeg(const Pointing& a, const Pointing& b) {
-  double el1 = a.elevationDeg * kDegree, el2 = b.elevationDeg * kDegree;
-  double dAz = (b.azimuthDeg - a.azimuthDeg) * kDegree;
-  double h = std::pow(std::sin((el2 - el1) / 2), 2) +
-             std::cos(el1) * std::cos(el2) * std::pow(std::sin(dAz / 2), 2);
-  return 2 * std::asin(std::sqrt(std::min(1.0, h))) / kDegree;
-}
-
-std::string utcText(UtcSeconds t) {
-  std::time_t time = static_cast<std::time_t>(t);
-  std::tm civil{};
-  gmtime_r(&time, &civil);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", civil.tm_year + 1900,
-                civil.tm_mon + 1, civil.tm_mday, civil.tm_hour, civil.tm_min, civil.tm_sec);
-  return text;
+  // Azimuth and elevation as a longitude and a latitude: the angle between two directions
+  // does not depend on which way the longitude is counted.
+  return eraSeps(a.azimuthDeg * ERFA_DD2R, a.elevationDeg * ERFA_DD2R, b.azimuthDeg * ERFA_DD2R,
+                 b.elevationDeg * ERFA_DD2R) *
+         ERFA_DR2D;
 }
 
 int runTracking(const TrackPlan& plan, const TrackDevices& devices, const MoonAt& moon,

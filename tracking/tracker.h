@@ -24,7 +24,7 @@ struct Pointing {
 
 struct TrackPlan {
   Site own;
-  std::optional<Site> partner;  // needed for DopplerMode::kFull
+  std::optional<Site> partner;  // needed for DopplerMode::kFull; its elevation is shown
   double stepDeg = 0.5;
   double minElevationDeg = 0;
   std::optional<Pointing> park;     // where the rotator waits while the Moon is too low
@@ -45,17 +45,15 @@ struct TrackOutput {
   std::function<void(const std::string& line)> problem;  // one line per failed command
 };
 
-// Runs until the duration is over or the clock says stop (exit code 0). With plan.once it
-// makes one update, at the first allowed second, and returns 0 when every command was done,
-// 1 when one failed.
+// Runs until the clock says stop (exit code 0) or the duration is over (0, or 1 when commands
+// were tried and not one of them was done). With plan.once it makes one update, at the first
+// allowed second, and returns 0 when every command was done, 1 when one failed. A command
+// that fails because a signal cut it short ends the run without a problem line.
 int runTracking(const TrackPlan& plan, const TrackDevices& devices, const MoonAt& moon,
                 TrackClock& clock, const TrackOutput& output);
 
 // The angle on the sky between two directions, in degrees.
 double separationDeg(const Pointing& a, const Pointing& b);
-
-// "2026-12-20 03:00:00"
-std::string utcText(UtcSeconds t);
 
 inline constexpr int kLongestPauseS = 60;
 

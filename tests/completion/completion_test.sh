@@ -63,6 +63,8 @@ expect_eq "the second call" "$(complete_words lunaplan windows --days 3 QX1AAA Q
 expect_eq "no third call" "$(complete_words lunaplan propose QX1AAA QX2BBB '')" ""
 expect_eq "no call for a value" "$(complete_words lunaplan windows --days '')" ""
 expect_eq "the values of an option" "$(complete_words lunaplan track QX1AAA --doppler e)" "echo"
+expect_eq "every value of an option" "$(complete_words lunaplan track QX1AAA --doppler '')" \
+  "echo full moon off"
 expect_eq "a file for -o" "$(complete_words lunaplan calendar -o no)" "notes.ics"
 expect_eq "next takes no call from EME.PCH" "$(complete_words lunaplan next '')" ""
 expect_eq "an unknown subcommand" "$(complete_words lunaplan frobnicate '')" ""

@@ -5,14 +5,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <thread>
 
 #include "sky/moonposition.h"
@@ -141,7 +145,8 @@ class DeadPort {
 // rotctld or rigctld with Hamlib's dummy device, listening on 127.0.0.1 only.
 class Daemon {
  public:
-  explicit Daemon(std::string program) : program_(std::move(program)) {
+  explicit Daemon(std::string program, std::vector<std::string> extra = {})
+      : program_(std::move(program)), extra_(std::move(extra)) {
     for (int tries = 0; tries < 5 && pid_ < 0; ++tries) start(freePort());
     if (pid_ < 0) ADD_FAILURE() << program_ << " did not start";
   }
@@ -170,7 +175,10 @@ class Daemon {
  private:
   void start(int port) {
     port_ = port;
-    pid_t pid = spawn({program_, "-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)}, "/");
+    std::vector<std::string> argv{
+        program_, "-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)};
+    argv.insert(argv.end(), extra_.begin(), extra_.end());
+    pid_t pid = spawn(argv, "/");
     auto end = Clock::now() + std::chrono::seconds(5);
     while (Clock::now() < end) {
       int status = 0;
@@ -186,8 +194,150 @@ class Daemon {
   }
 
   std::string program_;
+  std::vector<std::string> extra_;
   int port_ = 0;
   pid_t pid_ = -1;
+};
+
+// A hostile daemon on 127.0.0.1, run by a thread of the test: it answers one byte a second
+// and never ends the line. Alone it does so for every line a client sends; in front of a real
+// daemon it passes everything through but the lines that begin with one of the given
+// commands, whose answer it drips instead.
+class DrippingDaemon {
+ public:
+  explicit DrippingDaemon(std::optional<int> upstreamPort = std::nullopt,
+                          std::vector<std::string> slowCommands = {})
+      : upstreamPort_(upstreamPort), slow_(std::move(slowCommands)) {
+    listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    ::listen(listen_, 8);
+    if (pipe2(stop_, O_CLOEXEC) != 0) ADD_FAILURE() << "no pipe";
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~DrippingDaemon() {
+    char one = 1;
+    EXPECT_EQ(write(stop_[1], &one, 1), 1);
+    thread_.join();
+    for (auto& [client, c] : connections_) {
+      close(client);
+      if (c.upstream >= 0) close(c.upstream);
+    }
+    close(listen_);
+    close(stop_[0]);
+    close(stop_[1]);
+  }
+  DrippingDaemon(const DrippingDaemon&) = delete;
+  DrippingDaemon& operator=(const DrippingDaemon&) = delete;
+
+  std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+  // How many answers it has begun to drip.
+  int dripping() const { return dripping_.load(); }
+
+ private:
+  struct Connection {
+    int upstream = -1;
+    std::string line;   // what the client sent since its last line end
+    bool drip = false;  // every answer from now on drips
+    Clock::time_point nextByte;
+  };
+
+  void serve() {
+    for (;;) {
+      std::vector<pollfd> fds{{stop_[0], POLLIN, 0}, {listen_, POLLIN, 0}};
+      for (auto& [client, c] : connections_) {
+        fds.push_back({client, POLLIN, 0});
+        if (c.upstream >= 0) fds.push_back({c.upstream, POLLIN, 0});
+      }
+      poll(fds.data(), fds.size(), 100);
+      if (fds[0].revents) return;
+      if (fds[1].revents & POLLIN) accept();
+      std::vector<int> ended;
+      for (std::size_t i = 2; i < fds.size(); ++i) {
+        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        for (auto& [client, c] : connections_) {
+          if (fds[i].fd == client && !fromClient(client, c)) ended.push_back(client);
+          if (fds[i].fd == c.upstream && !fromUpstream(client, c)) ended.push_back(client);
+        }
+      }
+      for (auto& [client, c] : connections_) {
+        if (c.drip && Clock::now() >= c.nextByte) {
+          if (send(client, "1", 1, MSG_NOSIGNAL) != 1) ended.push_back(client);
+          c.nextByte = Clock::now() + std::chrono::seconds(1);
+        }
+      }
+      for (int client : ended) {
+        auto at = connections_.find(client);
+        if (at == connections_.end()) continue;
+        if (at->second.upstream >= 0) close(at->second.upstream);
+        close(client);
+        connections_.erase(at);
+      }
+    }
+  }
+
+  void accept() {
+    int client = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) return;
+    Connection c;
+    if (upstreamPort_) {
+      c.upstream = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(static_cast<uint16_t>(*upstreamPort_));
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (connect(c.upstream, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(c.upstream);
+        close(client);
+        return;
+      }
+    }
+    connections_[client] = c;
+  }
+
+  bool fromClient(int client, Connection& c) {
+    char buffer[512];
+    ssize_t n = read(client, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    for (char ch : std::string(buffer, static_cast<std::size_t>(n))) {
+      c.line += ch;
+      if (ch != '\n') continue;
+      bool slow = !upstreamPort_;
+      for (const std::string& command : slow_) slow = slow || c.line.rfind(command, 0) == 0;
+      if (slow && !c.drip) {
+        c.drip = true;
+        c.nextByte = Clock::now();
+        ++dripping_;
+      }
+      if (!c.drip && send(c.upstream, c.line.data(), c.line.size(), MSG_NOSIGNAL) < 0) {
+        return false;
+      }
+      c.line.clear();
+    }
+    return true;
+  }
+
+  bool fromUpstream(int client, Connection& c) {
+    char buffer[4096];
+    ssize_t n = read(c.upstream, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    if (!c.drip) send(client, buffer, static_cast<std::size_t>(n), MSG_NOSIGNAL);
+    return true;
+  }
+
+  std::optional<int> upstreamPort_;
+  std::vector<std::string> slow_;
+  int listen_ = -1;
+  int port_ = 0;
+  int stop_[2] = {-1, -1};
+  std::map<int, Connection> connections_;  // by the client's descriptor
+  std::atomic<int> dripping_{0};
+  std::thread thread_;
 };
 
 // Runs a Hamlib client (rotctl or rigctl) through its network model; its output lines.
@@ -259,13 +409,14 @@ struct Outcome {
   double seconds = 0;
 };
 
-Outcome track(const char* exe, const test::TempDir& dir, const std::vector<std::string>& args) {
+Outcome track(const char* exe, const test::TempDir& dir, const std::vector<std::string>& args,
+              const char* now = kNow) {
   test::TempDir capture;
   std::vector<std::string> argv{exe, "track"};
   argv.insert(argv.end(), args.begin(), args.end());
   auto start = Clock::now();
   pid_t pid = spawn(argv, dir.path(), (capture.path() / "out").string(),
-                    (capture.path() / "err").string(), kNow);
+                    (capture.path() / "err").string(), now);
   Outcome o;
   o.code = finish(pid, std::chrono::seconds(30));
   o.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -299,8 +450,16 @@ TEST(TrackDaemons, OnceSetsThePreciseMoonAndTheDopplerShiftedFrequencies) {
                        rigctld.address(), "--freq", "1296.1", "--once"});
     EXPECT_EQ(o.code, 0) << o.err;
     EXPECT_EQ(o.err, "");
-    EXPECT_EQ(countOf(o.out, "\n"), 1) << o.out;
-    EXPECT_EQ(o.out.substr(0, 21), "2026-12-20 03:00:00  ") << o.out;
+    // The mode and what the partner must do, then the one update with the shifts in hertz.
+    EXPECT_EQ(countOf(o.out, "\n"), 2) << o.out;
+    EXPECT_EQ(o.out.rfind("Doppler full: this station corrects the whole path both ways; QX2BBB "
+                          "must not correct at all and stays on 1296.1 MHz (--doppler off)\n"
+                          "2026-12-20 03:00:00  Moon az ",
+                          0),
+              0u)
+        << o.out;
+    EXPECT_NE(o.out.find("  partner el -2."), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find(" MHz (rx -"), std::string::npos) << o.out;
     Position p = settledPosition(rotctld, {own.azimuthDeg, own.elevationDeg});
     EXPECT_NEAR(p.az, own.azimuthDeg, 0.011);
     EXPECT_NEAR(p.el, own.elevationDeg, 0.011);
@@ -310,6 +469,16 @@ TEST(TrackDaemons, OnceSetsThePreciseMoonAndTheDopplerShiftedFrequencies) {
     EXPECT_EQ(f.split, "1");
     EXPECT_EQ(f.txVfo, "VFOB");
   }
+  // The Moon mode corrects the own leg only, both ways.
+  Outcome moon = track(LUNAPLAN_EXE, dir,
+                       {"QX1AAA", "QX2BBB", "--rig", rigctld.address(), "--freq", "10368.1",
+                        "--doppler", "moon", "--once"});
+  EXPECT_EQ(moon.code, 0) << moon.err;
+  EXPECT_EQ(moon.out.rfind("Doppler moon: ", 0), 0u) << moon.out;
+  const double leg = tracking::oneWayDopplerHz(10368.1e6, own.rangeRateMs);
+  Frequencies m = settledFrequencies(rigctld, 10368.1e6 + leg);
+  EXPECT_NEAR(m.rx, 10368.1e6 + leg, 1.0);
+  EXPECT_NEAR(m.tx, 10368.1e6 - leg, 1.0);
   // The echo mode listens on the own echo and sends on the frequency itself.
   Outcome o = track(LUNAPLAN_EXE, dir,
                     {"QX1AAA", "--rig", rigctld.address(), "--freq", "432.065", "--once"});
@@ -424,6 +593,87 @@ TEST(TrackDaemons, CtrlCEndsARunThatWaitsToTryAgain) {
   EXPECT_TRUE(waiting) << slurp(err);
   EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2);
   EXPECT_EQ(slurp(out), "");
+}
+
+// A daemon that drips its answer, a byte a second with no line end, keeps no command longer
+// than 3 s: neither while the connection is opened nor under a command once it is open.
+TEST(TrackDaemons, ADaemonThatDripsItsAnswerIsGivenUpAfterThreeSeconds) {
+  test::TempDir dir;
+  writeStations(dir);
+  {
+    DrippingDaemon drip;
+    Outcome o = track(LUNAPLAN_EXE, dir, {"QX1AAA", "--rotator", drip.address(), "--once"});
+    EXPECT_EQ(o.code, 1) << o.err;
+    EXPECT_LT(o.seconds, 8);
+    EXPECT_EQ(o.err, "lunaplan: 2026-12-20 03:00:00  rotator " + drip.address() +
+                         " could not go to az 17.13 el 25.07: no whole answer within 3 s\n");
+  }
+  Daemon rotctld(ROTCTLD), rigctld(RIGCTLD);
+  DrippingDaemon slowRotator(rotctld.port(), {"P "}), slowRig(rigctld.port(), {"F ", "S ", "I "});
+  Outcome o = track(LUNAPLAN87_EXE, dir,
+                    {"QX1AAA", "--rotator", slowRotator.address(), "--rig", slowRig.address(),
+                     "--freq", "1296", "--doppler", "off", "--once"});
+  EXPECT_EQ(o.code, 1) << o.err;
+  EXPECT_LT(o.seconds, 12);
+  EXPECT_EQ(slowRotator.dripping(), 1);
+  EXPECT_EQ(slowRig.dripping(), 1);
+  EXPECT_EQ(countOf(o.err, ": no whole answer within 3 s\n"), 2) << o.err;
+  EXPECT_NE(o.err.find("rig " + slowRig.address() + " could not tune rx 1296.000000"),
+            std::string::npos)
+      << o.err;
+}
+
+// SIGINT or SIGTERM in the middle of a command whose answer drips ends the run at once, with
+// exit 0 and no word about the command cut short.
+TEST(TrackDaemons, ASignalEndsTheRunInTheMiddleOfADrippingAnswer) {
+  test::TempDir dir;
+  writeStations(dir);
+  Daemon rotctld(ROTCTLD);
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    // SIGINT under a command on an open connection, SIGTERM while the connection is opened.
+    std::optional<DrippingDaemon> drip;
+    if (signal == SIGINT) {
+      drip.emplace(rotctld.port(), std::vector<std::string>{"P "});
+    } else {
+      drip.emplace();
+    }
+    test::TempDir capture;
+    std::filesystem::path out = capture.path() / "out", err = capture.path() / "err";
+    pid_t pid = spawn({LUNAPLAN_EXE, "track", "QX1AAA", "--rotator", drip->address()}, dir.path(),
+                      out.string(), err.string(), kNow);
+    auto end = Clock::now() + std::chrono::seconds(10);
+    while (drip->dripping() == 0 && Clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(drip->dripping(), 1) << slurp(err);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // two bytes of the answer
+    kill(pid, signal);
+    auto start = Clock::now();
+    EXPECT_EQ(finish(pid, std::chrono::seconds(30)), 0) << slurp(err);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0);
+    EXPECT_EQ(slurp(err), "");
+    EXPECT_EQ(slurp(out), "");
+  }
+  // The rotator was left as it was: the move never reached its daemon.
+  Position p = rotatorPosition(rotctld);
+  EXPECT_EQ(p.az, 0);
+  EXPECT_EQ(p.el, 0);
+}
+
+// A rotator that counts its azimuth from -180 to 180 gets the Moon in that range: at 04:30
+// the Moon stands at 354 degrees, which that rotator calls -6.
+TEST(TrackDaemons, ARotatorOfMinus180To180GetsTheMoonInItsOwnRange) {
+  test::TempDir dir;
+  writeStations(dir);
+  Daemon rotctld(ROTCTLD, {"-C", "min_az=-180,max_az=180"});
+  Outcome o = track(LUNAPLAN_EXE, dir, {"QX1AAA", "--rotator", rotctld.address(), "--once"},
+                    "2026-12-20T04:30");
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.out.find("Moon az 354.00 el 26.25  rotator az 354.00 el 26.25"), std::string::npos)
+      << o.out;
+  Position p = settledPosition(rotctld, {-6.0, 26.25});
+  EXPECT_NEAR(p.az, -6.0, 0.011);
 }
 
 TEST(TrackDaemons, StationsComeFromTheStationFile) {

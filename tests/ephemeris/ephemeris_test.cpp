@@ -83,7 +83,7 @@ Errors measure(int year) {
 }
 
 std::set<int> yearsToCheck() {
-  int now = todayUtc(std::time(nullptr)).year;
+  int now = utcDateOf(std::time(nullptr)).year;
   return {1991, 2026, 2027, now, now + 1};
 }
 

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 
-#include "commands/moonwindows.h"
+#include "dates/utctext.h"
 #include "moon/numeric.h"
+#include "plan/moonwindows.h"
 #include "precise.h"
 
 namespace lunaplan::moon {

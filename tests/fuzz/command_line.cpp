@@ -3,9 +3,10 @@
 // time and a schedule's date and time are real ones or none.
 #include "book/schedfile.h"
 #include "commands/arguments.h"
-#include "commands/booktimes.h"
 #include "commands/errors.h"
+#include "dates/utctext.h"
 #include "fuzz.h"
+#include "plan/booktimes.h"
 
 using namespace lunaplan;
 

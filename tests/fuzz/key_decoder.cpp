@@ -1,10 +1,34 @@
 // The key decoder on any bytes the terminal might send: every result uses between one byte and
 // all of them (none when more are awaited), a final decode never waits, and decoding a whole
-// input key by key always comes to its end.
+// input key by key always comes to its end. The key reader on the same bytes, with the wait
+// for the rest of a sequence running out now and then, reads them all.
 #include "console/keydecoder.h"
+#include "console/keyreader.h"
 #include "fuzz.h"
 
 using namespace lunaplan;
+
+namespace {
+
+// The input's bytes; every third wait for the rest of a sequence runs out first.
+class FuzzBytes : public ByteSource {
+ public:
+  explicit FuzzBytes(std::string_view bytes) : bytes_(bytes) {}
+  int next(int waitMs) override {
+    if (waitMs >= 0 && ++waits_ % 3 == 0) return kNoByte;
+    if (at_ == bytes_.size()) return waitMs < 0 ? kRedraw : kNoByte;
+    return static_cast<unsigned char>(bytes_[at_++]);
+  }
+  bool waiting() override { return at_ < bytes_.size(); }
+  bool done() const { return at_ == bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+  int waits_ = 0;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -32,5 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest.remove_prefix(r.length);
       }
     }
+  FuzzBytes source(input);
+  KeyReader reader;
+  reader.setNamedKeys(vt100);
+  // Each read takes at least one byte, or ends with the input (the redraw at its end).
+  for (std::size_t reads = 0; reader.read(source); ++reads) FUZZ_CHECK(reads <= input.size());
+  FUZZ_CHECK(source.done());
   return 0;
 }

@@ -36,7 +36,8 @@ fi
 [ "$(dpkg-deb -f "$deb" Package)" = lunaplan ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libstdc++6 libncursesw6; do
+# Hamlib too, which neither executable links: track loads it when it starts.
+for lib in libc6 libstdc++6 libncursesw6 libhamlib; do
   grep -q "$lib" <<<"$depends" || fail "no dependency on $lib: $depends"
 done
 
@@ -45,13 +46,18 @@ dpkg-deb -x "$deb" "$root"
 for file in usr/bin/lunaplan usr/bin/lunaplan87 usr/share/man/man1/lunaplan.1.gz \
   usr/share/man/man1/lunaplan87.1.gz usr/share/bash-completion/completions/lunaplan \
   usr/share/bash-completion/completions/lunaplan87 usr/share/doc/lunaplan/copyright \
-  usr/share/doc/lunaplan/changelog.gz; do
+  usr/share/doc/lunaplan/changelog.gz usr/share/lunaplan/skymap.bin; do
   [ -f "$root/$file" ] || fail "$file not in the package"
 done
 for program in lunaplan lunaplan87; do
+  needed=$(readelf -d "$root/usr/bin/$program" | grep NEEDED) || fail "readelf $program"
+  grep -q libhamlib <<<"$needed" && fail "$program links Hamlib: $needed"
   out=$("$root/usr/bin/$program" --version) || fail "$program --version exits $?"
   grep -q "$version" <<<"$out" || fail "$program --version says: $out"
 done
+cmp -s "$root/usr/share/lunaplan/skymap.bin" "$(dirname "$0")/../../data/skymap.bin" ||
+  fail "the packaged sky map differs from data/skymap.bin"
+grep -q '^License: GPL-2+' "$root/usr/share/doc/lunaplan/copyright" || fail "the copyright's licence"
 gzip -dc "$root/usr/share/man/man1/lunaplan.1.gz" | grep -q '^\.TH' || fail "the manual page"
 bash -c "source '$root/usr/share/bash-completion/completions/lunaplan' && complete -p lunaplan" \
   >/dev/null || fail "the completion does not load"

@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Real-terminal tests: the built programs run inside tmux at 80 x 25, driven with send-keys
-and read with capture-pane. Usage: test_terminal.py LUNAPLAN LUNAPLAN87"""
+and read with capture-pane, or on a pseudo-terminal of their own whose bytes a terminal
+emulator (pyte, python3-pyte) turns into the screen a user sees. Every check reads the
+screen, never the byte stream, and waits for a condition, never for a time.
+Usage: test_terminal.py LUNAPLAN LUNAPLAN87"""
 
 import fcntl
 import os
@@ -15,6 +18,8 @@ import sys
 import tempfile
 import time
 import traceback
+
+import pyte
 
 HEADER = "Stat A      Stat B      Mo  Day  Time  Freq  Pa Pb  Notes:"
 FAREWELL = "THANK YOU FOR USING LUNAPLAN...de KESTREL & MARLOW"
@@ -78,6 +83,26 @@ class Pane:
             time.sleep(0.1)
         raise AssertionError("the program did not end:\n" + self.screen())
 
+    def program_pid(self, program):
+        """The process id of the program the pane runs (started by the pane's shell, or by a
+        shell that one started)."""
+        pending = [self.tmux("display-message", "-p", "-t", "0", "#{pane_pid}").strip()]
+        while pending:
+            parent = pending.pop()
+            found = subprocess.run(["pgrep", "-P", parent], capture_output=True,
+                                   text=True).stdout.split()
+            for pid in found:
+                try:
+                    if os.path.realpath("/proc/%s/exe" % pid) == os.path.realpath(program):
+                        return int(pid)
+                except OSError:
+                    continue
+            pending += found
+        raise AssertionError("%s is not running in the pane:\n%s" % (program, self.screen()))
+
+    def signal(self, program, sig):
+        os.kill(self.program_pid(program), sig)
+
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
         # tmux leaves its socket file behind; a test run should leave nothing in /tmp.
@@ -92,13 +117,13 @@ def expect(condition, message, pane=None):
         raise AssertionError(message + ("\n" + pane.screen() if pane else ""))
 
 
-def wait_until(condition, message, timeout=10.0):
+def wait_until(condition, message, pane=None, timeout=10.0):
     end = time.time() + timeout
     while time.time() < end:
         if condition():
             return
         time.sleep(0.1)
-    raise AssertionError(message)
+    raise AssertionError(message + ("\n" + pane.screen() if pane else ""))
 
 
 def book_lines(path):
@@ -169,16 +194,14 @@ def test_browsing_keys(lunaplan, _):
             pane.wait_for("Sort Call: K2UYH")
             pane.send("PgDn")
             pane.wait_for("--none--")
+            listed = pane.screen()
             pane.send("F1")
             pane.wait_for(" HELP MODE ")
             pane.send("PgDn")
             pane.wait_for("Things to keep in mind")
-            before = pane.screen()
             pane.send("Escape")
-            time.sleep(0.4)
-            pane.wait_for("Sort Call: --none--")
-            expect("HELP MODE" not in pane.screen(), "help closed", pane)
-            expect(before != pane.screen(), "screen restored")
+            wait_until(lambda: pane.screen() == listed,
+                       "screen restored: the screen before F1 again", pane)
             pane.send("M-x", "y")
             expect(pane.exit_code() == 0, "exit code 0", pane)
         finally:
@@ -278,8 +301,8 @@ def test_moon_elevation_and_personals_on_the_demo_book(lunaplan, lunaplan87):
                 pane.wait_for("═══ QX1AAA ═══")
                 expect(pane.lines()[2][64:80] == "║ ANNA         ║", "the name", pane)
                 pane.send("Escape")
-                time.sleep(0.3)
-                expect("QX1AAA ═══" not in pane.screen(), "any key takes the box away", pane)
+                wait_until(lambda: "QX1AAA ═══" not in pane.screen(),
+                           "any key takes the box away", pane)
                 pane.send("Escape", "M-x", "y")
                 expect(pane.exit_code() == 0, "exit code 0", pane)
             finally:
@@ -426,7 +449,7 @@ def test_signals_restore_the_terminal(lunaplan, _):
                 pane.wait_for("Any key to continue")
                 expect(pane.tmux("display-message", "-p", "-t", "0", "#{alternate_on}").strip()
                        == "1", "the program runs on the alternate screen", pane)
-                subprocess.run(["pkill", "-" + sig, "-f", "^%s$" % lunaplan], check=False)
+                pane.signal(lunaplan, getattr(signal, "SIG" + sig))
                 pane.exit_code()
                 with open(modes) as f:
                     settings = f.read().split()
@@ -447,9 +470,9 @@ def test_stopped_and_continued_the_screen_comes_back(lunaplan, _):
         try:
             pane.wait_for("[0/630]")
             before = pane.screen()
-            subprocess.run(["pkill", "-TSTP", "-f", "^%s$" % lunaplan], check=False)
+            pane.signal(lunaplan, signal.SIGTSTP)
             wait_until(lambda: "[0/630]" not in pane.screen(), "stopped, the screen is left")
-            subprocess.run(["pkill", "-CONT", "-f", "^%s$" % lunaplan], check=False)
+            pane.signal(lunaplan, signal.SIGCONT)
             wait_until(lambda: pane.screen() == before, "the screen again:\n" + pane.screen())
             pane.send("M-x", "y")
             expect(pane.exit_code() == 0, "exit code 0", pane)
@@ -469,7 +492,7 @@ def test_brought_back_by_the_shell_the_screen_comes_back(lunaplan, _):
             pane.send("Enter")
             pane.wait_for("[0/630]")
             before = pane.screen()
-            subprocess.run(["pkill", "-TSTP", "-f", "^%s$" % lunaplan], check=False)
+            pane.signal(lunaplan, signal.SIGTSTP)
             wait_until(lambda: "[0/630]" not in pane.screen(), "stopped, the screen is left")
             pane.type("fg")
             pane.send("Enter")
@@ -610,8 +633,34 @@ def test_monochrome_terminals_underline_no_blank(lunaplan, _):
                 pane.close()
 
 
+class ReadScreen(pyte.Screen):
+    """pyte's screen, with the repeat of the last character (REP, ESC [ n b) that
+    xterm-256color's description offers and pyte lacks."""
+
+    last = ""
+
+    def draw(self, data):
+        super().draw(data)
+        if data:
+            self.last = data[-1]
+
+    def set_margins(self, *args, **kwargs):
+        # xterm's save and restore of modes (CSI ? ... r) are no margins.
+        if not kwargs.get("private"):
+            super().set_margins(*args)
+
+    def repeat_last(self, count=0, *args, **kwargs):
+        if self.last:
+            super().draw(self.last * max(count, 1))
+
+
+class ReadStream(pyte.ByteStream):
+    csi = dict(pyte.ByteStream.csi, b="repeat_last")
+
+
 class PtyRun:
-    """The program on a pseudo-terminal of its own, every byte it writes kept."""
+    """The program on a pseudo-terminal of its own: every byte it writes is kept, and shown
+    on an emulated terminal of 80 x 25."""
 
     def __init__(self, program, cwd, term, lang):
         master, slave = os.openpty()
@@ -624,12 +673,17 @@ class PtyRun:
         self.master = master
         self.output = b""
         self.closed = False
+        self.shown = ReadScreen(80, 25)
+        self.stream = ReadStream(self.shown)
+        # Outside UTF-8 the line-drawing set is designated (pyte follows designations only
+        # then, as the Linux console does).
+        self.stream.use_utf8 = "UTF-8" in lang
 
     def read_until(self, condition, message, timeout=10.0):
         end = time.time() + timeout
         while not condition():
             if time.time() > end:
-                raise AssertionError("%s; the terminal got %r" % (message, self.output[-2000:]))
+                raise AssertionError("%s; the screen:\n%s" % (message, self.screen()))
             ready, _, _ = select.select([self.master], [], [], 0.1)
             if ready and not self.closed:
                 try:
@@ -637,10 +691,17 @@ class PtyRun:
                 except OSError:  # every writer has closed the terminal
                     data = b""
                 self.output += data
+                self.stream.feed(data)
                 self.closed = not data
 
+    def screen(self):
+        return "\n".join(self.shown.display)
+
     def wait_for(self, text):
-        self.read_until(lambda: text in self.output, "%r never came" % text)
+        self.read_until(lambda: text in self.screen(), "%r never came on the screen" % text)
+
+    def wait_gone(self, text):
+        self.read_until(lambda: text not in self.screen(), "%r stays on the screen" % text)
 
     def send(self, data):
         os.write(self.master, data)
@@ -661,22 +722,25 @@ def test_lang_c_writes_only_ascii(lunaplan, _):
         with open(os.path.join(d, "SCHED.LPD"), "wb") as f:
             f.write(b"W1AW,K2UYH,12,27,2130,144,,,first,\r\n")
         run = PtyRun(lunaplan, d, "xterm-256color", "C")
-        run.wait_for(b"630]")
+        run.wait_for("630]")
         run.send(b"\x1b[A")
-        run.wait_for(b"K2UYH")
+        run.wait_for("W1AW        K2UYH")
         run.send(b"\x1bOP")
-        run.wait_for(b"Cursor up")
+        run.wait_for("Cursor up")
+        frames = run.screen()
         run.send(b"\x1b")
-        run.wait_for(b"Roll Call")
+        run.wait_gone("Cursor up")
+        run.wait_for("Roll Call: W1AW")
         run.send(b"\x1bx")
-        run.wait_for(b"EXIT ?")
+        run.wait_for("EXIT ?")
         run.send(b"y")
         code, err = run.finish()
         expect(code == 0, "exit code 0, got %d: %s" % (code, err))
         high = sorted(set(b for b in run.output if b > 127))
         expect(not high, "bytes above 127: %r" % high)
-        expect(b"\x1b(0" in run.output and b"lqqq" in run.output,
-               "frames in the line-drawing set")
+        expect(b"\x1b(0" in run.output and "\u2554" not in frames and
+               re.search("[\u250c\u2510\u2514\u2518]\u2500\u2500\u2500", frames),
+               "the help page's frames in the line-drawing set:\n" + frames)
         # xterm sends Alt-X as ESC x while the program runs, and gets its meta modes back.
         start, end = run.output.find(b"\x1b[?1036h"), run.output.rfind(b"\x1b[?1034;1036r")
         expect(0 <= run.output.find(b"\x1b[?1034;1036s") < start < end,
@@ -689,16 +753,15 @@ def test_vt100_keypad_function_keys(lunaplan, _):
         with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
             f.write(b"W1AW\r\n")
         run = PtyRun(lunaplan, d, "vt100", "C")
-        run.wait_for(b"630]")
+        run.wait_for("630]")
         run.send(b"\x1bOx")
-        run.wait_for(b"UTILITIES")
+        run.wait_for("UTILITIES")
         run.send(b"\x1b")
-        time.sleep(0.3)
-        mark = len(run.output)
+        run.wait_gone("UTILITIES")
         run.send(b"\x1bOw")
-        run.read_until(lambda: b"Sort" in run.output[mark:], "F9 switches to SORT mode")
+        run.wait_for("Sort Call:")
         run.send(b"\x1bx")
-        run.wait_for(b"EXIT ?")
+        run.wait_for("EXIT ?")
         run.send(b"y")
         code, err = run.finish()
         expect(code == 0, "exit code 0, got %d: %s" % (code, err))

@@ -219,37 +219,5 @@ TEST(ElevationText, Format) {
   EXPECT_EQ(stationElevationText<DoublePolicy>(1991, 0, 0, 6, 1, 0).find(' '), std::string::npos);
 }
 
-TEST(ElevationYear, TheDateNearestToToday) {
-  struct Case {
-    int month, day;
-    CivilDate today;
-    int year;
-  };
-  const Case cases[] = {
-      {1, 2, {2026, 12, 20}, 2027},    // seen in December, 2 January is next January
-      {12, 10, {2026, 12, 20}, 2026},  // ten days ago
-      {12, 20, {2026, 12, 20}, 2026}, {6, 21, {2026, 12, 20}, 2026},  // 182 days back, 183 ahead
-      {6, 19, {2026, 12, 20}, 2027},                                  // 184 days back, 181 ahead
-      {12, 31, {2027, 1, 3}, 2026},   {1, 10, {2027, 1, 3}, 2027},   {7, 4, {2027, 1, 3}, 2027},
-      {1, 1, {2024, 7, 2}, 2025},     // 183 days either way in a leap year: the coming one
-      {2, 29, {2028, 2, 20}, 2028},   // a leap year has the day
-      {2, 29, {2026, 12, 20}, 2027},  // taken as 1 March 2027
-      {13, 1, {2026, 12, 20}, 2026},  // no such month: the day after 31 December 2026
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(elevationYear(c.month, c.day, c.today), c.year)
-        << c.month << "/" << c.day << " seen on " << c.today.year << "-" << c.today.month << "-"
-        << c.today.day;
-  }
-}
-
-TEST(ElevationYear, TodayIsTakenInUtc) {
-  // 2026-12-31 23:30 UTC is still 31 December, whatever the local zone.
-  CivilDate d = todayUtc(1798759800);
-  EXPECT_EQ(d.year, 2026);
-  EXPECT_EQ(d.month, 12);
-  EXPECT_EQ(d.day, 31);
-}
-
 }  // namespace
 }  // namespace lunaplan::moon

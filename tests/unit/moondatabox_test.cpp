@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "dates/utctime.h"
+#include "sky/moondata.h"
+#include "support/parallactic.h"
+
 namespace lunaplan {
 namespace {
 
@@ -100,6 +106,50 @@ TEST(MoonDataText, ShowsWhatCanBeShown) {
                                    {kAnna, kCape}, true, kNow);
   EXPECT_EQ(wide.rows.at(0), "              QX1AAA/MMM           QX4DDD/PPP");
   EXPECT_NE(wide.title.find(" 10.5 MHz "), std::string::npos);
+}
+
+TEST(MoonDataText, PolarisationIsTheAstronomersParallacticAngleForALinearAntenna) {
+  MoonDataText t =
+      moonDataText({"QX1AAA", "QX4DDD", "12", "20", "0300", "1296"}, {kAnna, kCape}, true, kNow);
+  const sky::MoonData d =
+      sky::moonData(sky::utcFromMinutes(toUtcMinute({2026, 12, 20, 3, 0})), 1296.0,
+                    sky::Station{kAnna.latitude, -kAnna.westLongitude, 0},
+                    sky::Station{kCape.latitude, -kCape.westLongitude, 0});
+  const double a =
+      test::parallacticAngleDeg(kAnna.latitude, d.a->moon.azimuthDeg, d.a->moon.elevationDeg);
+  const double b =
+      test::parallacticAngleDeg(kCape.latitude, d.b->moon.azimuthDeg, d.b->moon.elevationDeg);
+  // The figures of the rows, each followed by the degree sign.
+  auto figures = [&](const std::string& label) {
+    std::vector<double> out;
+    for (const std::string& r : t.rows) {
+      if (r.rfind(label, 0) != 0) continue;
+      std::string text = r.substr(label.size());
+      for (char& ch : text) ch = ch == '\xf8' || ch == ',' ? ' ' : ch;
+      std::istringstream in(text);
+      for (double v; in >> v;) out.push_back(v);
+    }
+    return out;
+  };
+  std::vector<double> shown = figures("Polarisation");
+  ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(t.rows);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_GE(shown[i], -90.0);
+    EXPECT_LT(shown[i], 90.0);
+    EXPECT_NEAR(test::linearDifferenceDeg(shown[i], i == 0 ? a : b), 0.0, 0.051) << i;
+  }
+  std::vector<double> offset = figures("Pol. offset");
+  ASSERT_FALSE(offset.empty());
+  EXPECT_NEAR(test::linearDifferenceDeg(offset[0], a - b), 0.0, 0.051);
+}
+
+TEST(MoonDataText, AZeroHasNoSign) {
+  // A station's schedule with itself (an echo test): the offset and the loss are zero and
+  // read as such, with neither "+" nor "-".
+  MoonDataText self =
+      moonDataText({"QX1AAA", "QX1AAB", "12", "24", "1200", "1296"}, {kAnna, kAnna}, true, kNow);
+  EXPECT_TRUE(has(self, "Pol. offset   0.0\xf8, mismatch loss 0.0 dB"))
+      << ::testing::PrintToString(self.rows);
 }
 
 }  // namespace

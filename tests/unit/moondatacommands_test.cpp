@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "commands/sources.h"
 #include "commands/subcommands.h"
+#include "dates/utctext.h"
 #include "moon/numeric.h"
 #include "sky/moondata.h"
 #include "stations/moondatabox.h"
+#include "support/parallactic.h"
 #include "support/tempdir.h"
 
 namespace lunaplan {
@@ -105,6 +108,44 @@ TEST(MoonCommand, JsonHasEveryKeyTyped) {
               0.0, 0.02);
   EXPECT_NEAR(j["moon"]["path_loss_db"].get<double>(),
               40 * std::log10(j["moon"]["distance_km"].get<double>() / 356903), 0.01);
+}
+
+// The numbers of the text's row that starts with the label.
+std::vector<double> rowNumbers(const std::string& text, const std::string& label) {
+  std::vector<double> out;
+  const std::size_t at = text.find("\n" + label);
+  if (at == std::string::npos) return out;
+  std::istringstream row(text.substr(at + 1 + label.size(), text.find('\n', at + 1) - at - 1));
+  for (double v; row >> v;) out.push_back(v);
+  return out;
+}
+
+TEST(MoonCommand, PolarisationIsTheAstronomersParallacticAngleForALinearAntenna) {
+  Commands c;
+  for (const char* at : {"2026-12-21T21:30", "2026-12-23T03:00", "2026-12-24T12:00"}) {
+    SCOPED_TRACE(at);
+    json j = c.runJson({"moon", "QX1AAA", "QX3CCC", "--at", at, "--json"});
+    std::vector<double> reference, shown;
+    for (const json& s : j["stations"]) {
+      reference.push_back(test::parallacticAngleDeg(s["lat"].get<double>(), s["az"].get<double>(),
+                                                    s["el"].get<double>()));
+      shown.push_back(s["polarisation_deg"].get<double>());
+      EXPECT_GE(shown.back(), -90.0);
+      EXPECT_LT(shown.back(), 90.0);
+      EXPECT_NEAR(test::linearDifferenceDeg(shown.back(), reference.back()), 0.0, 0.05);
+    }
+    const double offset = j["pair"]["polarisation_offset_deg"].get<double>();
+    EXPECT_NEAR(test::linearDifferenceDeg(offset, reference[0] - reference[1]), 0.0, 0.1);
+    // The text shows the same figures.
+    CommandResult r = c.run({"moon", "QX1AAA", "QX3CCC", "--at", at});
+    std::vector<double> row = rowNumbers(r.out, "Polarisation");
+    ASSERT_EQ(row.size(), 2u) << r.out;
+    EXPECT_NEAR(row[0], shown[0], 0.051);
+    EXPECT_NEAR(row[1], shown[1], 0.051);
+    row = rowNumbers(r.out, "Pol. offset");
+    ASSERT_EQ(row.size(), 1u) << r.out;
+    EXPECT_NEAR(row[0], offset, 0.051);
+  }
 }
 
 TEST(MoonCommand, OneCallWithoutFrequencyGivesNulls) {

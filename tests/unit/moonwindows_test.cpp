@@ -1,10 +1,11 @@
-#include "commands/moonwindows.h"
+#include "plan/moonwindows.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "dates/utctext.h"
 #include "sky/ephemeris.h"
 
 namespace lunaplan {

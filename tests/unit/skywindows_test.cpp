@@ -1,6 +1,7 @@
 // The window search against a brute-force scan of every second with the same Moon: edges
-// within a minute, the same windows for every step, the stations' own limits, a pair that
-// never shares the Moon and a station near the pole where the Moon grazes the horizon.
+// within a minute, the same windows for every step, the stations' own limits, stations near
+// the equator where the Moon climbs fastest, a pair that never shares the Moon and a station
+// near the pole where the Moon grazes the horizon.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,6 +109,28 @@ TEST(SkyWindows, EveryStepFindsTheSameWindows) {
       EXPECT_EQ(found[i].end.unixSeconds, reference[i].end.unixSeconds);
       EXPECT_NEAR(found[i].highestDeg, reference[i].highestDeg, 0.005);
     }
+  }
+}
+
+TEST(SkyWindows, NearTheEquatorTheMoonClimbsFastest) {
+  // Under the Moon's path its elevation changes at nearly the bound, so a sample may skip only
+  // as far as the bound allows: a band of 20 to 30 degrees is crossed in some 40 minutes.
+  const Station north{0.5, 0, 0}, south{-0.5, 8, 0};
+  {
+    SCOPED_TRACE("a band of 20 to 30 degrees at A, every 5 minutes");
+    expectSameAsBruteForce({north, {20, 30}}, {south, {}}, k2026Dec20, 4);
+  }
+  {
+    SCOPED_TRACE("the same band every 30 minutes, shorter than its windows");
+    expectSameAsBruteForce({north, {20, 30}}, {south, {}}, k2026Dec20, 4, 1800);
+  }
+  {
+    SCOPED_TRACE("a band of 45 to 60 degrees at B, every 30 minutes");
+    expectSameAsBruteForce({north, {}}, {south, {45, 60}}, k2026Dec20 + 9 * kDay, 4, 1800);
+  }
+  {
+    SCOPED_TRACE("the whole sky at both, every hour");
+    expectSameAsBruteForce({north, {0, 90}}, {south, {0, 90}}, k2026Dec20, 4, 3600);
   }
 }
 

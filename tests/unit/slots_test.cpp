@@ -1,12 +1,13 @@
 // The slot grid, the overlap of slots with the book's schedules, and the free slots against
 // a plain check of every minute.
-#include "commands/slots.h"
+#include "plan/slots.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "book/schedfile.h"
+#include "dates/utctext.h"
 
 namespace lunaplan {
 namespace {

@@ -8,12 +8,13 @@
 
 #include "book/schedfile.h"
 #include "commands/arguments.h"
-#include "commands/booktimes.h"
 #include "commands/errors.h"
 #include "commands/next.h"
 #include "commands/outputfile.h"
 #include "commands/sources.h"
+#include "dates/utctext.h"
 #include "moon/numeric.h"
+#include "plan/booktimes.h"
 #include "support/faults.h"
 #include "support/tempdir.h"
 
@@ -62,24 +63,6 @@ TEST(ScheduleTime, YearNearestToTodayAndOnlyRealDatesAndTimes) {
   leap.set(kTime, "1200");
   ASSERT_TRUE(scheduleTime(leap, UtcTime{2027, 12, 20, 0, 0}));
   EXPECT_EQ(scheduleTime(leap, UtcTime{2027, 12, 20, 0, 0})->year, 2028);
-}
-
-TEST(UtcTime, MinutesRoundTripAcrossLeapDaysAndYears) {
-  for (const char* text : {"1970-01-01T00:00", "2026-12-31T23:59", "2027-01-01T00:00",
-                           "2028-02-29T12:34", "2039-09-01T00:00", "1969-12-31T23:59"}) {
-    UtcTime t = *parseUtcTime(text);
-    UtcTime back = fromUtcMinute(toUtcMinute(t));
-    EXPECT_EQ(isoDate(back) + "T" + clockTime(back), text);
-  }
-  EXPECT_EQ(toUtcMinute(*parseUtcTime("2027-01-01T00:00")) -
-                toUtcMinute(*parseUtcTime("2026-12-31T23:59")),
-            1);
-  EXPECT_EQ(toUtcMinute(*parseUtcTime("1970-01-02T00:00Z")), 1440);
-  for (const char* bad :
-       {"", "2026-12-20", "2026-12-20T3:00", "2026-13-01T00:00", "2026-02-29T00:00",
-        "2026-12-20T24:00", "2026-12-20 03:00", "2026-12-20T03:00ZZ", "+026-12-20T03:00"}) {
-    EXPECT_FALSE(parseUtcTime(bad)) << bad;
-  }
 }
 
 TEST(CommandLine, OptionsAndDefaults) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tracking/doppler.h"
+#include "tracking/dopplernotice.h"
+#include "tracking/hamlibdevices.h"
 #include "tracking/tracker.h"
 
 namespace lunaplan::tracking {
@@ -139,6 +141,7 @@ TEST(Doppler, SignsAndPaths) {
     double rx, tx;
   } cases[] = {
       {DopplerMode::kFull, 1295999135.4019, 1296000864.5981},
+      {DopplerMode::kMoon, 1295998703.1028, 1296001296.8972},
       {DopplerMode::kEcho, 1295997406.2056, 1296e6},
       {DopplerMode::kOff, 1296e6, 1296e6},
   };
@@ -151,6 +154,54 @@ TEST(Doppler, SignsAndPaths) {
   Tuning full = tuneFor(DopplerMode::kFull, f, 300, -100);
   double heard = full.transmitHz + pathDopplerHz(full.transmitHz, 300, -100);
   EXPECT_NEAR(heard, f, 0.01);
+}
+
+// Two stations that both track: what each one's receiver is set to, against where the
+// other's signal arrives, at 10 GHz with range rates of a typical pair.
+TEST(Doppler, BothStationsTrackingHearEachOtherOnlyWithTheMoonMode) {
+  const double f = 10368.1e6, ownRate = 320, partnerRate = -250;
+  auto offByHz = [&](DopplerMode both) {
+    Tuning own = tuneFor(both, f, ownRate, partnerRate);
+    Tuning partner = tuneFor(both, f, partnerRate, ownRate);
+    // The partner's signal, shifted on its leg up and on the own leg down.
+    double arrives = partner.transmitHz + pathDopplerHz(partner.transmitHz, partnerRate, ownRate);
+    return arrives - own.receiveHz;
+  };
+  EXPECT_NEAR(offByHz(DopplerMode::kMoon), 0, 0.01);
+  // Both on the whole path: off by the whole path's shift (2.4 kHz here).
+  EXPECT_NEAR(std::fabs(offByHz(DopplerMode::kFull)),
+              std::fabs(pathDopplerHz(f, ownRate, partnerRate)), 0.01);
+  // The whole path at one end and nothing at the other works as well.
+  Tuning own = tuneFor(DopplerMode::kFull, f, ownRate, partnerRate);
+  EXPECT_NEAR(f + pathDopplerHz(f, partnerRate, ownRate), own.receiveHz, 0.01);
+}
+
+TEST(Doppler, TheStartLineSaysWhatThePartnerMustDo) {
+  struct Case {
+    DopplerMode mode;
+    const char* partner;
+    const char* line;
+  } cases[] = {
+      {DopplerMode::kFull, "QX2BBB",
+       "Doppler full: this station corrects the whole path both ways; QX2BBB must not correct "
+       "at all and stays on 1296.065 MHz (--doppler off)"},
+      {DopplerMode::kMoon, "QX2BBB",
+       "Doppler moon: this station corrects its own leg, so it is on 1296.065 MHz at the Moon; "
+       "QX2BBB must correct its own leg too (--doppler moon)"},
+      {DopplerMode::kMoon, "",
+       "Doppler moon: this station corrects its own leg, so it is on 1296.065 MHz at the Moon; "
+       "the partner must correct its own leg too (--doppler moon)"},
+      {DopplerMode::kEcho, "", "Doppler echo: rx on the own echoes, tx on 1296.065 MHz"},
+      {DopplerMode::kEcho, "QX2BBB",
+       "Doppler echo: rx on the own echoes, tx on 1296.065 MHz; QX2BBB hears tx shifted by the "
+       "whole path"},
+      {DopplerMode::kOff, "", "Doppler off: rx and tx on 1296.065 MHz"},
+      {DopplerMode::kOff, "QX2BBB",
+       "Doppler off: rx and tx on 1296.065 MHz; QX2BBB must correct the whole path (--doppler "
+       "full)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dopplerNotice(c.mode, 1296.065e6, c.partner), c.line);
+  EXPECT_EQ(dopplerNotice(DopplerMode::kOff, 432e6, ""), "Doppler off: rx and tx on 432 MHz");
 }
 
 TEST(Tracking, SeparationOnTheSky) {
@@ -206,15 +257,36 @@ TEST(Tracking, AnHourOfStepsAndMinutes) {
 }
 
 TEST(Tracking, StatusLinesSayWhatWasSet) {
-  Session run;
-  TrackPlan p = run.plan();
-  p.once = true;
-  p.durationMinutes.reset();
-  run.go(p);
-  ASSERT_EQ(run.status.size(), 1u);
-  EXPECT_EQ(run.status[0],
-            "2026-12-20 03:00:00  Moon az 150.00 el 10.00  rotator az 150.00 el 10.00  "
-            "rig rx 1295.999784 tx 1296.000216 MHz");
+  // The shifts in hertz after the frequencies, and the partner's elevation after the Moon's.
+  struct Case {
+    DopplerMode mode;
+    bool partner;
+    const char* line;
+  } cases[] = {
+      {DopplerMode::kFull, true,
+       "2026-12-20 03:00:00  Moon az 150.00 el 10.00  partner el 10.00  rotator az 150.00 el "
+       "10.00  rig rx 1295.999784 tx 1296.000216 MHz (rx -216 Hz, tx +216 Hz)"},
+      {DopplerMode::kMoon, true,
+       "2026-12-20 03:00:00  Moon az 150.00 el 10.00  partner el 10.00  rotator az 150.00 el "
+       "10.00  rig rx 1295.999568 tx 1296.000432 MHz (rx -432 Hz, tx +432 Hz)"},
+      {DopplerMode::kEcho, false,
+       "2026-12-20 03:00:00  Moon az 150.00 el 10.00  rotator az 150.00 el 10.00  rig rx "
+       "1295.999135 tx 1296.000000 MHz (rx -865 Hz, tx 0 Hz)"},
+      {DopplerMode::kOff, false,
+       "2026-12-20 03:00:00  Moon az 150.00 el 10.00  rotator az 150.00 el 10.00  rig rx "
+       "1296.000000 tx 1296.000000 MHz"},
+  };
+  for (const Case& c : cases) {
+    Session run;
+    TrackPlan p = run.plan();
+    p.once = true;
+    p.durationMinutes.reset();
+    p.doppler = c.mode;
+    if (!c.partner) p.partner.reset();
+    run.go(p);
+    ASSERT_EQ(run.status.size(), 1u);
+    EXPECT_EQ(run.status[0], c.line);
+  }
 }
 
 TEST(Tracking, OffTunesOnceEchoEveryMinute) {
@@ -276,6 +348,97 @@ TEST(Tracking, ADaemonStoppedInTheMiddleIsTriedAgainWithGrowingPauses) {
   EXPECT_NE(run.problems.back().find("; next try in 60 s"), std::string::npos);
   // The radio went on meanwhile, every minute.
   EXPECT_EQ(times(run.rig.done), every(0, 60, 900));
+}
+
+TEST(Tracking, UnderMoveAtTheRetryNamesTheSecondItComesAt) {
+  Session run;
+  TrackPlan p = run.plan();
+  p.moveAtSecond = 50;
+  p.durationMinutes = 10;
+  run.rotator.outage = [](UtcSeconds t) -> std::optional<DeviceResult> {
+    if (t - kStart < 200) return DeviceResult::unreachable("Connection refused");
+    return std::nullopt;
+  };
+  run.go(p, true, false);
+  // Tries only at second 50: the pauses of 1 and 2 s wait for the next minute's.
+  std::vector<UtcSeconds> tries;
+  for (UtcSeconds t : run.rotator.tries) tries.push_back(t - kStart);
+  EXPECT_EQ(std::vector<UtcSeconds>(tries.begin(), tries.begin() + 4),
+            (std::vector<UtcSeconds>{50, 110, 170, 230}));
+  ASSERT_EQ(run.problems.size(), 3u);
+  EXPECT_EQ(run.problems[0],
+            "2026-12-20 03:00:50  rotator 127.0.0.1:4533 could not go to az 150.00 el 10.49: "
+            "Connection refused; next try in 60 s, at 03:01:50");
+  EXPECT_NE(run.problems[2].find("; next try in 60 s, at 03:03:50"), std::string::npos);
+}
+
+TEST(Tracking, ARunOfADurationInWhichNothingWasDoneFails) {
+  auto down = [](UtcSeconds) -> std::optional<DeviceResult> {
+    return DeviceResult::unreachable("Connection refused");
+  };
+  auto laterUp = [](UtcSeconds t) -> std::optional<DeviceResult> {
+    if (t - kStart < 100) return DeviceResult::unreachable("Connection refused");
+    return std::nullopt;
+  };
+  struct Case {
+    const char* what;
+    Outage rotator, rig;
+    int code;
+  } cases[] = {
+      {"both always down", down, down, 1},
+      {"the rotator down, the radio up", down, nullptr, 0},
+      {"both down for a while", laterUp, laterUp, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session run;
+    TrackPlan p = run.plan();
+    p.durationMinutes = 5;
+    run.rotator.outage = c.rotator;
+    run.rig.outage = c.rig;
+    run.go(p);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(run.clock.t, kStart + 300);
+  }
+  // A Moon below the horizon all the while: nothing to do is no failure.
+  Session low;
+  low.moon = [](const Site&, UtcSeconds) { return MoonView{100, -20, 0}; };
+  TrackPlan p = low.plan();
+  p.durationMinutes = 5;
+  low.go(p, true, false);
+  EXPECT_EQ(low.code, 0);
+}
+
+TEST(Tracking, ACommandCutShortByASignalEndsTheRunWithoutAWord) {
+  for (bool rotator : {true, false}) {
+    Session run;
+    TrackPlan p = run.plan();
+    p.durationMinutes.reset();
+    Outage cut = [&run](UtcSeconds t) -> std::optional<DeviceResult> {
+      if (t - kStart < 61) return std::nullopt;
+      run.clock.stopAt = t;
+      return DeviceResult::unreachable("stopped");
+    };
+    (rotator ? run.rotator.outage : run.rig.outage) = cut;
+    run.go(p, true, true);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(run.problems.empty()) << run.problems[0];
+    EXPECT_EQ(run.clock.t, kStart + (rotator ? 102 : 120));
+  }
+}
+
+TEST(Tracking, TheAzimuthInTheRotatorsOwnRange) {
+  struct Case {
+    double az, min, max, sent;
+  } cases[] = {
+      {78, -180, 180, 78},    {278, -180, 180, -82}, {180, -180, 180, 180},
+      {10, 180, 540, 370},    {350, 180, 540, 350},  {30, 0, 450, 30},
+      {359.5, 0, 360, 359.5}, {200, 0, 180, 200},  // nowhere in range: the rotator refuses it
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(azimuthInRange(c.az, c.min, c.max), c.sent)
+        << c.az << " in " << c.min << ".." << c.max;
+  }
 }
 
 TEST(Tracking, RefusedCommandsAreReportedAndTriedAgain) {

@@ -43,6 +43,11 @@ TEST(TrackOptions, EveryOptionTaken) {
   EXPECT_FALSE(d.rotator || d.park || d.moveAtSecond || d.durationMinutes);
   EXPECT_EQ(parse({"QX1AAA", "QX2BBB", "--rig", "h", "--freq", "144", "--doppler", "off"}).doppler,
             DopplerMode::kOff);
+  // Each station on its own leg: with a partner or without.
+  EXPECT_EQ(parse({"QX1AAA", "QX2BBB", "--rig", "h", "--freq", "1296", "--doppler=moon"}).doppler,
+            DopplerMode::kMoon);
+  EXPECT_EQ(parse({"QX1AAA", "--rig", "h", "--freq", "1296", "--doppler", "moon"}).doppler,
+            DopplerMode::kMoon);
   EXPECT_TRUE(parse({"--help"}).help);
 }
 
@@ -59,7 +64,7 @@ TEST(TrackOptions, WrongCommandLinesAreRefusedInOneLine) {
       {{"QX1AAA", "--rig", "h", "--freq", "144", "--doppler", "full"},
        "--doppler full needs the partner's call"},
       {{"QX1AAA", "--rig", "h", "--freq", "144", "--doppler", "half"},
-       "--doppler needs full, echo or off, not \"half\""},
+       "--doppler needs full, moon, echo or off, not \"half\""},
       {{"QX1AAA", "--rotator", "h", "--once", "--duration", "5"},
        "--once and --duration exclude each other"},
       {{"QX1AAA", "--rotator", "h:0"}, "--rotator needs HOST or HOST:PORT, not \"h:0\""},

@@ -1,0 +1,16 @@
+#include "numbers/fixedtext.h"
+
+#include <cstdio>
+
+namespace lunaplan {
+
+std::string fixedText(double value, int decimals, bool sign) {
+  char buf[400];  // the longest double has 309 digits before the point
+  std::snprintf(buf, sizeof buf, sign ? "%+.*f" : "%.*f", decimals, value);
+  std::string out = buf;
+  const bool hasSign = out[0] == '-' || out[0] == '+';
+  if (hasSign && out.find_first_not_of("0.", 1) == std::string::npos) out.erase(0, 1);
+  return out;
+}
+
+}  // namespace lunaplan
