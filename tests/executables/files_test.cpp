@@ -46,7 +46,9 @@ TEST(OutsidePrograms, ProposeAddBesideAnAppenderLosesNoLine) {
   const std::vector<std::string> before = dosLines(dir.read("SCHED.LPD"));
   std::vector<std::string> added;
   int refused = 0;
-  test::Appender other(dir.path() / "SCHED.LPD", 2000);
+  // At most 3000 lines, so that a slow build (the sanitizers') does not read an ever longer
+  // book.
+  test::Appender other(dir.path() / "SCHED.LPD", 2000, 3000);
   for (int round = 0; round < 200; ++round) {
     test::Result r =
         test::run(LUNAPLAN_EXE, dir.path(), {"propose", "QX1AAA", "QX2BBB", "--add", "1"});

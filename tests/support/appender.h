@@ -1,8 +1,9 @@
 // Another program appending to a file while a test writes it: a child process that appends a
 // numbered line through its own O_APPEND descriptor every `pause` microseconds until it is told
-// to stop, as a logger or a second tool on the same book would. Its lines are "OUT000000,...",
-// "OUT000001,...", and so on, each longer than a schedule line of the tests, so that a line
-// written over shows as a torn remnant.
+// to stop (or has written `most` lines), as a logger or a second tool on the same book would.
+// Its lines are ",OUT000000,...", ",OUT000001,...", and so on: longer than a schedule line of
+// the tests, so that a line written over shows as a torn remnant, and without Stat A, so that
+// the book passes over them and never fills with them.
 #pragma once
 
 #include <fcntl.h>
@@ -22,18 +23,18 @@ class Appender {
   // The nth line the appender writes, without its line end.
   static std::string line(long n) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "OUT%06ld,QX8YYY,1,1,0000,,,,note here 40,", n);
+    std::snprintf(buf, sizeof buf, ",OUT%06ld,QX8YYY,1,1,0000,,,,note here 40,", n);
     return buf;
   }
 
-  Appender(const std::filesystem::path& file, long pauseMicroseconds) {
+  Appender(const std::filesystem::path& file, long pauseMicroseconds, long most = -1) {
     if (::pipe(stop_) != 0 || ::pipe(count_) != 0) return;
     pid_ = ::fork();
     if (pid_ != 0) return;
     ::fcntl(stop_[0], F_SETFL, O_NONBLOCK);
     long n = 0;
     char c;
-    while (::read(stop_[0], &c, 1) < 0) {
+    while (::read(stop_[0], &c, 1) < 0 && n != most) {
       int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
       const std::string text = line(n) + "\r\n";
       if (fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size())) {
@@ -41,6 +42,11 @@ class Appender {
       }
       if (fd >= 0) ::close(fd);
       ::usleep(static_cast<useconds_t>(pauseMicroseconds));
+    }
+    // Told to stop, if it is not yet.
+    if (n == most) {
+      ::fcntl(stop_[0], F_SETFL, 0);
+      if (::read(stop_[0], &c, 1) < 0) _exit(1);
     }
     if (::write(count_[1], &n, sizeof n) != sizeof n) _exit(1);
     _exit(0);
@@ -82,7 +88,7 @@ inline std::string checkRacedLines(const std::vector<std::string>& lines, long a
       if (l != before[i]) return "line " + std::to_string(i + 1) + " of the old book: " + l;
       continue;
     }
-    if (l.rfind("OUT", 0) == 0 && l == Appender::line(next)) {
+    if (l == Appender::line(next)) {
       ++next;
       continue;
     }
