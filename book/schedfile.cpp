@@ -27,9 +27,9 @@ namespace {
 
 // Whether the line fills a slot: its Stat A, the text before its first comma, is not empty.
 // Told without parsing the line, since a book may keep many lines beyond its table.
-bool fillsASlot(const std::string& line) {
+bool fillsASlot(std::string_view line) {
   const std::size_t comma = line.find(',');
-  return comma != std::string::npos && comma > 0;
+  return comma != std::string_view::npos && comma > 0;
 }
 
 }  // namespace
@@ -52,12 +52,11 @@ void readScheduleLines(Book& book, TextReader& in) {
   book.keptFrom = 0;
   book.keptLineCount = 0;
   book.keptLinesCut = false;
-  std::string line;
   while (!in.eof()) {
-    in.readLine(line);
+    const std::string_view line = in.readLineView();
     if (!fillsASlot(line)) continue;
     if (slot <= ScheduleTable::kSlots) {
-      book.table[slot++] = parseScheduleLine(line);
+      book.table[slot++] = parseScheduleLine(std::string(line));
       book.keptFrom = in.linesRead();
     } else if (book.keptLineCount < kMaxKeptLines) {
       ++book.keptLineCount;
@@ -110,11 +109,19 @@ void writeKeptLines(const Book& book, DataDir& dir, TextWriter& out,
   TextReader in;
   int code = dir.openRead(kScheduleFile, in);
   if (code != iocode::kOk) throw IoError(code, "reading", kScheduleFile, dir.lastError());
-  while (!in.eof() && in.linesRead() < book.keptFrom) in.readLine();
+  while (!in.eof() && in.linesRead() < book.keptFrom) in.readLineView();
+  // A line without Stat A (no comma, or one first) is passed over, as the loader does.
+  auto hasStatA = [](std::string_view line) {
+    const std::size_t comma = line.find(',');
+    return comma != std::string_view::npos && comma > 0;
+  };
+  // There may be hundreds of thousands: runs of lines as the program writes them go out as they
+  // lie in the reader's buffer, and only a filter's lines are taken apart.
   while (!in.eof()) {
-    std::string line = in.readLine();
-    Schedule s = parseScheduleLine(line);
-    if (s.statA().empty() || (keep && !keep(s))) continue;
+    if (!keep) out.write(in.readPlainLines(hasStatA));
+    if (in.eof()) break;
+    const std::string_view line = in.readLineView();
+    if (!hasStatA(line) || (keep && !keep(parseScheduleLine(std::string(line))))) continue;
     out.writeLine(line);
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "support/faults.h"
 #include "screens/rollcall.h"
 
 namespace lunaplan::test {
@@ -116,17 +117,22 @@ TEST(Listing, SchedulesWithTheSameDateKeepTheirOrderAndUndatedOnesComeLast) {
                                              "UND1  ", "UND2  "}));
 }
 
-TEST(Listing, RecordsPastSlot600AreNeverListed) {
+TEST(Listing, TheWholeTableIsGatheredToItsLastSlot) {
+  // Slots 601 to 630 hold schedules like any other: they are listed, counted and turned.
   std::vector<std::string> lines;
-  for (int i = 1; i <= 630; ++i) {
+  for (int i = 1; i <= 629; ++i) {
     lines.push_back(std::string(i > 600 ? "LATE" : "FILL") + ",X,1,1,0100,,,,,");
   }
+  lines.push_back("X,LATE,1,2,0100,,A,B,,");
   ProgramRun r;
   r.dir.writeLines("INDEX.LPD", {"LATE"});
   r.dir.writeLines("SCHED.LPD", lines);
   r.start("<Up>");
-  EXPECT_EQ(r.row(11).substr(0, 5), "  [0]");
+  EXPECT_EQ(r.row(11).substr(0, 6), "  [30]");
   EXPECT_EQ(r.cells(1, 70, 78), "[630/630]");
+  EXPECT_EQ(r.program.lists.upperList[30].slot, 630);
+  EXPECT_EQ(r.program.book.table[630].statA(), "LATE");
+  EXPECT_EQ(r.program.book.table[630].pa(), "B");
 }
 
 TEST(Listing, AListHoldsAtMostOneHundredSchedules) {
@@ -193,7 +199,9 @@ TEST(ScheduleFile, NoMoreThan630LinesAreLoaded) {
 
 TEST(ScheduleFile, ADriveThatIsNotReadyShowsTheErrorScreenAndEnds) {
   ProgramRun r;
-  r.data.failOpen("SCHED.LPD", iocode::kDriveNotReady);
+  FaultInjector::reset();
+  FaultInjector::failFile("SCHED.LPD", Call::kOpen, ENXIO);
+  r.data.setSysCalls(FaultInjector::table());
   r.start("");
   EXPECT_TRUE(r.ended);
   EXPECT_EQ(r.exitCode, 0);
@@ -227,13 +235,15 @@ TEST(ScheduleFile, AWriteFailureDuringTheRunIsFatalAndLeavesTheBookWhole) {
     ProgramRun r;
     r.dir.writeLines("INDEX.LPD", {"W1AW"});
     r.dir.writeLines("SCHED.LPD", {"W1AW,G0AAA,1,1,0100,,,,,"});
-    r.data.failWrite("SCHED.LPD", iocode::kWriteFault);
+    FaultInjector::reset();
+    FaultInjector::failFile("SCHED.LPD", Call::kWrite, ENOSPC);
+    r.data.setSysCalls(FaultInjector::table());
     try {
       r.start(keys);
       FAIL() << keys << ": the failure must end the run";
     } catch (const IoError& e) {
       EXPECT_EQ(e.code, 101) << keys;
-      EXPECT_EQ(e.report(), "I/O error 101 writing SCHED.LPD: Write fault") << keys;
+      EXPECT_EQ(e.report(), "I/O error 101 writing SCHED.LPD: No space left on device") << keys;
     }
     EXPECT_EQ(r.dir.read("SCHED.LPD"), "W1AW,G0AAA,1,1,0100,,,,,\r\n") << keys;
     EXPECT_EQ(r.dir.names().size(), 2u) << keys << ": no temporary file is left";

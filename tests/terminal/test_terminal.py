@@ -309,6 +309,40 @@ def test_moon_elevation_and_personals_on_the_demo_book(lunaplan, lunaplan87):
                 pane.close()
 
 
+def test_a_decimal_comma_locale_keeps_the_point(lunaplan, _):
+    """Under a locale that writes numbers with a decimal comma the frames still follow its
+    character set, but numbers read as in EME.PCH and in the subcommands: 41.71 N, never
+    41,71 N."""
+    with tempfile.TemporaryDirectory() as locales:
+        made = subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8",
+                               os.path.join(locales, "de_DE.UTF-8")], capture_output=True)
+        expect(made.returncode in (0, 1) and
+               os.path.isdir(os.path.join(locales, "de_DE.UTF-8")),
+               "localedef makes de_DE.UTF-8 (package locales): %r" % made.stderr)
+        demo = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "demo")
+        with tempfile.TemporaryDirectory() as d:
+            for name in os.listdir(demo):
+                shutil.copy(os.path.join(demo, name), d)
+            env = "LOCPATH=%s LANG=de_DE.UTF-8 LC_ALL= TERM=xterm-256color" % locales
+            pane = Pane(lunaplan, d, env=env)
+            try:
+                pane.wait_for("/630]")
+                pane.type("qx1aaa")
+                pane.send("Enter")
+                pane.wait_for("<ESC> to exit")
+                pane.fields("qx2bbb", "12", "27", "2130")
+                pane.send("F4")
+                pane.wait_for("Moon data")
+                screen = pane.screen()
+                expect("41.71 N" in screen and "41,71" not in screen,
+                       "the location as EME.PCH writes it", pane)
+                expect("\u2554" in screen, "the box in the locale's UTF-8 frames", pane)
+                pane.send("Escape", "Escape", "M-x", "y")
+                expect(pane.exit_code() == 0, "exit code 0", pane)
+            finally:
+                pane.close()
+
+
 def test_exchanging_schedules_on_the_demo_book(lunaplan, _):
     """F10 3 saves QX1AAA's schedules to QX1AAA.LPD; F10 4 lists the .LPD files and merges a
     received one into the book, showing the new lines marked X and D."""
@@ -802,18 +836,26 @@ def test_a_fatal_io_error_is_reported(lunaplan, _):
 def test_a_second_program_in_the_same_directory_is_refused(lunaplan, _):
     """Two terminals on one book: the second program says on one line that the book is open
     in another one, with its process id, and ends with exit code 1; the first runs on. The
-    first one's start removed the temporary file a killed run had left."""
+    first one's start removed the temporary file a killed run had left, and nothing else: the
+    user's own hidden copies stay, whatever they look like."""
     with tempfile.TemporaryDirectory() as d:
         with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
             f.write(b"W1AW\r\n")
-        stale = os.path.join(d, ".SCHED.LPD.k3x9q2")
+        stale = os.path.join(d, ".SCHED.LPD.lunaplan-tmp-k3x9q2")
         with open(stale, "wb") as f:
             f.write(b"half a book")
+        own = [os.path.join(d, name) for name in (".SCHED.LPD.backup", ".EME.PCH.keep01",
+                                                  ".eme.pch.mycopy", ".SCHED.LPD.k3x9q2")]
+        for name in own:
+            with open(name, "wb") as f:
+                f.write(b"the user's copy")
         first = Pane(lunaplan, d)
         second = None
         try:
             first.wait_for("[0/630]")
             expect(not os.path.exists(stale), "the stale temporary file is removed", first)
+            for name in own:
+                expect(os.path.exists(name), "the user's %s stays" % name, first)
             second = Pane(lunaplan, d, tag="-second")
             code = second.exit_code()
             expect(code == 1, "the second one ends with exit code 1, got %d" % code, second)
