@@ -28,6 +28,7 @@
 
 #include "console/cellstyle.h"
 #include "console/cp437.h"
+#include "console/cursesapi.h"
 #include "console/keydecoder.h"
 #include "console/keyreader.h"
 #include "console/renderer.h"
@@ -110,7 +111,7 @@ std::vector<int> terminatingSignals() {
 
 // A terminfo string capability, or nullptr when the terminal has none.
 const char* capability(const char* name) {
-  char* s = tigetstr(const_cast<char*>(name));
+  char* s = curses::api().tigetstr(const_cast<char*>(name));
   if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') return nullptr;
   return s;
 }
@@ -128,14 +129,14 @@ std::string expand(const char* s) {
   std::string out;
   if (!s) return out;
   gExpandTarget = &out;
-  tputs(s, 1, collectByte);
+  curses::api().tputs(s, 1, collectByte);
   gExpandTarget = nullptr;
   return out;
 }
 
 std::string cursorTo(int row, int col) {
   const char* cup = capability("cup");
-  return cup ? expand(tiparm(cup, row, col)) : std::string();
+  return cup ? expand(curses::api().tiparm(cup, row, col)) : std::string();
 }
 
 std::string terminalName() {
@@ -147,15 +148,15 @@ std::string terminalName() {
 // whether it is an xterm (by its meta mode).
 bool checkTerminal(int fd) {
   int err = 0;
-  if (setupterm(nullptr, fd, &err) != OK) {
+  if (curses::api().setupterm(nullptr, fd, &err) != OK) {
     throw std::runtime_error("the terminal type \"" + terminalName() + "\" is not known (TERM)");
   }
   bool addressable = capability("cup") != nullptr;
   const char* smm = capability("smm");
   bool xterm = smm && std::strcmp(smm, kXtermMetaMode) == 0;
-  TERMINAL* probe = cur_term;
-  set_curterm(nullptr);
-  del_curterm(probe);
+  TERMINAL* probe = curses::currentTerminal();
+  curses::api().set_curterm(nullptr);
+  curses::api().del_curterm(probe);
   if (!addressable) {
     throw std::runtime_error("the terminal \"" + terminalName() +
                              "\" has no cursor addressing (terminfo cup)");
@@ -214,17 +215,18 @@ struct TerminalFrontend::Impl : ByteSource {
   // notice instead.
   bool render(const Screen& s) {
     if (continued()) forgetScreen();
-    if (LINES < Screen::kRows || COLS < Screen::kCols) {
+    if (curses::terminalRows() < Screen::kRows || curses::terminalColumns() < Screen::kCols) {
       apply(renderNotice(view,
                          "LUNAPLAN needs a terminal of 80 x 25; this one is " +
-                             std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
+                             std::to_string(curses::terminalColumns()) + " x " +
+                             std::to_string(curses::terminalRows()) + ".",
                          desc));
       tooSmall = true;
       return false;
     }
     if (tooSmall) {
       // Whatever was typed while the notice was shown is thrown away, read or not.
-      flushinp();
+      curses::api().flushinp();
       reader.discard();
       held = -1;
       tooSmall = false;
@@ -283,13 +285,13 @@ struct TerminalFrontend::Impl : ByteSource {
         struct pollfd ready = {fileno(in), POLLIN, 0};
         slice = ::poll(&ready, 1, -1) > 0 ? -1 : 0;
       }
-      wtimeout(input, slice);
+      curses::api().wtimeout(input, slice);
       errno = 0;
-      int ch = wgetch(input);
+      int ch = curses::api().wgetch(input);
       if (ch == KEY_RESIZE) {
         // ncurses redraws its own (blank) screen after a resize; let it do so now, then the
         // whole model is drawn again.
-        wrefresh(input);
+        curses::api().wrefresh(input);
         forgetScreen();
         return kResized;
       }
@@ -313,11 +315,11 @@ struct TerminalFrontend::Impl : ByteSource {
     reader.discard();
     int ch = nextByte(-1);
     while (ch >= 0) ch = nextByte(0);
-    if (ch == ERR) beep();
+    if (ch == ERR) curses::api().beep();
   }
 
   void wait(int ms) {
-    if (ms > 0) napms(ms);
+    if (ms > 0) curses::api().napms(ms);
   }
 
   void readDescription() {
@@ -340,7 +342,7 @@ struct TerminalFrontend::Impl : ByteSource {
     if (const char* rmcup = capability("rmcup")) {
       reset += expand(rmcup);
     } else {
-      reset += cursorTo(LINES - 1, 0) + "\r\n";
+      reset += cursorTo(curses::terminalRows() - 1, 0) + "\r\n";
     }
     if (xtermMeta) reset += kXtermMetaRestore;
     gResetLength = 0;
@@ -411,26 +413,27 @@ void TerminalFrontend::start(std::FILE* in, std::FILE* out, bool ownFiles) {
   // ncurses changes the modes as it starts: the user's are the ones before it.
   gTtyFd = fileno(out);
   gModesSaved = tcgetattr(gTtyFd, &gSavedModes) == 0;
-  t.term = newterm(nullptr, out, in);
+  const curses::Api& cu = curses::api();
+  t.term = cu.newterm(nullptr, out, in);
   if (!t.term) gModesSaved = false;
   if (!t.term)
     throw std::runtime_error("the terminal type \"" + terminalName() + "\" is not known");
   t.ownFiles = ownFiles;
-  set_term(t.term);
+  cu.set_term(t.term);
   t.active = true;
-  raw();
-  noecho();
-  nonl();
-  t.input = newwin(1, 1, 0, 0);
-  intrflush(t.input, FALSE);
-  keypad(t.input, FALSE);
-  meta(t.input, TRUE);
+  cu.raw();
+  cu.noecho();
+  cu.nonl();
+  t.input = cu.newwin(1, 1, 0, 0);
+  cu.intrflush(t.input, FALSE);
+  cu.keypad(t.input, FALSE);
+  cu.meta(t.input, TRUE);
   // ncurses sets the terminal up; from here on only the renderer writes. Its first refresh
   // would clear the screen, which the renderer does anyway in the program's own colours.
-  clearok(curscr, FALSE);
-  clearok(newscr, FALSE);
-  clearok(t.input, FALSE);
-  wrefresh(t.input);
+  cu.clearok(*cu.curscrVariable, FALSE);
+  cu.clearok(*cu.newscrVariable, FALSE);
+  cu.clearok(t.input, FALSE);
+  cu.wrefresh(t.input);
   t.readDescription();
   t.composeReset();
   t.catchSignals();
@@ -446,7 +449,8 @@ Key TerminalFrontend::readKey(const Screen& screen) {
     // Keys that are waiting are handled before the screen is drawn (typeahead): the screen
     // after the last of them is the one to see. Never those typed behind the too-small
     // notice: the drawing that takes the notice away throws them away.
-    const bool fits = LINES >= Screen::kRows && COLS >= Screen::kCols;
+    const bool fits =
+        curses::terminalRows() >= Screen::kRows && curses::terminalColumns() >= Screen::kCols;
     if ((!fits || t.tooSmall || !t.keysWaiting()) && !t.render(screen)) {
       t.swallowKeys();
       continue;
@@ -459,7 +463,7 @@ Key TerminalFrontend::readKey(const Screen& screen) {
 
 void TerminalFrontend::playBeep(Beep, const std::vector<ToneStep>& steps, const Screen& screen) {
   impl_->render(screen);
-  beep();
+  curses::api().beep();
   int total = 0;
   for (const ToneStep& step : steps) total += step.ms;
   impl_->wait(total);
@@ -490,11 +494,11 @@ void TerminalFrontend::shutdown(const Screen* keepScreen) {
   if (!t.active) return;
   t.active = false;
   t.apply(renderReset(t.view, t.desc));
-  endwin();
+  curses::api().endwin();
   std::fflush(t.out);
   if (t.xtermMeta) t.send(kXtermMetaRestore);
   if (keepScreen) t.printFarewell(*keepScreen);
-  delscreen(t.term);
+  curses::api().delscreen(t.term);
   t.term = nullptr;
   t.releaseSignals();
   if (t.ownFiles) std::fclose(t.in);

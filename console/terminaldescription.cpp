@@ -8,18 +8,20 @@
 
 #include <cstring>
 
+#include "console/cursesapi.h"
+
 namespace lunaplan {
 namespace {
 
 // A string capability, or nullptr when the terminal has none.
 const char* capability(const char* name) {
-  char* s = tigetstr(const_cast<char*>(name));
+  char* s = curses::api().tigetstr(const_cast<char*>(name));
   if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') return nullptr;
   return s;
 }
 
 bool hasFlag(const char* name) {
-  return tigetflag(const_cast<char*>(name)) > 0;
+  return curses::api().tigetflag(const_cast<char*>(name)) > 0;
 }
 
 std::string withoutPadding(const char* s) {
@@ -56,7 +58,7 @@ void readAlternateChars(TerminalDescription& d) {
 TerminalDescription readEntry(bool utf8) {
   TerminalDescription d;
   d.caps.utf8 = utf8;
-  int colours = tigetnum(const_cast<char*>("colors"));
+  int colours = curses::api().tigetnum(const_cast<char*>("colors"));
   d.caps.colours = colours >= 8 && capability("setaf") && capability("setab") ? colours : 0;
   d.caps.lineDrawing = capability("acsc") != nullptr;
   d.caps.bold = capability("bold") != nullptr;
@@ -99,7 +101,7 @@ TerminalDescription readEntry(bool utf8) {
 
 std::string TerminalDescription::param(const std::string& capability, int p1, int p2) const {
   if (capability.empty()) return {};
-  const char* s = tiparm(capability.c_str(), p1, p2);
+  const char* s = curses::api().tiparm(capability.c_str(), p1, p2);
   return s ? s : "";
 }
 
@@ -108,16 +110,16 @@ TerminalDescription describeTerminal(bool utf8) {
 }
 
 std::optional<TerminalDescription> describeTerminal(const std::string& name, bool utf8) {
-  TERMINAL* before = cur_term;
+  TERMINAL* before = curses::currentTerminal();
   int err = 0;
-  if (setupterm(name.c_str(), STDOUT_FILENO, &err) != OK) {
-    set_curterm(before);
+  if (curses::api().setupterm(name.c_str(), STDOUT_FILENO, &err) != OK) {
+    curses::api().set_curterm(before);
     return std::nullopt;
   }
-  TERMINAL* mine = cur_term;
+  TERMINAL* mine = curses::currentTerminal();
   TerminalDescription d = readEntry(utf8);
-  set_curterm(before);
-  del_curterm(mine);
+  curses::api().set_curterm(before);
+  curses::api().del_curterm(mine);
   return d;
 }
 

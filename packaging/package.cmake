@@ -55,8 +55,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Hamlib is loaded by track at run time, so dpkg-shlibdeps does not see it (packaging/hamlib.cmake).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${LUNAPLAN_HAMLIB_DEPENDS}")
+# Hamlib is loaded by track at run time and ncursesw by the full-screen book, so
+# dpkg-shlibdeps does not see them (packaging/loadedlibrary.cmake).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${LUNAPLAN_CURSES_DEPENDS}, ${LUNAPLAN_HAMLIB_DEPENDS}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)
