@@ -14,9 +14,25 @@ namespace {
 constexpr double kAuKm = ERFA_DAU / 1000.0;
 // The orientation curve's points: 3 before the instant's interval and 3 after it.
 constexpr int kOrientationPoints = 6;
+// The rate of the Earth rotation angle of eraEra00, per day of UT1.
+constexpr double kEarthRotationRadPerDay = ERFA_D2PI * 1.00273781191135448;
 
 double days(const JulianDate& a, const JulianDate& b) {  // a - b
   return (a.jd1 - b.jd1) + (a.jd2 - b.jd2);
+}
+
+// The weights of the 6-point Lagrange curve through the nodes 0 to 5 at u (in node steps):
+// the products of u less every other node, from both sides, over the constant denominators.
+void lagrangeWeights(double u, double weight[kOrientationPoints]) {
+  static constexpr double kDenominator[kOrientationPoints] = {-120, 24, -12, 12, -24, 120};
+  double before[kOrientationPoints], after[kOrientationPoints];
+  before[0] = 1;
+  for (int n = 1; n < kOrientationPoints; ++n) before[n] = before[n - 1] * (u - (n - 1));
+  after[kOrientationPoints - 1] = 1;
+  for (int n = kOrientationPoints - 2; n >= 0; --n) after[n] = after[n + 1] * (u - (n + 1));
+  for (int n = 0; n < kOrientationPoints; ++n) {
+    weight[n] = before[n] * after[n] / kDenominator[n];
+  }
 }
 
 struct MoonNode {
@@ -56,6 +72,8 @@ MoonEphemeris::MoonEphemeris(UtcInstant from, UtcInstant until) {
     MoonDay d{};
     d.unixSeconds = nodes[k].unixSeconds;
     d.tt = nodes[k].tt;
+    const JulianDate ut1 = ut1Of(UtcInstant{d.unixSeconds});
+    d.earthRotationRad = eraEra00(ut1.jd1, ut1.jd2);
     // Divided differences over the four nodes, each taken twice: its position, then its
     // velocity as the difference of a node with itself.
     for (int j = 0; j < 8; ++j) d.z[j] = days(nodes[k - 1 + j / 2].tt, d.tt);
@@ -130,13 +148,7 @@ GeocentricMoon MoonEphemeris::at(UtcInstant t) const {
     j = static_cast<int>(orientation_.size()) - kOrientationPoints;
   }
   double weight[kOrientationPoints];
-  for (int n = 0; n < kOrientationPoints; ++n) {
-    double w = 1;
-    for (int m = 0; m < kOrientationPoints; ++m) {
-      if (m != n) w *= (x - (j + m)) / (n - m);
-    }
-    weight[n] = w;
-  }
+  lagrangeWeights(x - j, weight);
   double eo = 0;
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) g.gcrsToDate[r][c] = 0;
@@ -148,7 +160,9 @@ GeocentricMoon MoonEphemeris::at(UtcInstant t) const {
     }
     eo += weight[n] * o.equationOfOriginsRad;
   }
-  g.siderealTimeRad = eraAnp(eraEra00(g.time.ut1.jd1, g.time.ut1.jd2) - eo);
+  // The Earth rotation angle is linear in UT1 (taken as UTC): from the day's node at ERFA's
+  // rate.
+  g.siderealTimeRad = eraAnp(d.earthRotationRad + kEarthRotationRadPerDay * s - eo);
   eraRxp(g.gcrsToDate, p, g.positionKm);
   eraRxp(g.gcrsToDate, v, g.velocityKmS);
   return g;

@@ -8,8 +8,9 @@
 // second. The orientation's nodes (sky/orientation.h) stand 2 days apart, the
 // bias-precession-nutation matrix and the equation of the origins joined by 6-point Lagrange
 // curves, which follow the nutation's terms of a week and more to a few microarcseconds; the
-// Earth rotation angle is computed at every instant. Against geocentricMoon the result
-// differs by less than 0.0001 degree (0.00001 in elevation), 30 m and 0.005 m/s (tested).
+// Earth rotation angle is ERFA's at the day's node, advanced at its rate. Against
+// geocentricMoon the result differs by less than 0.0001 degree (0.00001 in elevation), 30 m
+// and 0.005 m/s (tested).
 //
 // The table is a plain value: built once, read only, nothing shared.
 #pragma once
@@ -37,8 +38,9 @@ class MoonEphemeris {
   // The Moon over one day, from its node: the Newton form of the Hermite curve in days of TT
   // from the day's node (abscissae z, coefficients of the position in km).
   struct MoonDay {
-    double unixSeconds;  // the day's node
-    JulianDate tt;       // its TT
+    double unixSeconds;       // the day's node
+    JulianDate tt;            // its TT
+    double earthRotationRad;  // its Earth rotation angle
     double z[8];
     double coefficientKm[3][8];
   };

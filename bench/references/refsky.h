@@ -44,10 +44,21 @@ static inline double ref_tt(double unix_s) {
   return (REF_UNIX_JD - ERFA_DJ00) + unix_s / REF_DAY + (dat + 32.184) / REF_DAY;
 }
 
+/* The weights of the 6-point Lagrange curve through the nodes 0 to 5 at u. */
+static inline void ref_weights(double u, double w[6]) {
+  static const double den[6] = {-120, 24, -12, 12, -24, 120};
+  double before[6], after[6];
+  before[0] = after[5] = 1;
+  for (int n = 1; n < 6; ++n) before[n] = before[n - 1] * (u - (n - 1));
+  for (int n = 4; n >= 0; --n) after[n] = after[n + 1] * (u - (n + 1));
+  for (int n = 0; n < 6; ++n) w[n] = before[n] * after[n] / den[n];
+}
+
 typedef struct {
   double u0;   /* the first day's node */
   int days;    /* curves */
   double *tt;  /* TT of each day's node */
+  double *era; /* its Earth rotation angle */
   double (*z)[8];
   double (*c)[3][8];
   double o0;   /* TT of the first orientation node */
@@ -72,11 +83,13 @@ static inline void ref_moon_make(ref_moon *e, double from, double until) {
   e->u0 = first;
   e->days = n - 3;
   e->tt = malloc(sizeof *e->tt * e->days);
+  e->era = malloc(sizeof *e->era * e->days);
   e->z = malloc(sizeof *e->z * e->days);
   e->c = malloc(sizeof *e->c * e->days);
   for (int d = 0; d < e->days; ++d) {
     const int k = d + 1;
     e->tt[d] = tt[k];
+    e->era[d] = eraEra00(REF_UNIX_JD, (first + d * REF_DAY) / REF_DAY);
     for (int j = 0; j < 8; ++j) e->z[d][j] = tt[k - 1 + j / 2] - tt[k];
     for (int i = 0; i < 3; ++i) {
       double q[8];
@@ -131,10 +144,8 @@ static inline void ref_moon_at(const ref_moon *e, double u, double date[3], doub
   int j = (int)floor(x) - 2;
   if (j < 0) j = 0;
   if (j + 6 > e->nodes) j = e->nodes - 6;
+  ref_weights(x - j, w);
   for (int a = 0; a < 6; ++a) {
-    w[a] = 1;
-    for (int b = 0; b < 6; ++b)
-      if (b != a) w[a] *= (x - (j + b)) / (a - b);
     for (int q = 0; q < 9; ++q) mm[q / 3][q % 3] += w[a] * e->m[j + a][q / 3][q % 3];
     eo += w[a] * e->eo[j + a];
   }
@@ -142,7 +153,7 @@ static inline void ref_moon_at(const ref_moon *e, double u, double date[3], doub
   if (rate) eraRxp(mm, r, rate);
   if (tt) *tt = t;
   if (m) memcpy(m, mm, sizeof mm);
-  const double gst = eraEra00(REF_UNIX_JD, u / REF_DAY) - eo;
+  const double gst = e->era[d] + ERFA_D2PI * 1.00273781191135448 * s - eo;
   if (gst_out) *gst_out = gst;
   if (earth) {
     const double c = cos(gst), sn = sin(gst);
