@@ -7,7 +7,8 @@
 //
 // The windows' comparison counts only when the reference finds LUNAPLAN's windows to the
 // minute: the benchmark runs both once and compares their lines first.
-// LUNAPLAN_BENCH_EXE measures another build of lunaplan instead of this one.
+// LUNAPLAN_BENCH_EXE measures another build of lunaplan instead of this one, and
+// LUNAPLAN_BENCH_PAIRS sets the number of pairs (31).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -120,7 +121,9 @@ void comparePairs(benchmark::State& state, std::vector<std::string> lunaplan,
                   std::vector<std::string> reference) {
   lunaplan.insert(lunaplan.begin(), lunaplanExe());
   reference[0] = std::string(REFERENCE_DIR) + "/" + reference[0];
-  const int pairs = static_cast<int>(state.range(0));
+  const char* fewer = std::getenv("LUNAPLAN_BENCH_PAIRS");
+  const int pairs =
+      fewer && std::atoi(fewer) > 0 ? std::atoi(fewer) : static_cast<int>(state.range(0));
   std::vector<double> ours, theirs;
   for (auto _ : state) {
     for (int i = 0; i < pairs; ++i) {

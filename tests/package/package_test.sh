@@ -61,7 +61,10 @@ done
 for program in lunaplan lunaplan87; do
   needed=$(readelf -d "$root/usr/bin/$program" | grep NEEDED) || fail "readelf $program"
   grep -q libhamlib <<<"$needed" && fail "$program links Hamlib: $needed"
-  grep -Eq 'libstdc\+\+|libgcc_s' <<<"$needed" && fail "$program needs the shared C++ runtime: $needed"
+  # A sanitized build keeps the shared runtime, whose allocation functions the sanitizers replace.
+  if ! grep -q libasan <<<"$needed"; then
+    grep -Eq 'libstdc\+\+|libgcc_s' <<<"$needed" && fail "$program needs the shared C++ runtime: $needed"
+  fi
   out=$("$root/usr/bin/$program" --version) || fail "$program --version exits $?"
   grep -q "$version" <<<"$out" || fail "$program --version says: $out"
 done
