@@ -61,6 +61,8 @@ done
 for program in lunaplan lunaplan87; do
   needed=$(readelf -d "$root/usr/bin/$program" | grep NEEDED) || fail "readelf $program"
   grep -q libhamlib <<<"$needed" && fail "$program links Hamlib: $needed"
+  # ncursesw is loaded by the full-screen book when it starts, so the subcommands start without.
+  grep -q libncursesw <<<"$needed" && fail "$program links ncursesw: $needed"
   # A sanitized build keeps the shared runtime, whose allocation functions the sanitizers replace.
   if ! grep -q libasan <<<"$needed"; then
     grep -Eq 'libstdc\+\+|libgcc_s' <<<"$needed" && fail "$program needs the shared C++ runtime: $needed"
