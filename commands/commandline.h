@@ -47,10 +47,17 @@ struct CommandLine {
   std::string calendarName;
   // moon: the minute (--at); none for now.
   std::optional<UtcTime> at;
-  // propose: the grid of the slots, their number and the proposal to add (0: none).
+  // moon, forecast and propose: the antenna's beam width (FWHM, degrees; none: the default of
+  // the frequency) and the receiver's noise temperature (K; none: 80), for the sky
+  // temperature, the degradation and the noise warnings.
+  std::optional<double> beamDeg;
+  std::optional<double> receiverK;
+  // propose: the grid of the slots, their number, the proposal to add (0: none), and the best
+  // slots by degradation instead of the first ones (--best).
   int everyMinutes = 0;
   int count = 0;
   int addNumber = 0;
+  bool best = false;
   // track: the daemons, the Doppler mode as given (empty: the default for the calls), the
   // rotator's step and lowest elevation, its park position, the second of the minute for
   // commands, one update or the minutes of the run.

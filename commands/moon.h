@@ -8,6 +8,7 @@
 
 #include "dates/utctime.h"
 #include "plan/stationlookup.h"
+#include "sky/pathquality.h"
 
 namespace lunaplan {
 
@@ -19,7 +20,9 @@ struct MoonRequest {
 };
 
 // The report; a call EME.PCH does not hold with a usable location, or no EME.PCH, is a data
-// error.
-std::string moonReport(const MoonRequest& request, const StationLookup& stations);
+// error. With the sky conditions of the request's frequency (none: a frequency outside the sky
+// map's) also the sky temperatures and the degradations.
+std::string moonReport(const MoonRequest& request, const StationLookup& stations,
+                       const sky::SkyConditions* sky = nullptr);
 
 }  // namespace lunaplan

@@ -7,6 +7,7 @@
 
 #include "commands/optionvalues.h"
 #include "plan/booktimes.h"
+#include "sky/skytemperature.h"
 
 namespace lunaplan {
 
@@ -33,16 +34,18 @@ const SubcommandRow kSubcommandRows[] = {
      "next and propose too)"},
     {"moon", S::kMoon, "CALL1 [CALL2]", 1, 2, "moon needs a call", true,
      "the Moon data now (or at --at, UTC) for one or two stations: azimuth, elevation, "
-     "distance, range rate, Doppler at --freq MHz, polarisation, path loss and the Moon's "
-     "distance from the Sun and the galactic centre"},
+     "distance, range rate, Doppler at --freq MHz, polarisation, the sky temperature, path "
+     "loss, degradation, spread and delay, and the Moon's distance from the Sun and the "
+     "galactic centre"},
     {"forecast", S::kForecast, "[CALL1 CALL2]", 0, 2, "", true,
      "the coming N days (default 30, at most 366), one line a UTC day: the Moon's declination, "
-     "distance, path loss and Sun distance at 00:00 UTC, and for two stations their minutes of "
-     "common window and its height"},
+     "distance term, sky temperature, degradation and Sun distance at 00:00 UTC, for two "
+     "stations their minutes of common window, its height and the path's lowest degradation; "
+     "the three best days marked"},
     {"propose", S::kPropose, "CALL1 CALL2", 2, 2, "propose needs two calls", true,
      "free slots for a schedule of two stations in the times both see the Moon, clear of both "
-     "stations' schedules in the book, with the Moon's data; --add K adds proposal K to the "
-     "book"},
+     "stations' schedules in the book, with the Moon's data and the path's degradation; --best "
+     "the best of them; --add K adds proposal K to the book"},
     {"track", S::kTrack, "CALL [CALL2]", 1, 2, "track needs the own call", true,
      "the rotator on the Moon through rotctld and the radio on its Doppler shift through "
      "rigctld, for CALL of EME.PCH (and CALL2); one line per update"},
@@ -63,22 +66,28 @@ const char* const kJsonNext =
     "an array of objects, one a schedule, with the keys utc, stat_a, stat_b, freq, pa, pb, "
     "notes, el_a, el_b, az_a, az_b (null for a station EME.PCH does not hold), "
     "doppler_a_to_b_hz (Hz; null unless the frequency is a number of MHz and both stations are "
-    "known), path_loss_db (against perigee) and running (true or false)";
+    "known), distance_loss_db (the distance term from the Earth's centre, dB over 356,400 km) "
+    "and running (true or false)";
 const char* const kJsonWindows =
     "an array of objects, one a window, with the same keys: start, end, minutes, highest, "
     "az_a_start, az_b_start, az_a_end, az_b_end";
 const char* const kJsonMoon =
     "one object with the keys utc, freq_mhz, stations (call, lat, lon_east, az, el, "
-    "distance_km, range_rate_m_s, self_doppler_hz, polarisation_deg), pair (null for one call; "
-    "doppler_a_to_b_hz, doppler_b_to_a_hz, polarisation_offset_deg, mismatch_loss_db) and moon "
-    "(ra, dec, distance_km, path_loss_db, sun_separation_deg, galactic_centre_separation_deg)";
+    "distance_km, range_rate_m_s, self_doppler_hz, polarisation_deg, sky_temp_k, path_loss_db, "
+    "degradation_db, spread_hz, echo_delay_s: of the own echo), pair (null for one call; "
+    "doppler_a_to_b_hz, doppler_b_to_a_hz, polarisation_offset_deg, mismatch_loss_db, "
+    "path_loss_db, degradation_db, spread_hz, delay_s) and moon (ra, dec, distance_km, "
+    "distance_loss_db, sun_separation_deg, galactic_centre_separation_deg); the figures of the "
+    "frequency are null without --freq, the sky's also outside the sky map's frequencies";
 const char* const kJsonForecast =
     "an array of objects, one a day, with the keys date (YYYY-MM-DD), dec, distance_km, "
-    "path_loss_db, sun_separation_deg, window_minutes and highest (both null without two "
-    "calls)";
+    "distance_loss_db, sky_temp_k, degradation_db, sun_separation_deg, window_minutes, "
+    "highest, best_degradation_db and best_at (ISO 8601 UTC; the last four null without two "
+    "calls, highest and the best ones also on a day without a window)";
 const char* const kJsonPropose =
     "an array of objects with the keys start, end (ISO 8601 UTC), lowest, az_a, az_b, "
-    "path_loss_db, sun_separation_deg and doppler_hz (null without --freq)";
+    "distance_loss_db, degradation_db, sky_temp_k (null outside the sky map's frequencies), "
+    "sun_separation_deg and doppler_hz (null without --freq)";
 
 // The options in the order the usage lines and the help show them.
 std::vector<OptionRow> makeOptionRows() {
@@ -166,15 +175,32 @@ std::vector<OptionRow> makeOptionRows() {
                     "that is sure to be found"),
       option("--freq", "MHZ", frequency(), &CL::freq)
           .takenBy({S::kMoon})
-          .withHelp("the frequency for the Doppler shifts, {limits}; without it no Doppler in "
-                    "Hz"),
+          .withHelp("the frequency for the Doppler shifts and the figures of the path, "
+                    "{limits}; without it no Doppler in Hz, sky temperature, path loss or "
+                    "spread"),
+      option("--freq", "MHZ", frequency(), &CL::freq)
+          .takenBy({S::kForecast})
+          .withDefault("144")
+          .withHelp("the frequency of the sky temperature and the degradation, {limits}, "
+                    "within the sky map's 10 to 94000"),
       option("--freq", "MHZ", frequency(), &CL::freq)
           .takenBy({S::kPropose})
-          .withHelp("the frequency of the schedule: the Doppler column, and the book's field "
-                    "with --add"),
+          .withHelp("the frequency of the schedule, {limits}: the Doppler column, the "
+                    "degradation (at 144 MHz without it) and the book's field with --add"),
       option("--freq", "MHZ", frequency(), &CL::freq)
           .takenBy({S::kTrack})
           .withHelp("the frequency the radio is tuned around (with --rig)"),
+      option("--beam", "DEG", degrees(sky::kNarrowestBeamDeg, sky::kWidestBeamDeg), &CL::beamDeg)
+          .takenBy({S::kMoon, S::kForecast, S::kPropose})
+          .withHelp("the antenna's beam width between its half-power points, degrees, {limits}: "
+                    "the sky temperature is taken through it, and the Sun and the galactic "
+                    "centre are warned of within two of it. Without it by the frequency: up to "
+                    "70 MHz 30, up to 150 MHz 15, up to 250 MHz 10, up to 500 MHz 6, up to 1500 "
+                    "MHz 3, up to 3500 MHz 1.5, above 1"),
+      option("--trx", "K", kelvin(kLowestReceiverK, kHighestReceiverK), &CL::receiverK)
+          .takenBy({S::kMoon, S::kForecast, S::kPropose})
+          .withHelp("the receiver's noise temperature in K, {limits} (default 80): the "
+                    "degradation counts it beside the sky's"),
       option("--doppler", "", choice({"full", "moon", "echo", "off"}), &CL::doppler)
           .takenBy({S::kTrack})
           .withHelp("how the radio follows the Doppler shift (the modes are above)"),
@@ -211,6 +237,11 @@ std::vector<OptionRow> makeOptionRows() {
           .takenBy({S::kPropose})
           .withDefault("10")
           .withHelp("the most proposals shown"),
+      option("--best", "", flag(), &CL::best)
+          .takenBy({S::kPropose})
+          .withHelp("the K best slots instead of the first K: in the order of their degradation "
+                    "(as shown, to 0.01 dB), then of their lowest elevation (the higher first), "
+                    "each one overlapping no better one"),
       option("--tsv", "", flag(), &CL::tsv).takenBy({S::kNext}).withHelp(kTsvNext),
       option("--tsv", "", flag(), &CL::tsv).takenBy({S::kWindows}).withHelp(kTsvWindows),
       option("--json", "", flag(), &CL::json)
@@ -241,6 +272,8 @@ Value readValue(const std::string& option, const ValueRule& rule, const std::str
       return wholeValue(option, text, static_cast<int>(rule.lo), static_cast<int>(rule.hi));
     case ValueKind::kDegrees:
       return degreesValue(option, text, rule.lo, rule.hi);
+    case ValueKind::kKelvin:
+      return kelvinValue(option, text, rule.lo, rule.hi);
     case ValueKind::kFrequency:
       return frequencyValue(option, text);
     case ValueKind::kDate:
@@ -331,6 +364,9 @@ ValueRule whole(int lo, int hi) {
 ValueRule degrees(double lo, double hi) {
   return ValueRule{ValueKind::kDegrees, lo, hi, {}, ""};
 }
+ValueRule kelvin(double lo, double hi) {
+  return ValueRule{ValueKind::kKelvin, lo, hi, {}, ""};
+}
 ValueRule frequency() {
   return ValueRule{ValueKind::kFrequency, 0, kMaxFreqMhz, {}, ""};
 }
@@ -407,6 +443,7 @@ std::string limitsText(const OptionRow& row) {
   switch (v.kind) {
     case ValueKind::kWhole:
     case ValueKind::kDegrees:
+    case ValueKind::kKelvin:
     case ValueKind::kDate:
       std::snprintf(buf, sizeof buf, "%g to %g", v.lo, v.hi);
       break;

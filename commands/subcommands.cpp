@@ -11,6 +11,7 @@
 
 #include "book/schedfile.h"
 #include "commands/arguments.h"
+#include "commands/commandsky.h"
 #include "commands/errors.h"
 #include "commands/forecast.h"
 #include "commands/help.h"
@@ -112,9 +113,12 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
       MoonRequest r;
       for (const std::string& call : cl.calls) r.calls.push_back(callArgument(call));
       r.at = cl.at ? toUtcMinute(*cl.at) : env.now;
-      if (cl.freq) r.freqMhz = cl.freq->mhz;
       r.json = cl.json;
-      return moonReport(r, env.stations);
+      if (!cl.freq) return moonReport(r, env.stations);
+      r.freqMhz = cl.freq->mhz;
+      const sky::SkyMap map = requiredSkyMap(env);
+      const std::optional<sky::SkyConditions> sky = commandSky(map, cl.freq->mhz, cl);
+      return moonReport(r, env.stations, sky ? &*sky : nullptr);
     }
     case Subcommand::kForecast: {
       ForecastRequest r;
@@ -122,7 +126,9 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
       r.now = env.now;
       r.days = cl.days;
       r.json = cl.json;
-      return forecastReport(r, env.stations);
+      const sky::SkyMap map = requiredSkyMap(env);
+      return forecastReport(r, env.stations,
+                            requiredSky(map, cl.freq->mhz, cl, "the forecast's degradation"));
     }
     case Subcommand::kPropose:
       return proposeCommand(cl, env);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/skymapfile.h"
 #include "dates/utctime.h"
 #include "files/datadir.h"
 #include "plan/stationlookup.h"
@@ -23,6 +24,9 @@ struct CommandEnv {
   UtcMinute now = 0;
   StationLookup stations;
   OutputWriter writeFile;
+  // Loads the sky map, for the subcommands whose figures need it; not set: where the program
+  // looks for it (commands/skymapfile.h).
+  std::function<SkyMapLoad()> skyMap;
 };
 
 struct CommandResult {

@@ -27,6 +27,7 @@ std::string sampleValue(const OptionRow& row) {
     case ValueKind::kWhole:
       return std::to_string(static_cast<int>(v.lo));
     case ValueKind::kDegrees:
+    case ValueKind::kKelvin:
       return std::to_string(static_cast<int>(v.hi));
     case ValueKind::kFrequency:
       return "144.1";
