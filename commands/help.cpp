@@ -158,7 +158,8 @@ const HelpEntry kHelp[] = {
      "  (last)         \"weekend\" on Saturday and Sunday, \"Sun noise\" when the Sun\n"
      "                 stands within two beam widths of the Moon, \"best\" on the\n"
      "                 three days of the lowest degradation (Best with two calls,\n"
-     "                 else Dgrd) that have no Sun noise\n",
+     "                 else Dgrd) that have no Sun noise, in a listing of more\n"
+     "                 than three days\n",
      "One call alone is refused. The sky map is needed (see the README): a missing\n"
      "or damaged map is an error (exit code 1) that names it, and MHZ must lie in\n"
      "its 10 to 94000 (exit code 2). A call that EME.PCH does not hold with a usable\n"

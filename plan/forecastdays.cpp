@@ -119,6 +119,8 @@ std::vector<ForecastDay> forecastDays(
 }
 
 void markBestDays(std::vector<ForecastDay>& days, bool pair) {
+  // Of three days or fewer every one would be among the best.
+  if (days.size() <= static_cast<std::size_t>(kBestDays)) return;
   std::vector<std::pair<long long, std::size_t>> ranked;  // centi-dB as shown, day
   for (std::size_t i = 0; i < days.size(); ++i) {
     const ForecastDay& d = days[i];

@@ -38,9 +38,9 @@ inline constexpr int kSkySampleMinutes = 180;
 
 // The days from the UTC day of now on under the sky conditions; the window minutes, heights
 // and degradations with a pair of stations (the Moon at 0 degrees or higher at both), none
-// without. The three best days are those of the lowest degradation (the pair's lowest in its
-// windows; without a pair, at 00:00), as shown to 0.01 dB, the earlier first, among the days
-// without Sun noise (and with a window, for a pair).
+// without. The three best days of a listing of more than three are those of the lowest
+// degradation (the pair's lowest in its windows; without a pair, at 00:00), as shown to 0.01
+// dB, the earlier first, among the days without Sun noise (and with a window, for a pair).
 std::vector<ForecastDay> forecastDays(
     UtcMinute now, int days, const std::optional<std::pair<StationPosition, StationPosition>>& pair,
     const sky::SkyConditions& sky);

@@ -1,6 +1,7 @@
 // The subcommands' command line on any bytes (arguments split at NUL bytes): it is taken with
 // every value in range or refused with a usage error, never anything else; LUNAPLAN_NOW's
 // time and a schedule's date and time are real ones or none.
+#include <optional>
 #include <type_traits>
 #include <variant>
 
@@ -79,6 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(cl.addNumber >= 0 && (cl.help || !propose || cl.addNumber <= cl.count));
     FUZZ_CHECK(!cl.freq || !cl.freq->text.empty());
+    // The beam and the receiver of the sky's figures; moon takes them only with a frequency,
+    // forecast always has one.
+    if (moon && !cl.help) FUZZ_CHECK(cl.freq || (!cl.beamDeg && !cl.receiverK));
+    if (forecast) FUZZ_CHECK(cl.freq.has_value());
+    FUZZ_CHECK(!cl.best || propose);
     // The calendar's period, reminder and name: the name UTF-8 without a control character.
     if (cl.from) FUZZ_CHECK(realTime(*cl.from) && cl.from->year >= 1901 && cl.from->year <= 2099);
     if (cl.alarmMinutes) FUZZ_CHECK(*cl.alarmMinutes >= 0 && *cl.alarmMinutes <= kAlarmMaxMinutes);
@@ -92,10 +98,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::visit(
           [&](auto field) {
             using T = std::decay_t<decltype(cl.*field)>;
+            const bool ranged = row->value.kind == ValueKind::kWhole ||
+                                row->value.kind == ValueKind::kDegrees ||
+                                row->value.kind == ValueKind::kKelvin;
             if constexpr (std::is_same_v<T, int> || std::is_same_v<T, double>) {
-              if (row->value.kind == ValueKind::kWhole || row->value.kind == ValueKind::kDegrees) {
+              if (ranged) {
                 FUZZ_CHECK((cl.*field >= row->value.lo && cl.*field <= row->value.hi) ||
                            (!row->defaultValue && cl.*field == 0));
+              }
+            } else if constexpr (std::is_same_v<T, std::optional<double>>) {
+              if (ranged && cl.*field) {
+                FUZZ_CHECK(*(cl.*field) >= row->value.lo && *(cl.*field) <= row->value.hi);
               }
             }
           },

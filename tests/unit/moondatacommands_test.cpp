@@ -527,6 +527,8 @@ TEST(ForecastCommand, TheThreeBestDaysAreMarked) {
     }
     EXPECT_EQ(marked, 3) << text.out;
   }
+  // Of three days every one would be among the best.
+  EXPECT_EQ(c.run({"forecast", "--days", "3"}).out.find("best"), std::string::npos);
 }
 
 TEST(ForecastCommand, ThePairsMinutesAreThoseOfTheWindowsInTheDay) {
