@@ -109,13 +109,14 @@ std::string textReport(const ForecastRequest& r, const std::vector<ForecastDay>&
     row.push_back(mark);
     table.rows.push_back(row);
   }
-  std::string head = "The Moon at 00:00 UTC of each day from the Earth's centre, at " +
+  std::string head = "The Moon at 00:00 UTC of each day, seen from the Earth's centre, at " +
                      conditionsText(sky) +
-                     ": the distance term, the sky temperature, the degradation, the Sun's "
-                     "distance from the Moon in degrees";
+                     ": its distance term (Loss, dB), the sky behind it (Tsky, K), the "
+                     "degradation (Dgrd, dB) and the Sun's distance from it in degrees";
   if (pair) {
     head += "; the common window of " + r.calls[0] + " and " + r.calls[1] +
-            " in the day and the lowest degradation of their path in it";
+            " in the day, and the lowest degradation of their path in it (Best, dB) and when "
+            "(UTC)";
   }
   return wrappedText(head + ".") + table.aligned();
 }
