@@ -117,19 +117,12 @@ std::string proposeCommand(const CommandLine& cl, const CommandEnv& env) {
   const PairMoon moon(positionOf(where.a, r.call1), positionOf(where.b, r.call2), r.from, r.days);
   std::vector<UtcMinute> starts = proposalStarts(book, r, moon);
   // The figures, unless only a proposal in time order is added.
-  std::optional<sky::SkyMap> map;
-  std::optional<sky::SkyConditions> sky;
-  if (cl.addNumber == 0 || r.best) {
-    map = requiredSkyMap(env);
-    const double freq = r.freqMhz.value_or(kProposeDefaultFreqMhz);
-    if (r.best) {
-      sky = requiredSky(*map, freq, cl, "--best");
-    } else {
-      sky = commandSky(*map, freq, cl);
-    }
-  }
   std::vector<Proposal> proposals;
   if (cl.addNumber == 0 || r.best) {
+    const sky::SkyMap map = requiredSkyMap(env);
+    const double freq = r.freqMhz.value_or(kProposeDefaultFreqMhz);
+    const std::optional<sky::SkyConditions> sky =
+        r.best ? requiredSky(map, freq, cl, "--best") : commandSky(map, freq, cl);
     for (UtcMinute s : starts) proposals.push_back(describeSlot(r, moon, s, sky ? &*sky : nullptr));
   }
   if (r.best) {

@@ -13,6 +13,7 @@
 #include "dates/utctime.h"
 #include "plan/pairmoon.h"
 #include "plan/slots.h"
+#include "sky/pathquality.h"
 #include "sky/windows.h"
 
 namespace lunaplan {
