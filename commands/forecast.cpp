@@ -6,6 +6,7 @@
 #include "commands/columns.h"
 #include "commands/errors.h"
 #include "commands/json.h"
+#include "commands/stationerrors.h"
 #include "commands/usage.h"
 #include "dates/utctext.h"
 #include "numbers/fixedtext.h"
@@ -26,13 +27,8 @@ std::optional<std::pair<StationPosition, StationPosition>> pairOf(const Forecast
   if (lookup) known = lookup({r.calls[0], r.calls[1]});
   if (!known.fileFound) throw dataError("no EME.PCH in this directory");
   StationPair where = known.pair ? known.pair(r.calls[0], r.calls[1]) : StationPair{};
-  for (int i = 0; i < 2; ++i) {
-    if (!(i == 0 ? where.a : where.b)) {
-      throw dataError("unknown call " + r.calls[static_cast<std::size_t>(i)] +
-                      ": no location in EME.PCH");
-    }
-  }
-  return std::make_pair(*where.a, *where.b);
+  return std::make_pair(requireStation(where.a, where.problemA, r.calls[0]),
+                        requireStation(where.b, where.problemB, r.calls[1]));
 }
 
 std::string minutesText(int minutes) {
@@ -123,10 +119,16 @@ std::string textReport(const ForecastRequest& r, const std::vector<ForecastDay>&
 
 }  // namespace
 
-std::string forecastReport(const ForecastRequest& r, const StationLookup& stations,
+std::optional<std::pair<StationPosition, StationPosition>> forecastPair(
+    const ForecastRequest& r, const StationLookup& stations) {
+  return pairOf(r, stations);
+}
+
+std::string forecastReport(const ForecastRequest& r,
+                           const std::optional<std::pair<StationPosition, StationPosition>>& pair,
                            const sky::SkyConditions& sky) {
-  const std::vector<ForecastDay> days = forecastDays(r.now, r.days, pairOf(r, stations), sky);
-  return r.json ? jsonReport(days, r.calls.size() == 2) : textReport(r, days, sky);
+  const std::vector<ForecastDay> days = forecastDays(r.now, r.days, pair, sky);
+  return r.json ? jsonReport(days, pair.has_value()) : textReport(r, days, sky);
 }
 
 }  // namespace lunaplan

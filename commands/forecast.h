@@ -5,7 +5,9 @@
 // degradation of their path then; the three best days marked.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dates/utctime.h"
@@ -21,10 +23,15 @@ struct ForecastRequest {
   bool json = false;
 };
 
-// Aligned text (weekends, Sun noise and the best days marked) or a JSON array, under the sky
-// conditions of the frequency; a call EME.PCH does not hold with a usable location, or no
-// EME.PCH when calls are given, is a data error.
-std::string forecastReport(const ForecastRequest& request, const StationLookup& stations,
+// The pair of stations of the request's two calls, or none without calls; a call EME.PCH does
+// not hold with a usable location, or no EME.PCH when calls are given, is a data error.
+std::optional<std::pair<StationPosition, StationPosition>> forecastPair(
+    const ForecastRequest& request, const StationLookup& stations);
+
+// Aligned text (weekends, Sun noise and the best days marked) or a JSON array, for the pair,
+// under the sky conditions of the frequency.
+std::string forecastReport(const ForecastRequest& request,
+                           const std::optional<std::pair<StationPosition, StationPosition>>& pair,
                            const sky::SkyConditions& sky);
 
 }  // namespace lunaplan

@@ -22,6 +22,7 @@
 #include "commands/outputfile.h"
 #include "commands/propose.h"
 #include "commands/sources.h"
+#include "commands/stationerrors.h"
 #include "commands/track.h"
 #include "commands/trackmoon.h"
 #include "commands/usage.h"
@@ -114,11 +115,12 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
       for (const std::string& call : cl.calls) r.calls.push_back(callArgument(call));
       r.at = cl.at ? toUtcMinute(*cl.at) : env.now;
       r.json = cl.json;
-      if (!cl.freq) return moonReport(r, env.stations);
+      const std::vector<StationPosition> where = moonStations(r, env.stations);
+      if (!cl.freq) return moonReport(r, where);
       r.freqMhz = cl.freq->mhz;
       const sky::SkyMap map = requiredSkyMap(env);
       const std::optional<sky::SkyConditions> sky = commandSky(map, cl.freq->mhz, cl);
-      return moonReport(r, env.stations, sky ? &*sky : nullptr);
+      return moonReport(r, where, sky ? &*sky : nullptr);
     }
     case Subcommand::kForecast: {
       ForecastRequest r;
@@ -126,8 +128,9 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
       r.now = env.now;
       r.days = cl.days;
       r.json = cl.json;
+      const auto pair = forecastPair(r, env.stations);
       const sky::SkyMap map = requiredSkyMap(env);
-      return forecastReport(r, env.stations,
+      return forecastReport(r, pair,
                             requiredSky(map, cl.freq->mhz, cl, "the forecast's degradation"));
     }
     case Subcommand::kPropose:
@@ -155,17 +158,18 @@ std::string usageText(const char* program) {
              "program's files, except propose --add, which adds one schedule to "
              "SCHED.LPD):") +
          subcommandSummaries() +
-         wrappedText("--tsv (" + subcommandsTaking("--tsv") +
-                     ") writes tab-separated values, --json (" + subcommandsTaking("--json") +
-                     ") JSON, for scripts.\n\n"
-                     "The subcommands compute the Moon precisely (ERFA, to about 0.01 degree); F2 "
-                     "in the book keeps its classic arithmetic in whole degrees.\n\n\"" +
-                     p +
-                     " SUBCOMMAND --help\" says what a subcommand prints and takes.\n\n"
-                     "Schedules carry no year: a date is taken in the year that puts it nearest "
-                     "to today. Without SCHED.LPD, next, calendar and propose stop with an error. "
-                     "Exit codes: 0 done, 1 a file could not be read or written, a call is "
-                     "unknown or a proposal cannot be added, 2 a wrong command line.");
+         wrappedText(
+             "--tsv (" + subcommandsTaking("--tsv") + ") writes tab-separated values, --json (" +
+             subcommandsTaking("--json") +
+             ") JSON, for scripts.\n\n"
+             "The subcommands compute the Moon precisely (ERFA, to about 0.01 degree); F2 "
+             "in the book keeps its classic arithmetic in whole degrees.\n\n\"" +
+             p +
+             " SUBCOMMAND --help\" says what a subcommand prints and takes.\n\n"
+             "Schedules carry no year: a date is taken in the year that puts it nearest "
+             "to today. Without SCHED.LPD, next, calendar and propose stop with an error. "
+             "Exit codes: 0 done, 1 a file could not be read or written, a call is "
+             "unknown or not usable or a proposal cannot be added, 2 a wrong command line.");
 }
 
 CommandResult runSubcommand(const std::vector<std::string>& args, const CommandEnv& env) {
@@ -176,7 +180,13 @@ CommandResult runSubcommand(const std::vector<std::string>& args, const CommandE
       result.out = subcommandHelp(cl.name, env.program);
       if (result.out.empty()) result.out = usageText(env.program);
     } else {
-      result.out = run(cl, env);
+      // A listing shows a station whose record is no location without elevations, and says
+      // why on standard error; the other subcommands refuse such a station.
+      UnusableStations unusable;
+      CommandEnv watched = env;
+      watched.stations = unusable.watch(env.stations);
+      result.out = run(cl, watched);
+      result.err = unusable.report(env.program);
     }
   } catch (const CommandError& e) {
     result.code = e.code;

@@ -54,14 +54,6 @@ std::vector<Proposal> bestProposals(std::vector<Proposal> proposals, std::size_t
   return best;
 }
 
-std::optional<std::string> bookFrequency(const std::string& freqText) {
-  constexpr std::size_t width = 4;
-  if (freqText.size() <= width) return freqText;
-  std::string whole = freqText.substr(0, freqText.find('.'));
-  if (whole.size() <= width) return whole;
-  return std::nullopt;
-}
-
 Schedule proposedSchedule(const ProposeRequest& r, UtcMinute start, const std::string& freqField) {
   UtcTime t = fromUtcMinute(start);
   char time[8];

@@ -60,10 +60,6 @@ Proposal describeSlot(const ProposeRequest& r, const PairMoon& moon, UtcMinute s
 // its own.
 std::vector<Proposal> bestProposals(std::vector<Proposal> proposals, std::size_t count);
 
-// The book's four-character frequency field for a frequency as given on the command line:
-// the text itself when it fits, else its whole megahertz; nothing when neither fits.
-std::optional<std::string> bookFrequency(const std::string& freqText);
-
 // The schedule line a proposal becomes: Stat A the first call, Stat B the second, month, day
 // and time HHMM of its start, the frequency field, no pass marks, the note "proposed".
 Schedule proposedSchedule(const ProposeRequest& r, UtcMinute start, const std::string& freqField);

@@ -2,8 +2,8 @@
 // points, the Doppler, the polarisation, the sky temperature and the degradation, the path
 // loss and spread, the Moon's distance and its neighbours in the sky) for the line's two
 // calls, its date and time in the year nearest to today, and its frequency when that is a
-// number of MHz. Like the personals display it stands until the next
-// key, which puts the screen back as it was.
+// number of MHz or a band name (book/frequency.h). It stands until the next key, which only
+// puts the screen back as it was.
 #pragma once
 
 #include <ctime>
@@ -33,10 +33,6 @@ struct MoonDataText {
 inline constexpr int kMoonDataWidth = 56;
 inline constexpr int kMoonDataRows = 13;
 
-// A frequency field read as MHz: a number (digits with at most one point, blanks around it)
-// above 0; nothing for anything else ("10G", "", "1.2.3").
-std::optional<double> scheduleFrequencyMhz(const std::string& field);
-
 // The sky map the box takes its sky temperatures from: the map, or the one line that says why
 // there is none ("sky map not found: /usr/share/lunaplan/skymap.bin").
 struct MoonDataSky {
@@ -44,9 +40,10 @@ struct MoonDataSky {
   std::string error;
 };
 
-// The box's texts for the line, with the stations as findStationPair found them (stationFile:
-// whether there is an EME.PCH at all), at the time now, under the sky map (through the default
-// beam of the line's frequency, with a receiver of 80 K).
+// The box's texts for the line, with the stations as findStationPair found them with the
+// strict reading (a station whose record is no location says why), at the time now, under the
+// sky map (through the default beam of the line's frequency, with a receiver of 80 K);
+// stationFile: whether there is an EME.PCH at all.
 MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found, bool stationFile,
                           std::time_t now, const MoonDataSky& sky);
 
