@@ -147,7 +147,7 @@ void addStationMoonRows(StationRows& table, const sky::MoonData& d, bool withFre
 
 // How good a path is: its loss, its degradation (with the sky map) and its spread.
 std::string pathText(const sky::EchoFigures& f) {
-  return "loss " + fixedText(*f.pathLossDb, 1) + " dB" +
+  return fixedText(*f.pathLossDb, 1) + " dB" +
          (f.degradationDb ? ", Dgrd " + fixedText(*f.degradationDb, 1) + " dB" : "") + ", spread " +
          spreadText(*f.spreadHz);
 }
@@ -162,14 +162,14 @@ void addPairRows(std::vector<std::string>& rows, const sky::PairMoonData& pair) 
   }
   rows.push_back(padded("Pol. offset", kLabelWidth) + degrees(pair.polarisationOffsetDeg, 1, true) +
                  ", mismatch loss " + fixedText(pair.mismatchLossDb, 1) + " dB");
-  if (pair.path.pathLossDb) rows.push_back(padded("Path", kLabelWidth) + pathText(pair.path));
+  if (pair.path.pathLossDb) rows.push_back(padded("Path loss", kLabelWidth) + pathText(pair.path));
 }
 
 // One station alone, with a frequency: how good its own echo is.
 void addEchoRow(std::vector<std::string>& rows, const sky::MoonData& d) {
   const std::optional<sky::StationMoonData>& s = d.a ? d.a : d.b;
   if (d.pair || !s || !s->echo.pathLossDb) return;
-  rows.push_back(padded("Echo", kLabelWidth) + pathText(s->echo));
+  rows.push_back(padded("Echo loss", kLabelWidth) + pathText(s->echo));
 }
 
 // The Moon itself: declination, distance, the distance term, and its neighbours in the sky
@@ -180,10 +180,15 @@ void addSkyRows(std::vector<std::string>& rows, const sky::MoonData& d) {
   rows.push_back(padded("Moon", kLabelWidth) + "Dec " + degrees(moon.decDeg, 2, true) + ", " +
                  fixedText(moon.distanceKm, 0) + " km, distance " +
                  fixedText(moon.distanceLossDb, 2, true) + " dB");
-  rows.push_back(padded("From the Moon", kLabelWidth) + "Sun " + degrees(moon.sunSeparationDeg, 1) +
-                 (d.sunNoise ? " NOISE!" : "") + ", galactic centre " +
-                 degrees(moon.galacticCentreSeparationDeg, 1) +
-                 (d.galacticCentreNoise ? " NOISE!" : ""));
+  // Both marked (the Sun near the galactic centre in December) the centre's name is short.
+  auto neighbours = [&](const char* centre) {
+    return padded("From the Moon", kLabelWidth) + "Sun " + degrees(moon.sunSeparationDeg, 1) +
+           (d.sunNoise ? " NOISE!" : "") + ", " + centre + " " +
+           degrees(moon.galacticCentreSeparationDeg, 1) + (d.galacticCentreNoise ? " NOISE!" : "");
+  };
+  std::string row = neighbours("galactic centre");
+  if (static_cast<int>(row.size()) > kMoonDataWidth) row = neighbours("gal. centre");
+  rows.push_back(row);
 }
 
 // The calls shown that EME.PCH does not hold, as one note ("QX8YYY and QX9ZZZ are ..."), and
@@ -277,9 +282,9 @@ MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found
     addEchoRow(out.rows, d);
     addSkyRows(out.rows, d);
   }
-  addNotes(out.rows, notesOf(line, when.has_value(), freq.has_value(),
-                             stationNotes(line, stationFile, a, b, found),
-                             skyNoteOf(sky, freq, conditions)));
+  addNotes(out.rows,
+           notesOf(line, when.has_value(), freq.has_value(),
+                   stationNotes(line, stationFile, a, b, found), skyNoteOf(sky, freq, conditions)));
   fitIntoTheBox(out.rows);
   return out;
 }

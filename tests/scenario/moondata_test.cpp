@@ -165,7 +165,7 @@ TEST(MoonDataBox, TheSkyMapOrALineSayingItIsNotFound) {
                          [&](const std::string& row) { return row.rfind(label, 0) == 0; });
   };
   EXPECT_EQ(starting("Tsky/Dgrd     "), 1) << ::testing::PrintToString(rows);
-  EXPECT_EQ(starting("Path          loss "), 1);
+  EXPECT_EQ(starting("Path loss     "), 1);
 
   MoonDataRun none;
   none.program.loadSkyMap = &noSkyMap;
@@ -173,7 +173,7 @@ TEST(MoonDataBox, TheSkyMapOrALineSayingItIsNotFound) {
   rows = none.boxRows();
   EXPECT_EQ(rows.back(), "sky map not found: /nowhere/skymap.bin");
   EXPECT_EQ(starting("Tsky/Dgrd"), 0);
-  EXPECT_EQ(starting("Path          loss "), 1) << "the path loss needs no map";
+  EXPECT_EQ(starting("Path loss     "), 1) << "the path loss needs no map";
   MoonDataRun back;
   back.program.loadSkyMap = &noSkyMap;
   back.start("qx1aaa<Enter><Up><F4><F9>");

@@ -191,14 +191,14 @@ TEST(MoonDataText, TheSkyAndThePathAtTheLinesFrequency) {
   EXPECT_EQ(rowOf(t, "Tsky/Dgrd"),
             "Tsky/Dgrd     " + a + k(*d.b->echo.skyTempK) + db(*d.b->echo.degradationDb));
   const sky::EchoFigures& p = d.pair->path;
-  EXPECT_EQ(rowOf(t, "Path"), "Path          loss " + fixedText(*p.pathLossDb, 1) + " dB, Dgrd " +
+  EXPECT_EQ(rowOf(t, "Path"), "Path loss     " + fixedText(*p.pathLossDb, 1) + " dB, Dgrd " +
                                   fixedText(*p.degradationDb, 1) + " dB, spread " +
                                   fixedText(*p.spreadHz, 1) + " Hz");
   EXPECT_NE(
       rowOf(t, "Moon").find(" km, distance " + fixedText(d.moon.distanceLossDb, 2, true) + " dB"),
       std::string::npos);
   // The whole box: every row in it, none cut, at the frequencies of the bands.
-  for (const char* freq : {"50", "144", "432", "1296", "5760", "9999"}) {
+  for (const char* freq : {"50", "144", "432", "1296", "5.7G", "10G", "24G", "47G", "76G"}) {
     MoonDataText all = moonDataText({"QX1AAA/MMM", "QX4DDD/PPP", "12", "24", "1200", freq},
                                     {kAnna, kCape}, true, kNow, withMap());
     ASSERT_EQ(all.rows.size(), 13u) << freq;
@@ -206,11 +206,33 @@ TEST(MoonDataText, TheSkyAndThePathAtTheLinesFrequency) {
     for (const char* label : {"Self echo", "Tsky/Dgrd", "Doppler", "Path", "Moon"}) {
       EXPECT_NE(rowOf(all, label), "") << freq << " " << label;
     }
-    // A row cut at the box's width would fill it.
+    // Nothing cut at the box's width: each row ends with its unit.
     for (const std::string& r : all.rows) {
-      EXPECT_LT(static_cast<int>(r.size()), kMoonDataWidth) << freq << ": " << r;
+      EXPECT_LE(static_cast<int>(r.size()), kMoonDataWidth) << freq << ": " << r;
     }
+    for (const char* label : {"Self echo", "Doppler", "Path"}) {
+      const std::string r = rowOf(all, label);
+      EXPECT_EQ(r.substr(r.size() - 3), " Hz") << freq << ": " << r;
+    }
+    EXPECT_EQ(rowOf(all, "Tsky/Dgrd").substr(rowOf(all, "Tsky/Dgrd").size() - 3), " dB");
   }
+}
+
+// Near new Moon in December the Sun stands close to the galactic centre: both warned of, at
+// 144 MHz within two beam widths (30 degrees), in one row of the box.
+TEST(MoonDataText, BothNoiseSourcesInOneRow) {
+  MoonDataText t = moonDataText({"QX1AAA", "QX4DDD", "12", "09", "0100", "144"}, {kAnna, kCape},
+                                true, kNow, withMap());
+  const std::string row = rowOf(t, "From the Moon");
+  EXPECT_LE(static_cast<int>(row.size()), kMoonDataWidth);
+  EXPECT_EQ(row.substr(row.size() - 7), " NOISE!") << row;
+  EXPECT_NE(row.find("\xf8 NOISE!, gal. centre "), std::string::npos) << row;
+  // At 1296 MHz (a beam of 3 degrees) only the Sun is close enough, some 5 degrees away.
+  t = moonDataText({"QX1AAA", "QX4DDD", "12", "09", "0100", "1296"}, {kAnna, kCape}, true, kNow,
+                   withMap());
+  const std::string narrow = rowOf(t, "From the Moon");
+  EXPECT_NE(narrow.find("\xf8 NOISE!, galactic centre "), std::string::npos) << narrow;
+  EXPECT_EQ(narrow.back(), '\xf8') << narrow;
 }
 
 TEST(MoonDataText, OneStationsOwnEcho) {
@@ -220,7 +242,7 @@ TEST(MoonDataText, OneStationsOwnEcho) {
   const sky::MoonData d =
       sky::moonData(sky::utcFromMinutes(toUtcMinute({2026, 12, 24, 12, 0})), 1296.0,
                     sky::Station{kAnna.latitude, -kAnna.westLongitude, 0}, std::nullopt, &at1296);
-  EXPECT_EQ(rowOf(one, "Echo"), "Echo          loss " + fixedText(*d.a->echo.pathLossDb, 1) +
+  EXPECT_EQ(rowOf(one, "Echo"), "Echo loss     " + fixedText(*d.a->echo.pathLossDb, 1) +
                                     " dB, Dgrd " + fixedText(*d.a->echo.degradationDb, 1) +
                                     " dB, spread " + fixedText(*d.a->echo.spreadHz, 0) + " Hz")
       << "a spread of 10 Hz or more in whole Hz";
@@ -235,7 +257,7 @@ TEST(MoonDataText, WithoutTheSkyMap) {
   EXPECT_TRUE(has(t, "sky map not found: /usr/share/lunaplan/skymap.bin"))
       << ::testing::PrintToString(t.rows);
   EXPECT_EQ(rowOf(t, "Tsky/Dgrd"), "");
-  EXPECT_NE(rowOf(t, "Path          loss "), "");
+  EXPECT_NE(rowOf(t, "Path loss     "), "");
   EXPECT_EQ(rowOf(t, "Path").find("Dgrd"), std::string::npos);
   EXPECT_LE(static_cast<int>(t.rows.size()), kMoonDataRows);
   // A line without a frequency does not need the map.
