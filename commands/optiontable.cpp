@@ -184,8 +184,8 @@ std::vector<OptionRow> makeOptionRows() {
       option("--freq", "MHZ", frequency(), &CL::freq)
           .takenBy({S::kForecast})
           .withDefault("144")
-          .withHelp("the frequency of the sky temperature and the degradation, {limits}, "
-                    "within the sky map's 10 to 94000"),
+          .withHelp("the frequency of the sky temperature and the degradation, {limits}; the "
+                    "sky map has 10 to 94000"),
       option("--freq", "MHZ", frequency(), &CL::freq)
           .takenBy({S::kPropose})
           .withHelp("the frequency of the schedule, {limits}: the Doppler column, the "
