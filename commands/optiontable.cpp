@@ -105,7 +105,7 @@ std::vector<OptionRow> makeOptionRows() {
       option("--hours", "N", whole(1, kChartMaxHours), &CL::hours)
           .takenBy({S::kChart})
           .withDefault("24")
-          .withHelp("the hours of the period, {limits} (a week)"),
+          .withHelp("the hours of the period (168: a week), {limits}"),
       option("--at", "YYYY-MM-DDTHH:MM", minute(), &CL::at)
           .takenBy({S::kMoon})
           .withHelp("the minute (UTC), a real date and time (default now)"),

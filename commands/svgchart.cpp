@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "console/cp437.h"
@@ -89,6 +90,15 @@ std::string xml(const std::string& s) {
 std::string bookText(const std::string& field) {
   return xml(cp437ToUtf8(field));
 }
+
+// Where a schedule's label goes: inside its bar when it fits there, else after it, or before
+// it at the plot's right end; and the stretch of the lane the bar and its label take.
+struct Placement {
+  std::string label;
+  const char* anchor = "start";
+  double x = 0, lo = 0, hi = 0;
+  bool inside = false;
+};
 
 class Svg {
  public:
@@ -381,6 +391,7 @@ void Svg::crossings() {
   const char* colours[2] = {kSvgColourA, kSvgColourB};
   const double y0 = y(0);
   for (std::size_t s = 0; s < 2; ++s) {
+    double free = -1e9;  // the first x the row's next label may take
     for (const MoonCrossing& c : chart_.stations[s].crossings) {
       double cx = xAt(c.at);
       std::string path = c.rising
@@ -393,7 +404,9 @@ void Svg::crossings() {
       double ty = y0 + 13 + 12 * static_cast<double>(s);
       double w = textWidth("00:00", 11);
       double tx = std::clamp(cx, G::kPlotLeft + w / 2 + 2, G::kPlotRight - w / 2 - 2);
+      if (tx - w / 2 < free) continue;
       haloText(tx, ty, clockTime(fromUtcMinute(c.at)), "middle", 11, colours[s]);
+      free = tx + w / 2 + 4;
     }
   }
 }
@@ -441,47 +454,108 @@ void Svg::axes() {
   }
 }
 
-// The schedules as bars of their length in lanes under the time axis, each labelled with its
-// time, its stations and its frequency; a bar goes into the first lane where neither it nor its
-// label meets another.
+// The schedules as bars of their length in lanes under the time axis, labelled with their
+// time, stations and frequency where there is room. Bars whose labels could meet form a
+// cluster; a cluster is laid out with the longest labels that let every bar take a lane where
+// it and its label meet nothing (each bar the first such lane, its whole label, else its time
+// alone, else none), else with times only, else with no labels; where even bars alone do not
+// fit, a bar goes into the lane that comes free first.
 void Svg::schedules() {
   if (chart_.schedules.empty()) return;
   text(G::kPlotLeft - 8, kLaneTop + 15, "book", "end", 12, "#666666");
-  std::vector<double> laneFree(kLanes, -1e9);
-  const double size = 11.5;
+  const double size = 11.5, gap = 8;
+  struct Item {
+    const ScheduleMark* mark;
+    double x0, x1;
+    std::string full, time;
+  };
+  std::vector<std::vector<Item>> clusters;
+  double clusterEnd = -1e9;
   for (const ScheduleMark& s : chart_.schedules) {
-    double x0 = std::max(xAt(s.start), G::kPlotLeft);
-    double x1 = std::min(xAt(s.start + s.minutes), G::kPlotRight);
-    std::string label =
-        clockTime(fromUtcMinute(s.start)) + " " + bookText(s.statA) + "\u2013" + bookText(s.statB);
+    Item item{&s, std::max(xAt(s.start), G::kPlotLeft), 0, "", clockTime(fromUtcMinute(s.start))};
+    item.x1 = std::max(std::min(xAt(s.start + s.minutes), G::kPlotRight), item.x0 + 2);
+    item.full = item.time + " " + bookText(s.statA) + "\u2013" + bookText(s.statB);
     if (!s.freq.empty()) {
       bool number = s.freq.find_first_not_of("0123456789.") == std::string::npos;
-      label += " " + bookText(s.freq) + (number ? " MHz" : "");
+      item.full += " " + bookText(s.freq) + (number ? " MHz" : "");
     }
-    double w = textWidth(label, size);
-    bool inside = x1 - x0 >= w + 8;
-    bool leftOfBar = !inside && x1 + 4 + w > G::kPlotRight;
-    double extentLo = leftOfBar ? x0 - 4 - w : x0;
-    double extentHi = inside || leftOfBar ? x1 : x1 + 4 + w;
-    int lane = 0;
-    while (lane < kLanes && laneFree[static_cast<std::size_t>(lane)] > extentLo) ++lane;
-    bool labelled = lane < kLanes;
-    if (!labelled) lane = kLanes - 1;
-    laneFree[static_cast<std::size_t>(lane)] =
-        std::max(laneFree[static_cast<std::size_t>(lane)], extentHi + 8);
-    double ly = kLaneTop + lane * kLaneHeight;
-    rect(x0, ly + 2, std::max(x1 - x0, 2.0), kLaneHeight - 6,
-         s.pair ? std::string("fill=\"") + kPairFill + "\" rx=\"2\""
-                : std::string("fill=\"") + kOtherFill + "\" stroke=\"" + kOtherStroke +
-                      "\" stroke-width=\"1\" rx=\"2\"");
-    if (!labelled) continue;
-    double ty = ly + kLaneHeight / 2 + 3;
-    if (inside) {
-      text(x0 + 4, ty, label, "start", size, s.pair ? "#ffffff" : kTextColour);
-    } else if (leftOfBar) {
-      text(x0 - 4, ty, label, "end", size, kTextColour);
+    // A label reaches at most its width beyond either end of its bar.
+    const double reach = textWidth(item.full, size) + 4 + gap;
+    if (clusters.empty() || item.x0 - reach > clusterEnd) clusters.emplace_back();
+    clusters.back().push_back(item);
+    clusterEnd = std::max(clusterEnd, item.x1 + reach);
+  }
+  auto place = [&](const Item& item, const std::string& label) {
+    Placement p{label, "start", item.x0 + 4, item.x0, item.x1, false};
+    if (label.empty()) return p;
+    const double w = textWidth(label, size);
+    if (item.x1 - item.x0 >= w + 8) {
+      p.inside = true;
+    } else if (item.x1 + 4 + w <= G::kPlotRight) {
+      p.x = item.x1 + 4;
+      p.hi = item.x1 + 4 + w;
     } else {
-      text(x1 + 4, ty, label, "start", size, kTextColour);
+      p.anchor = "end";
+      p.x = item.x0 - 4;
+      p.lo = item.x0 - 4 - w;
+    }
+    return p;
+  };
+  // The lanes and labels of a cluster with labels from the first of the candidates on; none
+  // where a bar finds no lane, unless it may go where the lane comes free first.
+  using Layout = std::vector<std::pair<std::size_t, Placement>>;
+  auto layout = [&](const std::vector<Item>& items, int firstCandidate,
+                    bool crowd) -> std::optional<Layout> {
+    std::vector<double> laneFree(kLanes, -1e9);
+    Layout out;
+    for (const Item& item : items) {
+      const std::string candidates[] = {item.full, item.time, ""};
+      std::optional<std::pair<std::size_t, Placement>> chosen;
+      for (int c = firstCandidate; c < 3 && !chosen; ++c) {
+        Placement p = place(item, candidates[c]);
+        for (std::size_t l = 0; l < laneFree.size() && !chosen; ++l) {
+          if (laneFree[l] <= p.lo) chosen = std::make_pair(l, p);
+        }
+      }
+      if (!chosen && !crowd) return std::nullopt;
+      if (!chosen) {
+        auto first = std::min_element(laneFree.begin(), laneFree.end());
+        chosen =
+            std::make_pair(static_cast<std::size_t>(first - laneFree.begin()), place(item, ""));
+      }
+      laneFree[chosen->first] = std::max(laneFree[chosen->first], chosen->second.hi + gap);
+      out.push_back(*chosen);
+    }
+    return out;
+  };
+  struct Label {
+    Placement where;
+    double y;
+    bool onDark;
+  };
+  std::vector<Label> labels;
+  for (const std::vector<Item>& items : clusters) {
+    std::optional<Layout> lanes;
+    for (int first = 0; first < 3 && !lanes; ++first) lanes = layout(items, first, false);
+    if (!lanes) lanes = layout(items, 2, true);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const Item& item = items[i];
+      const auto& [lane, where] = (*lanes)[i];
+      const double ly = kLaneTop + static_cast<double>(lane) * kLaneHeight;
+      rect(item.x0, ly + 2, item.x1 - item.x0, kLaneHeight - 6,
+           item.mark->pair ? std::string("fill=\"") + kPairFill + "\" rx=\"2\""
+                           : std::string("fill=\"") + kOtherFill + "\" stroke=\"" + kOtherStroke +
+                                 "\" stroke-width=\"1\" rx=\"2\"");
+      if (!where.label.empty()) {
+        labels.push_back(Label{where, ly + kLaneHeight / 2 + 3, where.inside && item.mark->pair});
+      }
+    }
+  }
+  for (const Label& l : labels) {
+    if (l.onDark) {
+      text(l.where.x, l.y, l.where.label, l.where.anchor, size, "#ffffff");
+    } else {
+      haloText(l.where.x, l.y, l.where.label, l.where.anchor, size, kTextColour);
     }
   }
 }
