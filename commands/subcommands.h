@@ -25,7 +25,7 @@ using TerminalPens = std::function<std::optional<ChartPens>(bool utf8)>;
 
 struct CommandEnv {
   const char* program = "lunaplan";
-  const DataDir* dir = nullptr;
+  DataDir* dir = nullptr;  // written only by propose --add
   UtcMinute now = 0;
   StationLookup stations;
   OutputWriter writeFile;
