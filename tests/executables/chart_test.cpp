@@ -1,8 +1,12 @@
 // chart in both built executables, run as a user runs it: the text in a UTF-8 and in the C
 // locale, the SVG into a file and onto standard output, and the refusals.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -90,6 +94,69 @@ TEST(Chart, TextInTheLocalesCharacterSet) {
                        {"chart", "QX1AAA", "QX2BBB", "--min", "10", "--from", "2026-12-27T18:00"},
                        "2026-12-29T02:00");
     EXPECT_EQ(later.out, ascii.out);
+  }
+}
+
+// What the executable writes to a terminal: run in dir on a pseudo-terminal of 100 x 30 with
+// TERM as given and NO_COLOR set or not.
+std::string onTerminal(const char* exe, const std::filesystem::path& dir,
+                       const std::vector<std::string>& args, const char* term, bool noColour) {
+  struct winsize size {};
+  size.ws_row = 30;
+  size.ws_col = 100;
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    setenv("TERM", term, 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    setenv("LUNAPLAN_NOW", kNow, 1);
+    noColour ? setenv("NO_COLOR", "1", 1) : unsetenv("NO_COLOR");
+    std::vector<char*> argv{const_cast<char*>(exe)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(exe, argv.data());
+    _exit(127);
+  }
+  std::string out;
+  char buf[4096];
+  for (;;) {
+    struct pollfd p {
+      master, POLLIN, 0
+    };
+    if (poll(&p, 1, 10000) <= 0) break;
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;  // EIO once the program has ended and closed the terminal
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  return out;
+}
+
+TEST(Chart, ColouredOnATerminalThatHasColoursUnlessNoColourIsSet) {
+  test::TempDir dir;
+  prepare(dir);
+  const std::vector<std::string> args = {"chart", "QX1AAA", "QX2BBB", "--min", "10"};
+  for (const char* exe : kExecutables) {
+    SCOPED_TRACE(exe);
+    // Light blue and light red for the stations, green for the windows, as terminfo says.
+    const std::string colour = onTerminal(exe, dir.path(), args, "xterm-256color", false);
+    EXPECT_NE(colour.find("\x1b[94m"), std::string::npos) << colour;
+    EXPECT_NE(colour.find("\x1b[91m"), std::string::npos);
+    EXPECT_NE(colour.find("\x1b[32m\u2588"), std::string::npos);
+    // Eight colours: the bright ones in bold.
+    const std::string eight = onTerminal(exe, dir.path(), args, "xterm", false);
+    EXPECT_NE(eight.find("\x1b[1m\x1b[34m"), std::string::npos) << eight;
+    for (const char* term : {"xterm-256color", "vt100"}) {
+      const std::string plain =
+          onTerminal(exe, dir.path(), args, term, std::string(term) != "vt100");
+      EXPECT_EQ(plain.find('\x1b'), std::string::npos) << term << ": " << plain;
+      EXPECT_NE(plain.find("common window"), std::string::npos);
+    }
   }
 }
 
