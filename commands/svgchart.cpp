@@ -21,6 +21,8 @@ constexpr const char* kWindowFill = "#d7efd0";
 constexpr const char* kWindowText = "#2b6e2b";
 constexpr const char* kSunStroke = "#e9a32b";
 constexpr const char* kConditionColour = "#6e6e6e";
+// Dashes and dots, apart from the second curve's dashes and the limits' dots in greyscale too.
+constexpr const char* kConditionDash = " stroke-dasharray=\"7 3 1.5 3\"";
 constexpr const char* kPairFill = "#34495e";
 constexpr const char* kOtherFill = "#dfe3e6";
 constexpr const char* kOtherStroke = "#8d99a3";
@@ -253,7 +255,7 @@ void Svg::legend() {
   }
   if (chart_.conditions) {
     items.push_back(
-        {lineSample(kConditionColour, 1.6, ""),
+        {lineSample(kConditionColour, 1.6, kConditionDash),
          chart_.conditions->kind == ConditionKind::kDegradation ? "degradation" : "distance term"});
   }
   // Rows of items no wider than the plot, each row centred.
@@ -372,7 +374,7 @@ void Svg::curves() {
       xy.emplace_back(x(p.minute), yCondition(p.db));
     }
     add("<polyline id=\"conditions\" points=\"" + points(xy) + "\" stroke=\"" + kConditionColour +
-        "\" stroke-width=\"1.6\"/>");
+        "\" stroke-width=\"1.6\"" + kConditionDash + "/>");
   }
   for (std::size_t s = 0; s < 2; ++s) {
     std::vector<std::pair<double, double>> xy;
