@@ -110,7 +110,10 @@ int runMain(int argc, char** argv, const AppOptions& options) {
       return 1;
   }
   // The terminal draws in the user's character set: UTF-8 glyphs only where it is UTF-8.
+  // Numbers keep the point whatever the locale's decimal sign: the screen shows them as
+  // EME.PCH and the subcommands write them.
   std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
   std::unique_ptr<TerminalFrontend> terminal;
   try {
     terminal = std::make_unique<TerminalFrontend>();

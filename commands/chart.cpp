@@ -6,6 +6,7 @@
 #include "commands/optionvalues.h"
 #include "commands/outputfile.h"
 #include "commands/sources.h"
+#include "commands/stationerrors.h"
 #include "commands/subcommands.h"
 #include "commands/svgchart.h"
 #include "commands/textchart.h"
@@ -17,12 +18,6 @@
 namespace lunaplan {
 
 namespace {
-
-const StationPosition& positionOf(const std::optional<StationPosition>& at,
-                                  const std::string& call) {
-  if (!at) throw dataError("unknown call " + call + ": no location in EME.PCH");
-  return *at;
-}
 
 std::string minuteText(UtcMinute m) {
   UtcTime t = fromUtcMinute(m);
@@ -61,8 +56,8 @@ std::string chartCommand(const CommandLine& cl, const CommandEnv& env, std::stri
   if (env.stations) known = env.stations({r.a.call, r.b.call});
   if (!known.fileFound) throw dataError("no EME.PCH in this directory");
   StationPair where = known.pair ? known.pair(r.a.call, r.b.call) : StationPair{};
-  r.a.position = positionOf(where.a, r.a.call);
-  r.b.position = positionOf(where.b, r.b.call);
+  r.a.position = requireStation(where.a, where.problemA, r.a.call);
+  r.b.position = requireStation(where.b, where.problemB, r.b.call);
 
   // The text has no second axis: the sky map is read for the SVG alone.
   SkyMapLoad map;

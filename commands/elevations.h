@@ -2,8 +2,8 @@
 // with one decimal, with the station file read once for all of them.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "plan/booktimes.h"
@@ -11,9 +11,24 @@
 
 namespace lunaplan {
 
-// The elevation texts of Stat A and Stat B of each schedule, "-" for a station whose location
-// is not known.
-std::vector<std::pair<std::string, std::string>> scheduleElevations(
-    const std::vector<DatedSchedule>& schedules, const StationLookup& stations);
+// The Moon counts as up at a station when its elevation, shown with one decimal, is not
+// negative (so that "0.0" is never said to be below the horizon).
+bool moonUp(double elevationDeg);
+
+// The Moon's elevation in degrees at Stat A and Stat B of a schedule; none for a station whose
+// location is not known.
+struct PairElevations {
+  std::optional<double> a, b;
+  // false when the Moon is below the horizon at either station, true when it is up at both,
+  // none when a station is not known and the Moon is up at the other.
+  std::optional<bool> moonUp() const;
+};
+
+// An elevation with one decimal, "-" for a station whose location is not known.
+std::string elevationText(const std::optional<double>& elevationDeg);
+
+// The elevations at both stations of each schedule.
+std::vector<PairElevations> scheduleElevations(const std::vector<DatedSchedule>& schedules,
+                                               const StationLookup& stations);
 
 }  // namespace lunaplan

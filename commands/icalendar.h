@@ -34,8 +34,8 @@ struct CalendarOptions {
   int eventMinutes = kScheduleMinutes;  // how long a schedule lasts
 };
 
-// The frequency field as the summary shows it: a number is in MHz ("144 MHz"), anything else
-// is shown as it is ("10G").
+// The frequency field as the summary shows it: a number is in MHz ("144 MHz"), a band name
+// as the frequency it stands for ("10G" as "10368 MHz"), anything else as it is ("3CM").
 std::string frequencyText(const std::string& freq);
 
 // The book as a calendar: one event per dated schedule at its UTC time, options.eventMinutes

@@ -25,6 +25,7 @@
 #include "commands/outputfile.h"
 #include "commands/propose.h"
 #include "commands/sources.h"
+#include "commands/stationerrors.h"
 #include "commands/track.h"
 #include "commands/trackmoon.h"
 #include "commands/usage.h"
@@ -179,17 +180,18 @@ std::string usageText(const char* program) {
              "program's files, except propose --add, which adds one schedule to "
              "SCHED.LPD):") +
          subcommandSummaries() +
-         wrappedText("--tsv (" + subcommandsTaking("--tsv") +
-                     ") writes tab-separated values, --json (" + subcommandsTaking("--json") +
-                     ") JSON, for scripts.\n\n"
-                     "The subcommands compute the Moon precisely (ERFA, to about 0.01 degree); F2 "
-                     "in the book keeps its classic arithmetic in whole degrees.\n\n\"" +
-                     p +
-                     " SUBCOMMAND --help\" says what a subcommand prints and takes.\n\n"
-                     "Schedules carry no year: a date is taken in the year that puts it nearest "
-                     "to today. Without SCHED.LPD, next, calendar and propose stop with an error. "
-                     "Exit codes: 0 done, 1 a file could not be read or written, a call is "
-                     "unknown or a proposal cannot be added, 2 a wrong command line.");
+         wrappedText(
+             "--tsv (" + subcommandsTaking("--tsv") + ") writes tab-separated values, --json (" +
+             subcommandsTaking("--json") +
+             ") JSON, for scripts.\n\n"
+             "The subcommands compute the Moon precisely (ERFA, to about 0.01 degree); F2 "
+             "in the book keeps its classic arithmetic in whole degrees.\n\n\"" +
+             p +
+             " SUBCOMMAND --help\" says what a subcommand prints and takes.\n\n"
+             "Schedules carry no year: a date is taken in the year that puts it nearest "
+             "to today. Without SCHED.LPD, next, calendar and propose stop with an error. "
+             "Exit codes: 0 done, 1 a file could not be read or written, a call is "
+             "unknown or not usable or a proposal cannot be added, 2 a wrong command line.");
 }
 
 CommandResult runSubcommand(const std::vector<std::string>& args, const CommandEnv& env) {
@@ -200,9 +202,15 @@ CommandResult runSubcommand(const std::vector<std::string>& args, const CommandE
       result.out = subcommandHelp(cl.name, env.program);
       if (result.out.empty()) result.out = usageText(env.program);
     } else {
+      // A listing shows a station whose record is no location without elevations, and says
+      // why on standard error; the other subcommands refuse such a station.
+      UnusableStations unusable;
+      CommandEnv watched = env;
+      watched.stations = unusable.watch(env.stations);
       std::string note;
-      result.out = run(cl, env, note);
-      if (!note.empty()) result.err = std::string(env.program) + ": " + plainLine(note) + "\n";
+      result.out = run(cl, watched, note);
+      result.err = unusable.report(env.program);
+      if (!note.empty()) result.err += std::string(env.program) + ": " + plainLine(note) + "\n";
     }
   } catch (const CommandError& e) {
     result.code = e.code;

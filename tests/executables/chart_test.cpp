@@ -227,7 +227,7 @@ TEST(Chart, RefusesWhatItCannotDrawAndWritesNothing) {
       {{"chart", "QX1AAA"}, 2, ": chart needs two calls"},
       {{"chart", "QX1AAA", "qx1aaa"}, 2, ": chart needs two different calls"},
       {{"chart", "QX1AAA", "QX9ZZZ"}, 1, ": unknown call QX9ZZZ: no location in EME.PCH"},
-      {{"chart", "QX5EEE", "QX1AAA"}, 1, ": unknown call QX5EEE: no location in EME.PCH"},
+      {{"chart", "QX5EEE", "QX1AAA"}, 1, ": QX5EEE not usable: EME.PCH line 14: the latitude"},
       {{"chart", "QX1AAA", "QX2BBB", "--hours", "0"},
        2,
        ": --hours needs a whole number from 1 to 168, not \"0\""},
