@@ -15,7 +15,6 @@ namespace {
 
 using G = TextChartGeometry;
 
-constexpr int kWidth = G::kMargin + G::kIntervals + 1;
 constexpr int kMaxLine = 80;
 // The top edge of the first line, in degrees: half a line above its 90.
 constexpr double kTopDeg = kChartHighestDeg + G::kLineDeg / 2;
