@@ -98,7 +98,7 @@ void checkSubcommand(const CommandLine& cl) {
   if (cl.command == Subcommand::kForecast && cl.calls.size() == 1) {
     throw usageError("forecast needs two calls or none");
   }
-  if (cl.command == Subcommand::kMoon && !cl.freq) {
+  if ((cl.command == Subcommand::kMoon || cl.command == Subcommand::kChart) && !cl.freq) {
     // Without a frequency there is no sky temperature and no degradation to take them.
     if (cl.beamDeg) throw usageError("--beam needs --freq");
     if (cl.receiverK) throw usageError("--trx needs --freq");

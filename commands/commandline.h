@@ -12,7 +12,7 @@
 
 namespace lunaplan {
 
-enum class Subcommand { kNext, kWindows, kCalendar, kMoon, kForecast, kPropose, kTrack };
+enum class Subcommand { kNext, kWindows, kCalendar, kMoon, kForecast, kPropose, kTrack, kChart };
 
 // A frequency given on the command line: its megahertz, and the text as given (the book's
 // frequency field is written from the text).
@@ -39,8 +39,8 @@ struct CommandLine {
   bool json = false;
   std::optional<Frequency> freq;
   // calendar: the file to write (-o; empty or "-" for standard output), the first day of the
-  // period (--from, 00:00 UTC), the minutes before each event of its reminder (--alarm) and
-  // the calendar's name (--name).
+  // period (--from, 00:00 UTC; chart: its first minute), the minutes before each event of its
+  // reminder (--alarm) and the calendar's name (--name).
   std::string output;
   std::optional<UtcTime> from;
   std::optional<int> alarmMinutes;
@@ -69,6 +69,10 @@ struct CommandLine {
   std::optional<int> moveAtSecond;
   bool once = false;
   std::optional<int> durationMinutes;
+  // chart: the hours of the period, and the SVG file to write (empty: the text chart on
+  // standard output; "-": the SVG there).
+  int hours = 0;
+  std::string svg;
 };
 
 }  // namespace lunaplan

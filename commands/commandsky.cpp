@@ -5,8 +5,12 @@
 
 namespace lunaplan {
 
+SkyMapLoad environmentSkyMap(const CommandEnv& env) {
+  return env.skyMap ? env.skyMap() : loadSkyMap();
+}
+
 sky::SkyMap requiredSkyMap(const CommandEnv& env) {
-  SkyMapLoad load = env.skyMap ? env.skyMap() : loadSkyMap();
+  SkyMapLoad load = environmentSkyMap(env);
   if (!load.map) throw dataError(load.error);
   return std::move(*load.map);
 }

@@ -12,6 +12,10 @@
 
 namespace lunaplan {
 
+// The map of the environment (the tests' own, or where the program looks for it), or the line
+// that says why there is none.
+SkyMapLoad environmentSkyMap(const CommandEnv& env);
+
 // The map of the environment; a missing or damaged one is a data error whose line names the
 // path ("sky map not found: /usr/share/lunaplan/skymap.bin").
 sky::SkyMap requiredSkyMap(const CommandEnv& env);

@@ -249,6 +249,36 @@ const HelpEntry kHelp[] = {
      "\n"
      "Example:\n"
      "  PROGRAM track QX1AAA QX2BBB --rotator localhost --rig localhost --freq 1296\n"},
+    {"chart",
+     "A picture of the period for CALL1 and CALL2 of EME.PCH, from now (or --from,\n"
+     "UTC) over N hours: both stations' Moon elevation against time (the precise\n"
+     "Moon), their limits dotted where given (--min, --min-a, --min-b, --max-a,\n"
+     "--max-b, as for windows), the common windows and the schedules of either call\n"
+     "in SCHED.LPD (each lasting MIN minutes, --len; a date is taken in the year that\n"
+     "puts it nearest to today). Without SCHED.LPD the chart has no schedules.\n"
+     "\n"
+     "The text (at most 80 columns and 24 lines) runs in time left to right with UTC\n"
+     "hour labels, in elevation from -10 to 90 degrees bottom to top. In a UTF-8\n"
+     "locale CALL1's curve is drawn in braille dots and CALL2's in blocks, with a\n"
+     "cross where they meet; in any other locale they are the letters A and B. Under\n"
+     "the time axis a bar marks the common windows, and the row below it each start\n"
+     "of a schedule: a filled triangle (^ outside UTF-8) for the two with each\n"
+     "other, an open one (+) for either with another station. Coloured on a terminal\n"
+     "unless NO_COLOR is set.\n"
+     "\n"
+     "The SVG (--svg, 1200 x 600, scales to any size) adds the windows' times,\n"
+     "moonrise and moonset at each station, the schedules as labelled bars, the\n"
+     "stretches in which the Sun stands close to the Moon (hatched) and, with\n"
+     "--freq, the path's degradation against a second axis (the distance term when\n"
+     "the sky map is missing, said on standard error).\n",
+     "A call that EME.PCH does not hold with a usable location, or a missing\n"
+     "EME.PCH, is an error (exit code 1); so is an SVG file that cannot be written.\n"
+     "A period outside 1900-03-01 to 2100-02-28, or an SVG file that is one of the\n"
+     "program's own, is refused (exit code 2).\n"
+     "\n"
+     "Examples:\n"
+     "  PROGRAM chart QX1AAA QX2BBB --min 10\n"
+     "  PROGRAM chart QX1AAA QX2BBB --from 2026-12-27T18:00 --freq 144 --svg a.svg\n"},
 };
 
 std::string withProgram(std::string text, const char* program) {

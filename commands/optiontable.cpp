@@ -7,6 +7,7 @@
 
 #include "commands/optionvalues.h"
 #include "plan/booktimes.h"
+#include "plan/chart.h"
 #include "sky/skytemperature.h"
 
 namespace lunaplan {
@@ -49,11 +50,16 @@ const SubcommandRow kSubcommandRows[] = {
     {"track", S::kTrack, "CALL [CALL2]", 1, 2, "track needs the own call", true,
      "the rotator on the Moon through rotctld and the radio on its Doppler shift through "
      "rigctld, for CALL of EME.PCH (and CALL2); one line per update"},
+    {"chart", S::kChart, "CALL1 CALL2", 2, 2, "chart needs two calls", true,
+     "a picture of the period from now (or --from) over N hours (default 24): both stations' "
+     "Moon elevation, the common windows and the book's schedules, as text for a terminal, or "
+     "as an SVG image with --svg"},
 };
 
 // The default of --len: one length of a schedule for every subcommand.
 constexpr const char* kScheduleLength = "60";
 static_assert(kScheduleMinutes == 60, "--len's default is the length of a schedule");
+static_assert(kChartDefaultHours == 24, "--hours's default is a day");
 
 const char* const kTsvNext =
     "tab-separated values with a header line, for scripts: start (ISO 8601 UTC, "
@@ -105,6 +111,13 @@ std::vector<OptionRow> makeOptionRows() {
       option("--from", "YYYY-MM-DD", date(), &CL::from)
           .takenBy({S::kCalendar})
           .withHelp("only the events from that day on (00:00 UTC)"),
+      option("--from", "YYYY-MM-DDTHH:MM", minute(), &CL::from)
+          .takenBy({S::kChart})
+          .withHelp("the period's first minute (UTC), a real date and time (default now)"),
+      option("--hours", "N", whole(1, kChartMaxHours), &CL::hours)
+          .takenBy({S::kChart})
+          .withDefault("24")
+          .withHelp("the hours of the period (168: a week), {limits}"),
       option("--at", "YYYY-MM-DDTHH:MM", minute(), &CL::at)
           .takenBy({S::kMoon})
           .withHelp("the minute (UTC), a real date and time (default now)"),
@@ -145,30 +158,34 @@ std::vector<OptionRow> makeOptionRows() {
           .withHelp(
               "the minutes a schedule lasts, {limits}: the length of each slot, and the time each "
               "schedule of the book keeps a slot taken"),
+      option("--len", "MIN", whole(1, kMinutesPerDay), &CL::lengthMinutes)
+          .takenBy({S::kChart})
+          .withDefault(kScheduleLength)
+          .withHelp("the minutes a schedule lasts, {limits}: the length of its bar in the SVG"),
       option("--every", "MIN", whole(1, kMinutesPerDay), &CL::everyMinutes)
           .takenBy({S::kPropose})
           .withDefault("30")
           .withHelp("slots start at the minutes of the UTC day that MIN divides (30: on the "
                     "hour and the half hour)"),
       option("--min", "EL", degrees(-90, 90), &CL::minElevation)
-          .takenBy({S::kWindows, S::kPropose})
+          .takenBy({S::kWindows, S::kPropose, S::kChart})
           .withDefault("0")
           .withHelp("the lowest elevation at both stations in degrees, {limits}; it may be "
                     "negative and have up to six decimals (-0.5, 10.25)"),
       option("--min-a", "EL", degrees(-90, 90), &CL::minElevationA)
-          .takenBy({S::kWindows, S::kPropose})
+          .takenBy({S::kWindows, S::kPropose, S::kChart})
           .withHelp("the first station's own lowest elevation (a horizon that stands higher), "
                     "{limits}, in place of --min"),
       option("--min-b", "EL", degrees(-90, 90), &CL::minElevationB)
-          .takenBy({S::kWindows, S::kPropose})
+          .takenBy({S::kWindows, S::kPropose, S::kChart})
           .withHelp("the second station's own lowest elevation, {limits}, in place of --min"),
       option("--max-a", "EL", degrees(-90, 90), &CL::maxElevationA)
-          .takenBy({S::kWindows, S::kPropose})
+          .takenBy({S::kWindows, S::kPropose, S::kChart})
           .withDefault("90")
           .withHelp("the first station's highest elevation (a dish that cannot look higher), "
                     "{limits}; one below that station's lowest is refused"),
       option("--max-b", "EL", degrees(-90, 90), &CL::maxElevationB)
-          .takenBy({S::kWindows, S::kPropose})
+          .takenBy({S::kWindows, S::kPropose, S::kChart})
           .withDefault("90")
           .withHelp("the second station's highest elevation, {limits}"),
       option("--step", "MIN", whole(1, 60), &CL::stepMinutes)
@@ -191,17 +208,27 @@ std::vector<OptionRow> makeOptionRows() {
           .withHelp("the frequency of the schedule, {limits}: the Doppler column, the "
                     "degradation (at 144 MHz without it) and the book's field with --add"),
       option("--freq", "MHZ", frequency(), &CL::freq)
+          .takenBy({S::kChart})
+          .withHelp("the frequency of the path, {limits}: the SVG shows the degradation there "
+                    "(the distance term without the sky map) on a second axis, and the Sun's "
+                    "noise from two beam widths"),
+      option("--svg", "FILE", file(), &CL::svg)
+          .takenBy({S::kChart})
+          .withHelp("the chart as an SVG image into FILE, in one step (\"-\" is standard "
+                    "output), in place of the text; FILE may not be one of the program's own "
+                    "files, as for calendar -o"),
+      option("--freq", "MHZ", frequency(), &CL::freq)
           .takenBy({S::kTrack})
           .withHelp("the frequency the radio is tuned around (with --rig)"),
       option("--beam", "DEG", degrees(sky::kNarrowestBeamDeg, sky::kWidestBeamDeg), &CL::beamDeg)
-          .takenBy({S::kMoon, S::kForecast, S::kPropose})
+          .takenBy({S::kMoon, S::kForecast, S::kPropose, S::kChart})
           .withHelp("the antenna's beam width between its half-power points, degrees, {limits}: "
                     "the sky temperature is taken through it, and the Sun and the galactic "
                     "centre are warned of within two of it. Without it by the frequency: up to "
                     "70 MHz 30, up to 150 MHz 15, up to 250 MHz 10, up to 500 MHz 6, up to 1500 "
                     "MHz 3, up to 3500 MHz 1.5, above 1"),
       option("--trx", "K", kelvin(kLowestReceiverK, kHighestReceiverK), &CL::receiverK)
-          .takenBy({S::kMoon, S::kForecast, S::kPropose})
+          .takenBy({S::kMoon, S::kForecast, S::kPropose, S::kChart})
           .withHelp("the receiver's noise temperature in K, {limits} (default 80): the "
                     "degradation counts it beside the sky's"),
       option("--doppler", "", choice({"full", "moon", "echo", "off"}), &CL::doppler)

@@ -325,7 +325,7 @@ TEST(Subcommands, HelpListsThem) {
          at = usage.find(name + " ", at + 1)) {
       ++names;
     }
-    EXPECT_EQ(names, 9u) << usage;
+    EXPECT_EQ(names, 10u) << usage;
     for (std::size_t at = 0, end; at < r.out.size(); at = end + 1) {
       end = std::min(r.out.find('\n', at), r.out.size());
       EXPECT_LE(end - at, 80u) << r.out.substr(at, end - at);
