@@ -9,10 +9,13 @@
 
 namespace lunaplan {
 
-BookReading readBook(const DataDir& dir) {
+namespace {
+
+BookReading readBookFile(const DataDir& dir, bool missingIsEmpty) {
   TextReader in;
   int code = dir.openRead(kScheduleFile, in);
   if (code == iocode::kFileNotFound) {
+    if (missingIsEmpty) return {};
     throw dataError("no " + std::string(kScheduleFile) + " in this directory");
   }
   if (code != iocode::kOk) {
@@ -30,6 +33,16 @@ BookReading readBook(const DataDir& dir) {
   return out;
 }
 
+}  // namespace
+
+BookReading readBook(const DataDir& dir) {
+  return readBookFile(dir, false);
+}
+
+BookReading readBookIfAny(const DataDir& dir) {
+  return readBookFile(dir, true);
+}
+
 std::string linesBeyondNotice(const BookReading& book) {
   if (book.linesBeyond == 0) return "";
   const bool one = book.linesBeyond == 1 && !book.linesBeyondCut;
@@ -38,8 +51,8 @@ std::string linesBeyondNotice(const BookReading& book) {
          std::to_string(ScheduleTable::kSlots) + (one ? " is" : " are") + " not listed";
 }
 
-std::vector<Schedule> commandBook(const CommandEnv& env) {
-  BookReading book = readBook(*env.dir);
+std::vector<Schedule> commandBook(const CommandEnv& env, bool missingIsEmpty) {
+  BookReading book = readBookFile(*env.dir, missingIsEmpty);
   const std::string notice = linesBeyondNotice(book);
   if (!notice.empty() && env.notes) env.notes->push_back(notice);
   return std::move(book.schedules);

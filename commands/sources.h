@@ -24,12 +24,17 @@ struct BookReading {
 // A missing or unreadable file is a data error; nothing is created.
 BookReading readBook(const DataDir& dir);
 
+// The same, with a missing SCHED.LPD read as an empty book (one that cannot be read is still
+// a data error).
+BookReading readBookIfAny(const DataDir& dir);
+
 // The line a subcommand prints on standard error when the book has lines beyond its table
 // ("" when it has none).
 std::string linesBeyondNotice(const BookReading& book);
 
-// Reads the book for a subcommand, noting on env.notes the lines beyond its table.
-std::vector<Schedule> commandBook(const CommandEnv& env);
+// Reads the book for a subcommand, noting on env.notes the lines beyond its table; with
+// missingIsEmpty a missing SCHED.LPD is an empty book.
+std::vector<Schedule> commandBook(const CommandEnv& env, bool missingIsEmpty = false);
 
 // Looks calls up in the data directory's EME.PCH.
 StationLookup commandStations(const DataDir& dir);

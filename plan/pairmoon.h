@@ -10,6 +10,7 @@
 #include "plan/slots.h"
 #include "plan/stationlookup.h"
 #include "sky/ephemeris.h"
+#include "sky/pathquality.h"
 #include "sky/station.h"
 #include "sky/sunephemeris.h"
 #include "sky/windows.h"
@@ -42,6 +43,10 @@ class PairMoon {
   // of every whole minute of it, both ends included (looking only at the minutes that can be
   // lower than those already seen).
   SlotMoon slot(UtcMinute start, int lengthMinutes) const;
+
+  // The figures of the path from the first station to the second at the instant, with the
+  // sky conditions (when given) its sky temperature and degradation.
+  sky::EchoFigures pathFigures(sky::UtcInstant t, const sky::SkyConditions* sky) const;
 
  private:
   double commonElevationDeg(UtcMinute m) const;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "sky/orientation.h"
-#include "sky/radiopath.h"
+#include "sky/pathfigures.h"
 
 namespace lunaplan::sky {
 
@@ -39,7 +39,7 @@ MoonSky moonSky(double tt1, double tt2) {
   eraPn(pv[0], &distanceAu, moon);
   MoonSky out;
   out.distanceKm = distanceAu * ERFA_DAU / 1000.0;
-  out.pathLossDb = pathLossDb(out.distanceKm);
+  out.distanceLossDb = distanceLossDb(out.distanceKm, out.distanceKm);
 
   // Of date: the GCRS direction turned by bias, precession and nutation.
   double npb[3][3], ofDate[3];

@@ -58,7 +58,7 @@ const StationCoordinates kBerlin{52.52, -13.40};
 
 // The box rows moonDataText gives for the line.
 std::vector<std::string> expectedRows(const MoonDataLine& line, const PairCoordinates& found) {
-  return moonDataText(line, found, true, fixedNow()).rows;
+  return moonDataText(line, found, true, fixedNow(), {&shippedSkyMap(), ""}).rows;
 }
 
 TEST(MoonDataBox, F4InEntryModeShowsTheLineBeingTyped) {
@@ -144,7 +144,40 @@ TEST(MoonDataBox, ALineWithAnUnknownStationSaysWhatIsMissing) {
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(rows[1], "Location      41.71 N  72.73 W     not known");
   EXPECT_EQ(rows[rows.size() - 2], "QX9ZZZ is not in EME.PCH.");
-  EXPECT_EQ(rows.back(), "Doppler in Hz needs the frequency in MHz in Freq.");
+  EXPECT_EQ(rows.back(), "Doppler, Tsky and path loss need Freq in MHz.");
+  EXPECT_FALSE(r.program.skyMap) << "a line without a frequency needs no sky map";
+}
+
+SkyMapLoad noSkyMap() {
+  return {std::nullopt, "sky map not found: /nowhere/skymap.bin"};
+}
+
+// The sky at the line's frequency: each station's sky temperature and degradation and the
+// path's, from the map loaded at the first F4; without the map the box says so in a line and
+// shows the rest, and the next key puts the screen back all the same.
+TEST(MoonDataBox, TheSkyMapOrALineSayingItIsNotFound) {
+  MoonDataRun r;
+  r.start("qx1aaa<Enter><Up><F4>");
+  ASSERT_TRUE(r.program.skyMap);
+  std::vector<std::string> rows = r.boxRows();
+  auto starting = [&](const std::string& label) {
+    return std::count_if(rows.begin(), rows.end(),
+                         [&](const std::string& row) { return row.rfind(label, 0) == 0; });
+  };
+  EXPECT_EQ(starting("Tsky/Dgrd     "), 1) << ::testing::PrintToString(rows);
+  EXPECT_EQ(starting("Path loss     "), 1);
+
+  MoonDataRun none;
+  none.program.loadSkyMap = &noSkyMap;
+  none.start("qx1aaa<Enter><Up><F4>");
+  rows = none.boxRows();
+  EXPECT_EQ(rows.back(), "sky map not found: /nowhere/skymap.bin");
+  EXPECT_EQ(starting("Tsky/Dgrd"), 0);
+  EXPECT_EQ(starting("Path loss     "), 1) << "the path loss needs no map";
+  MoonDataRun back;
+  back.program.loadSkyMap = &noSkyMap;
+  back.start("qx1aaa<Enter><Up><F4><F9>");
+  EXPECT_TRUE(sameScreen(back.screen(), back.shownAt(2)));
 }
 
 TEST(MoonDataBox, TheBandNameOfTenGigahertzIsItsFrequency) {
