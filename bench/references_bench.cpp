@@ -3,7 +3,9 @@
 // terminal benchmark has its perfect renderer. Both are started as whole processes in the
 // same run, in interleaved pairs, in a directory holding the demo stations and a book of 630
 // schedules of the coming two weeks with 630 000 lines beyond its table; the counters are
-// the medians and the ratio. The goal: every ratio within 1.5.
+// the medians and the ratio. The goal: every ratio within 1.5. forecast and propose also take
+// the sky's temperature through the antenna's beam from the sky map at every day and slot,
+// which their references do not (the figures of the path are measured by pathquality_bench).
 //
 // The windows' comparison counts only when the reference finds LUNAPLAN's windows to the
 // minute: the benchmark runs both once and compares their lines first.
@@ -168,8 +170,8 @@ void nextWeek(benchmark::State& state) {
 }
 
 void moonNow(benchmark::State& state) {
-  comparePairs(state, {"moon", "QX1AAA", "QX2BBB", "--freq", "144"},
-               {"ref_moon", "QX1AAA", "QX2BBB", "144"});
+  // Without a frequency: no sky temperature, which the reference does not compute.
+  comparePairs(state, {"moon", "QX1AAA", "QX2BBB"}, {"ref_moon", "QX1AAA", "QX2BBB", "0"});
 }
 
 void calendarOfTheBook(benchmark::State& state) {
