@@ -9,12 +9,12 @@ static struct dated {
   int slot;
 } dated[630];
 
-static int by_time(const void *x, const void *y) {
+static int by_time(const void* x, const void* y) {
   const struct dated *a = x, *b = y;
   return a->minute != b->minute ? (a->minute < b->minute ? -1 : 1) : a->slot - b->slot;
 }
 
-static void elevation(const ref_moon *m, const ref_station *s, long minute, char out[16]) {
+static void elevation(const ref_moon* m, const ref_station* s, long minute, char out[16]) {
   if (!s) {
     strcpy(out, "-");
     return;
@@ -46,22 +46,27 @@ int main(void) {
   if (nd) ref_moon_make(&m, dated[0].minute * 60.0, dated[nd - 1].minute * 60.0);
   char stamp[32];
   ical(now, stamp);
-  fputs("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//LUNAPLAN//EME schedule book//EN\r\n"
-        "CALSCALE:GREGORIAN\r\nX-WR-CALNAME:EME schedules\r\n", stdout);
+  fputs(
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//LUNAPLAN//EME schedule book//EN\r\n"
+      "CALSCALE:GREGORIAN\r\nX-WR-CALNAME:EME schedules\r\n",
+      stdout);
   for (int i = 0; i < nd; ++i) {
-    const ref_schedule *s = &book[dated[i].slot];
+    const ref_schedule* s = &book[dated[i].slot];
     char start[32], end[32], ea[16], eb[16];
     ical(dated[i].minute, start);
     ical(dated[i].minute + 60, end);
     elevation(&m, ref_find(stations, ns, s->f[0]), dated[i].minute, ea);
     elevation(&m, ref_find(stations, ns, s->f[1]), dated[i].minute, eb);
-    printf("BEGIN:VEVENT\r\nUID:%s-%s-%s-%s@lunaplan\r\nDTSTAMP:%s\r\nDTSTART:%s\r\nDTEND:%s\r\n"
-           "SUMMARY:EME %s - %s %s MHz\r\nDESCRIPTION:%s\\nPass marks: Pa %s\\, Pb %s\\nMoon "
-           "elevation: %s %s\\, %s %s\r\nEND:VEVENT\r\n",
-           start, s->f[0], s->f[1], s->f[5], stamp, start, end, s->f[0], s->f[1], s->f[5], s->f[8],
-           s->f[6][0] ? s->f[6] : "-", s->f[7][0] ? s->f[7] : "-", s->f[0], ea, s->f[1], eb);
+    printf(
+        "BEGIN:VEVENT\r\nUID:%s-%s-%s-%s@lunaplan\r\nDTSTAMP:%s\r\nDTSTART:%s\r\nDTEND:%s\r\n"
+        "SUMMARY:EME %s - %s %s MHz\r\nDESCRIPTION:%s\\nPass marks: Pa %s\\, Pb %s\\nMoon "
+        "elevation: %s %s\\, %s %s\r\nEND:VEVENT\r\n",
+        start, s->f[0], s->f[1], s->f[5], stamp, start, end, s->f[0], s->f[1], s->f[5], s->f[8],
+        s->f[6][0] ? s->f[6] : "-", s->f[7][0] ? s->f[7] : "-", s->f[0], ea, s->f[1], eb);
   }
   fputs("END:VCALENDAR\r\n", stdout);
-  if (beyond) fprintf(stderr, "%s%ld lines beyond the book's 630 are not listed\n", beyond >= 100000 ? "over " : "", beyond);
+  if (beyond)
+    fprintf(stderr, "%s%ld lines beyond the book's 630 are not listed\n",
+            beyond >= 100000 ? "over " : "", beyond);
   return 0;
 }

@@ -1,2 +1,4 @@
 /* The reference of "lunaplan --version": a program that does nothing. */
-int main(void) { return 0; }
+int main(void) {
+  return 0;
+}

@@ -5,9 +5,10 @@
 
 static ref_window found[64];
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   double la, lo, lb, mb;
-  if (argc < 4 || !ref_station_of(argv[1], &la, &lo) || !ref_station_of(argv[2], &lb, &mb)) return 1;
+  if (argc < 4 || !ref_station_of(argv[1], &la, &lo) || !ref_station_of(argv[2], &lb, &mb))
+    return 1;
   const ref_site a = ref_site_of(la, lo), b = ref_site_of(lb, mb);
   const long first = ref_now() / 1440 * 1440, days = atol(argv[3]);
   ref_moon m;

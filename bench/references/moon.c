@@ -4,9 +4,11 @@
  * Moon's place in the sky with its distance from the Sun and the galactic centre. */
 #include "refsky.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   double lat[2], lon[2];
-  if (argc < 4 || !ref_station_of(argv[1], &lat[0], &lon[0]) || !ref_station_of(argv[2], &lat[1], &lon[1])) return 1;
+  if (argc < 4 || !ref_station_of(argv[1], &lat[0], &lon[0]) ||
+      !ref_station_of(argv[2], &lat[1], &lon[1]))
+    return 1;
   const double freq = atof(argv[3]) * 1e6, u = ref_now() * 60.0, tt = ref_tt(u);
   double pv[2][3], m[3][3], p[3], v[3], date[3], rate[3], sun[3], gc[3], g[3];
   double gamb, phib, psib, epsa, dpsi, deps, x, y;

@@ -10,12 +10,12 @@ static struct due {
   int slot;
 } due[630];
 
-static int by_time(const void *x, const void *y) {
+static int by_time(const void* x, const void* y) {
   const struct due *a = x, *b = y;
   return a->minute != b->minute ? (a->minute < b->minute ? -1 : 1) : a->slot - b->slot;
 }
 
-static void elevation(const ref_moon *m, const ref_station *s, long minute, char out[16]) {
+static void elevation(const ref_moon* m, const ref_station* s, long minute, char out[16]) {
   if (!s) {
     strcpy(out, "-");
     return;
@@ -41,16 +41,19 @@ int main(void) {
   if (nd) ref_moon_make(&m, due[0].minute * 60.0, due[nd - 1].minute * 60.0);
   printf("Date        UTC    Stat A      Stat B      Freq  Pa  Pb   El A   El B  Notes\n");
   for (int i = 0; i < nd; ++i) {
-    const ref_schedule *s = &book[due[i].slot];
+    const ref_schedule* s = &book[due[i].slot];
     char t[32], ea[16], eb[16];
     elevation(&m, ref_find(stations, ns, s->f[0]), due[i].minute, ea);
     elevation(&m, ref_find(stations, ns, s->f[1]), due[i].minute, eb);
     ref_time(due[i].minute, t);
     t[10] = ' ';
     t[16] = 0;
-    printf("%s%s  %-10s  %-10s  %-4s  %-2s  %-2s  %5s  %5s  %s\n", t, due[i].minute < now ? " running" : "",
-           s->f[0], s->f[1], s->f[5], s->f[6], s->f[7], ea, eb, s->f[8]);
+    printf("%s%s  %-10s  %-10s  %-4s  %-2s  %-2s  %5s  %5s  %s\n", t,
+           due[i].minute < now ? " running" : "", s->f[0], s->f[1], s->f[5], s->f[6], s->f[7], ea,
+           eb, s->f[8]);
   }
-  if (beyond) fprintf(stderr, "%s%ld lines beyond the book's 630 are not listed\n", beyond >= 100000 ? "over " : "", beyond);
+  if (beyond)
+    fprintf(stderr, "%s%ld lines beyond the book's 630 are not listed\n",
+            beyond >= 100000 ? "over " : "", beyond);
   return 0;
 }

@@ -8,7 +8,7 @@ static ref_window found[100000];
 static ref_schedule book[630];
 static long busy[630];
 
-static const ref_moon *moon;
+static const ref_moon* moon;
 static const ref_site *sa, *sb;
 
 static double common_at(long minute) {
@@ -28,28 +28,31 @@ static double lowest(long early, double ve, long late, double vl, double low) {
   return lowest(mid, vm, late, vl, low);
 }
 
-static int upper_eq(const char *field, const char *call) {
+static int upper_eq(const char* field, const char* call) {
   size_t len = strcspn(field, " ");
   return len == strlen(call) && strncasecmp(field, call, len) == 0;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   double la, lo, lb, mb;
-  if (argc < 5 || !ref_station_of(argv[1], &la, &lo) || !ref_station_of(argv[2], &lb, &mb)) return 1;
+  if (argc < 5 || !ref_station_of(argv[1], &la, &lo) || !ref_station_of(argv[2], &lb, &mb))
+    return 1;
   const ref_site a = ref_site_of(la, lo), b = ref_site_of(lb, mb);
   const long from = ref_now(), count = atol(argv[3]) * 1440, want = atol(argv[4]);
   long beyond = 0;
   int nb = 0;
   const int n = ref_book(book, &beyond);
   for (int i = 0; i < n; ++i) {
-    const ref_schedule *s = &book[i];
+    const ref_schedule* s = &book[i];
     if (!upper_eq(s->f[0], argv[1]) && !upper_eq(s->f[1], argv[1]) && !upper_eq(s->f[0], argv[2]) &&
         !upper_eq(s->f[1], argv[2]))
       continue;
     const long t = ref_minute(s, from);
     if (t >= 0) busy[nb++] = t;
   }
-  if (beyond) fprintf(stderr, "%s%ld lines beyond the book's 630 are not listed\n", beyond >= 100000 ? "over " : "", beyond);
+  if (beyond)
+    fprintf(stderr, "%s%ld lines beyond the book's 630 are not listed\n",
+            beyond >= 100000 ? "over " : "", beyond);
   ref_moon m;
   ref_suns suns;
   ref_moon_make(&m, from * 60.0, (from + count) * 60.0);

@@ -57,20 +57,21 @@ static inline void ref_weights(double u, double w[6]) {
 typedef struct {
   double u0;   /* the first day's node */
   int days;    /* curves */
-  double *tt;  /* TT of each day's node */
-  double *era; /* its Earth rotation angle */
+  double* tt;  /* TT of each day's node */
+  double* era; /* its Earth rotation angle */
   double (*z)[8];
   double (*c)[3][8];
-  double o0;   /* TT of the first orientation node */
+  double o0; /* TT of the first orientation node */
   int nodes;
   double (*m)[3][3];
-  double *eo;
+  double* eo;
 } ref_moon;
 
-static inline void ref_moon_make(ref_moon *e, double from, double until) {
+static inline void ref_moon_make(ref_moon* e, double from, double until) {
   const double first = floor(from / REF_DAY) * REF_DAY, last = ceil(until / REF_DAY) * REF_DAY;
   const int n = (int)((last - first) / REF_DAY) + 3;
-  double(*p)[3] = malloc(sizeof *p * n), (*v)[3] = malloc(sizeof *v * n), *tt = malloc(sizeof *tt * n);
+  double(*p)[3] = malloc(sizeof *p * n), (*v)[3] = malloc(sizeof *v * n),
+  *tt = malloc(sizeof *tt * n);
   for (int k = 0; k < n; ++k) {
     double pv[2][3];
     tt[k] = ref_tt(first + (k - 1) * REF_DAY);
@@ -97,7 +98,8 @@ static inline void ref_moon_make(ref_moon *e, double from, double until) {
       e->c[d][i][0] = q[0];
       for (int o = 1; o < 8; ++o) {
         for (int j = 7; j >= o; --j) {
-          q[j] = (o == 1 && j % 2) ? v[k - 1 + j / 2][i] : (q[j] - q[j - 1]) / (e->z[d][j] - e->z[d][j - o]);
+          q[j] = (o == 1 && j % 2) ? v[k - 1 + j / 2][i]
+                                   : (q[j] - q[j - 1]) / (e->z[d][j] - e->z[d][j - o]);
         }
         e->c[d][i][o] = q[o];
       }
@@ -124,8 +126,8 @@ static inline void ref_moon_make(ref_moon *e, double from, double until) {
 /* The Moon at a UTC instant: of date (km, and km/s when rate is given), in the Earth's frame
  * (km, when earth is given), its TT, the bias-precession-nutation matrix and the sidereal
  * time (each when asked for). */
-static inline void ref_moon_at(const ref_moon *e, double u, double date[3], double rate[3],
-                        double earth[3], double *tt, double m[3][3], double *gst_out) {
+static inline void ref_moon_at(const ref_moon* e, double u, double date[3], double rate[3],
+                               double earth[3], double* tt, double m[3][3], double* gst_out) {
   int d = (int)((u - e->u0) / REF_DAY);
   if (d < 0) d = 0;
   if (d >= e->days) d = e->days - 1;
@@ -163,7 +165,7 @@ static inline void ref_moon_at(const ref_moon *e, double u, double date[3], doub
   }
 }
 
-static inline double ref_elevation(const double earth[3], const ref_site *s) {
+static inline double ref_elevation(const double earth[3], const ref_site* s) {
   double rho[3], h = 0, along = 0;
   for (int i = 0; i < 3; ++i) rho[i] = earth[i] - s->x[i];
   for (int i = 0; i < 3; ++i) h += rho[i] * s->up[i];
@@ -172,7 +174,7 @@ static inline double ref_elevation(const double earth[3], const ref_site *s) {
 }
 
 /* Azimuth at a station, degrees from north through east. */
-static inline double ref_azimuth(const double earth[3], const ref_site *s) {
+static inline double ref_azimuth(const double earth[3], const ref_site* s) {
   double rho[3];
   for (int i = 0; i < 3; ++i) rho[i] = earth[i] - s->x[i];
   const double sl = sin(s->lon), cl = cos(s->lon), sp = sin(s->lat), cp = cos(s->lat);
@@ -184,7 +186,7 @@ static inline double ref_azimuth(const double earth[3], const ref_site *s) {
 /* The rate of the station's distance from the Moon, m/s: the Moon of date and its rate, the
  * station turned by the sidereal time and moving with the Earth's rotation. */
 static inline double ref_range_rate(const double date[3], const double rate[3], double gst,
-                             const ref_site *s) {
+                                    const ref_site* s) {
   const double w = 1.00273781191135448 * ERFA_D2PI / REF_DAY, c = cos(gst), sn = sin(gst);
   const double st[3] = {c * s->x[0] - sn * s->x[1], sn * s->x[0] + c * s->x[1], s->x[2]};
   const double sv[3] = {-w * st[1], w * st[0], 0};
@@ -211,11 +213,13 @@ static inline void ref_sun(double tt, double out[3]) {
 /* The separation of a direction of date from the Sun (degrees). */
 static inline double ref_sun_separation(const double date[3], double m[3][3], const double sun[3]) {
   double g[3];
-  eraTrxp(m, (double *)date, g);
-  return eraSepp(g, (double *)sun) * ERFA_DR2D;
+  eraTrxp(m, (double*)date, g);
+  return eraSepp(g, (double*)sun) * ERFA_DR2D;
 }
 
-static inline double ref_loss_db(double km) { return 40 * log10(km / 356903.0); }
+static inline double ref_loss_db(double km) {
+  return 40 * log10(km / 356903.0);
+}
 
 /* The stations of EME.PCH: each record's call, latitude north and longitude east. */
 typedef struct {
@@ -223,8 +227,8 @@ typedef struct {
   double lat, lon;
 } ref_station;
 
-static inline int ref_stations(ref_station *out, int max) {
-  FILE *f = fopen("EME.PCH", "rb");
+static inline int ref_stations(ref_station* out, int max) {
+  FILE* f = fopen("EME.PCH", "rb");
   if (!f) return -1;
   char line[3][300];
   int n = 0, count = 0;
@@ -246,7 +250,7 @@ static inline int ref_stations(ref_station *out, int max) {
 }
 
 /* The first station of the call (blanks after it left out), or NULL. */
-static inline const ref_station *ref_find(const ref_station *all, int n, const char *call) {
+static inline const ref_station* ref_find(const ref_station* all, int n, const char* call) {
   size_t len = strcspn(call, " ");
   for (int i = 0; i < n; ++i) {
     if (strlen(all[i].call) == len && strncasecmp(all[i].call, call, len) == 0) return &all[i];
@@ -255,10 +259,10 @@ static inline const ref_station *ref_find(const ref_station *all, int n, const c
 }
 
 /* The station of a call in EME.PCH: latitude north and longitude east in degrees. */
-static inline int ref_station_of(const char *call, double *lat, double *lon) {
+static inline int ref_station_of(const char* call, double* lat, double* lon) {
   static ref_station all[1000];
   const int n = ref_stations(all, 1000);
-  const ref_station *s = ref_find(all, n, call);
+  const ref_station* s = ref_find(all, n, call);
   if (!s) return 0;
   *lat = s->lat;
   *lon = s->lon;
@@ -270,21 +274,21 @@ typedef struct {
 } ref_schedule;
 
 /* The table of SCHED.LPD (at most 630) and the lines beyond it, counted up to 100000. */
-static inline int ref_book(ref_schedule *book, long *beyond) {
-  FILE *f = fopen("SCHED.LPD", "rb");
+static inline int ref_book(ref_schedule* book, long* beyond) {
+  FILE* f = fopen("SCHED.LPD", "rb");
   static const int width[9] = {10, 10, 2, 2, 4, 4, 1, 1, 26};
   int n = 0;
   char line[512];
   *beyond = 0;
   if (!f) return -1;
   while (fgets(line, sizeof line, f)) {
-    char *comma = strchr(line, ',');
+    char* comma = strchr(line, ',');
     if (!comma || comma == line) continue;
     if (n == 630) {
       if (++*beyond == 100000) break;
       continue;
     }
-    char *at = line;
+    char* at = line;
     memset(&book[n], 0, sizeof book[n]);
     for (int k = 0; k < 9 && (comma = strchr(at, ',')); ++k) {
       size_t len = (size_t)(comma - at);
@@ -298,7 +302,7 @@ static inline int ref_book(ref_schedule *book, long *beyond) {
 }
 
 /* POSIX minutes of a schedule in the year nearest to now, or -1. */
-static inline long ref_minute(const ref_schedule *s, long now_min) {
+static inline long ref_minute(const ref_schedule* s, long now_min) {
   const int mo = atoi(s->f[2]), day = atoi(s->f[3]), hhmm = atoi(s->f[4]);
   if (mo < 1 || mo > 12 || day < 1 || !s->f[4][0] || hhmm % 100 > 59 || hhmm / 100 > 23) return -1;
   int y, m, d;
@@ -317,7 +321,7 @@ static inline long ref_minute(const ref_schedule *s, long now_min) {
 }
 
 static inline long ref_now(void) {
-  const char *now = getenv("LUNAPLAN_NOW");
+  const char* now = getenv("LUNAPLAN_NOW");
   int y, mo, d, h, mi;
   double j1, j2;
   if (!now || sscanf(now, "%d-%d-%dT%d:%d", &y, &mo, &d, &h, &mi) != 5) return 0;
@@ -340,14 +344,14 @@ typedef struct {
   double (*d)[3];
 } ref_suns;
 
-static inline void ref_suns_make(ref_suns *s, double from, double until) {
+static inline void ref_suns_make(ref_suns* s, double from, double until) {
   s->t0 = ref_tt(from) - 6;
   s->n = (int)ceil((ref_tt(until) - s->t0) / 2) + 7;
   s->d = malloc(sizeof *s->d * s->n);
   for (int k = 0; k < s->n; ++k) ref_sun(s->t0 + 2.0 * k, s->d[k]);
 }
 
-static inline void ref_sun_at(const ref_suns *s, double tt, double out[3]) {
+static inline void ref_sun_at(const ref_suns* s, double tt, double out[3]) {
   const double x = (tt - s->t0) / 2;
   int j = (int)floor(x) - 2;
   if (j < 0) j = 0;
@@ -371,8 +375,8 @@ typedef struct {
   double highest;
 } ref_window;
 
-static inline double ref_margin(const ref_moon *e, const ref_site *a, const ref_site *b,
-                                double u, double *common) {
+static inline double ref_margin(const ref_moon* e, const ref_site* a, const ref_site* b, double u,
+                                double* common) {
   double date[3], earth[3];
   ref_moon_at(e, u, date, NULL, earth, NULL, NULL, NULL);
   const double ea = ref_elevation(earth, a), eb = ref_elevation(earth, b);
@@ -384,7 +388,7 @@ static inline double ref_margin(const ref_moon *e, const ref_site *a, const ref_
   return m;
 }
 
-static inline double ref_highest(const ref_moon *e, const ref_site *a, const ref_site *b,
+static inline double ref_highest(const ref_moon* e, const ref_site* a, const ref_site* b,
                                  long start, long end) {
   const double g = (sqrt(5.0) - 1) / 2;
   double lo = start * 60.0, hi = end * 60.0, l = hi - g * (hi - lo), r = lo + g * (hi - lo);
@@ -409,8 +413,8 @@ static inline double ref_highest(const ref_moon *e, const ref_site *a, const ref
   return best;
 }
 
-static inline int ref_windows(const ref_moon *e, const ref_site *a, const ref_site *b, long from,
-                              long count, ref_window *out, int max) {
+static inline int ref_windows(const ref_moon* e, const ref_site* a, const ref_site* b, long from,
+                              long count, ref_window* out, int max) {
   int n = 0;
   long i = 0, open = -1;
   double m = ref_margin(e, a, b, from * 60.0, NULL);
@@ -443,7 +447,8 @@ static inline int ref_windows(const ref_moon *e, const ref_site *a, const ref_si
     }
     i = other, m = mo;
   }
-  if (open >= 0 && n < max) out[n++] = (ref_window){open, from + count, ref_highest(e, a, b, open, from + count)};
+  if (open >= 0 && n < max)
+    out[n++] = (ref_window){open, from + count, ref_highest(e, a, b, open, from + count)};
   return n;
 }
 

@@ -4,9 +4,10 @@
 
 static ref_window found[100000];
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   double la, lo, lb, mb;
-  if (argc < 4 || !ref_station_of(argv[1], &la, &lo) || !ref_station_of(argv[2], &lb, &mb)) return 1;
+  if (argc < 4 || !ref_station_of(argv[1], &la, &lo) || !ref_station_of(argv[2], &lb, &mb))
+    return 1;
   const ref_site a = ref_site_of(la, lo), b = ref_site_of(lb, mb);
   const long from = ref_now(), count = atol(argv[3]) * 1440;
   ref_moon moon;
