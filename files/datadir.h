@@ -242,7 +242,8 @@ class DataDir {
   const std::string& lastError() const { return lastError_; }
 
   // SCHED.LPD, INDEX.LPD and EME.PCH may be symbolic links a user made (a book kept on
-  // another drive): they are read and written where the link leads. Every other name is
+  // another drive): they are read and written where the link leads; so is EME.HOR read,
+  // which the program never writes. Every other name is
   // never written through a link (a link there is replaced by a file of its own) and never
   // read through one.
   static bool mayBeLink(const std::string& name);
