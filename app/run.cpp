@@ -66,9 +66,16 @@ int runMain(int argc, char** argv, const AppOptions& options) {
   const std::filesystem::path here = std::filesystem::current_path();
   DirLock lock;
   long holder = 0;
-  if (lock.tryLock(here, &holder) == DirLock::Result::kHeld) {
-    std::fprintf(stderr, "%s: %s\n", options.name, bookInUseText(holder).c_str());
-    return 1;
+  switch (lock.tryLock(here, &holder)) {
+    case DirLock::Result::kTaken:
+      break;
+    case DirLock::Result::kHeld:
+      std::fprintf(stderr, "%s: %s\n", options.name, bookInUseText(holder).c_str());
+      return 1;
+    case DirLock::Result::kUnavailable:
+      // Without the lock a second program could write its older book over this one's.
+      std::fprintf(stderr, "%s: %s\n", options.name, lock.unavailableText().c_str());
+      return 1;
   }
   // The terminal draws in the user's character set: UTF-8 glyphs only where it is UTF-8.
   std::setlocale(LC_ALL, "");
@@ -82,7 +89,7 @@ int runMain(int argc, char** argv, const AppOptions& options) {
   Console console(*terminal);
   DataDir dir(here);
   // What a killed run left behind; under the lock no other run can be writing it.
-  if (lock.taken()) removeStaleTemporaries(dir);
+  removeStaleTemporaries(dir);
   Program program(console, dir);
   program.elevationText = options.elevationText;
   try {

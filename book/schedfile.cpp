@@ -98,11 +98,19 @@ void writeKeptLines(const Book& book, DataDir& dir, TextWriter& out,
   TextReader in;
   int code = dir.openRead(kScheduleFile, in);
   if (code != iocode::kOk) throw IoError(code, "reading", kScheduleFile, dir.lastError());
-  while (!in.eof() && in.linesRead() < book.keptFrom) in.readLine();
+  while (!in.eof() && in.linesRead() < book.keptFrom) in.readLineView();
+  // A line without Stat A (no comma, or one first) is passed over, as the loader does.
+  auto hasStatA = [](std::string_view line) {
+    const std::size_t comma = line.find(',');
+    return comma != std::string_view::npos && comma > 0;
+  };
+  // There may be hundreds of thousands: runs of lines as the program writes them go out as they
+  // lie in the reader's buffer, and only a filter's lines are taken apart.
   while (!in.eof()) {
-    std::string line = in.readLine();
-    Schedule s = parseScheduleLine(line);
-    if (s.statA().empty() || (keep && !keep(s))) continue;
+    if (!keep) out.write(in.readPlainLines(hasStatA));
+    if (in.eof()) break;
+    const std::string_view line = in.readLineView();
+    if (!hasStatA(line) || (keep && !keep(parseScheduleLine(std::string(line))))) continue;
     out.writeLine(line);
   }
 }

@@ -89,7 +89,8 @@ std::vector<OptionRow> makeOptionRows() {
           .withHelp("write the calendar into FILE, in one step (\"-\" is standard output). FILE "
                     "may not be one of the program's own files: SCHED.LPD, INDEX.LPD, "
                     "CHRON.LPD, EME.PCH, EME.BAK or any *.LPD, in any letter case, nor a link "
-                    "or another name for one of them"),
+                    "or another name for one of them; a device or a pipe is written straight "
+                    "through"),
       option("--from", "YYYY-MM-DD", date(), &CL::from)
           .takenBy({S::kCalendar})
           .withHelp("only the events from that day on (00:00 UTC)"),

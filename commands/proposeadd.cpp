@@ -9,9 +9,8 @@
 
 namespace lunaplan {
 
-std::string addProposal(const DataDir& dir, const ProposeRequest& r,
-                        const std::vector<UtcMinute>& starts, std::size_t k,
-                        const std::string& freqField) {
+std::string addProposal(DataDir& dir, const ProposeRequest& r, const std::vector<UtcMinute>& starts,
+                        std::size_t k, const std::string& freqField) {
   if (k == 0 || k > starts.size()) {
     throw dataError("there is no proposal " + std::to_string(k) + ": " +
                     std::to_string(starts.size()) + " found; nothing added");
@@ -21,10 +20,15 @@ std::string addProposal(const DataDir& dir, const ProposeRequest& r,
   // open it would write its own table over the line, and no other writer may come between.
   DirLock lock;
   long holder = 0;
-  if (lock.tryLock(dir.root(), &holder) == DirLock::Result::kHeld) {
-    throw dataError("the book in this directory is open in another LUNAPLAN" +
-                    (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
-                    "; nothing added");
+  switch (lock.tryLock(dir.root(), &holder, dir.sys())) {
+    case DirLock::Result::kTaken:
+      break;
+    case DirLock::Result::kHeld:
+      throw dataError("the book in this directory is open in another LUNAPLAN" +
+                      (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
+                      "; nothing added");
+    case DirLock::Result::kUnavailable:
+      throw dataError(lock.unavailableText() + "; nothing added");
   }
   // The book as it stands now, not as it was when the proposals were made.
   std::vector<Schedule> book = readBook(dir);

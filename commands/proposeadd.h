@@ -15,8 +15,7 @@ namespace lunaplan {
 // and returns the line added, ended by a line end. Refused, with nothing written, when there
 // is no such proposal, when the full-screen book is open in the directory, when the book's
 // table is full, or when a schedule of either call now stands in the slot.
-std::string addProposal(const DataDir& dir, const ProposeRequest& r,
-                        const std::vector<UtcMinute>& starts, std::size_t k,
-                        const std::string& freqField);
+std::string addProposal(DataDir& dir, const ProposeRequest& r, const std::vector<UtcMinute>& starts,
+                        std::size_t k, const std::string& freqField);
 
 }  // namespace lunaplan

@@ -54,7 +54,7 @@ StationLookup commandStations(const DataDir& dir) {
 
 OutputWriter commandOutput(const DataDir& dir) {
   return [&dir](const std::filesystem::path& path, const std::string& contents) {
-    replaceFile(path, contents, dir.sys());
+    writeOutput(path, contents, dir.sys());
   };
 }
 

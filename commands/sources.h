@@ -16,8 +16,8 @@ std::vector<Schedule> readBook(const DataDir& dir);
 // Looks calls up in the data directory's EME.PCH.
 StationLookup commandStations(const DataDir& dir);
 
-// Writes a whole file at an exact path (anywhere) in one step, with the directory's system
-// calls.
+// Writes a whole file at an exact path (anywhere) in one step, or straight through to a device
+// or a pipe, with the directory's system calls.
 OutputWriter commandOutput(const DataDir& dir);
 
 }  // namespace lunaplan

@@ -19,7 +19,7 @@ using OutputWriter =
 
 struct CommandEnv {
   const char* program = "lunaplan";
-  const DataDir* dir = nullptr;
+  DataDir* dir = nullptr;  // written only by propose --add
   UtcMinute now = 0;
   StationLookup stations;
   OutputWriter writeFile;

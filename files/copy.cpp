@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/rawio.h"
+
 namespace lunaplan {
 
 namespace {
@@ -21,7 +23,7 @@ struct Fd {
 
 }  // namespace
 
-int copyFile(const DataDir& dir, const std::string& from, const std::string& to) {
+int copyFile(DataDir& dir, const std::string& from, const std::string& to) {
   // Opening through the reader first gives the same result codes as every other read of the
   // file (and the failures tests inject there).
   {
@@ -31,7 +33,7 @@ int copyFile(const DataDir& dir, const std::string& from, const std::string& to)
   }
   const SysCalls& sys = dir.sys();
   Fd in{sys};
-  in.fd = sys.open(dir.resolve(from).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  in.fd = rawio::openFile(sys, dir.resolve(from).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (in.fd < 0) return ioCodeFromErrno(errno, false);
   struct stat st {};
   if (sys.fstat(in.fd, &st) != 0) return ioCodeFromErrno(errno, false);

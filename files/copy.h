@@ -12,6 +12,6 @@ namespace lunaplan {
 // failure leaves `to` as it was. The copy takes the permissions of `from`. Returns the result code
 // of opening `from` (nothing is written unless it is kOk); a failure to create or write `to`, or to
 // read `from` once opened, is thrown as IoError.
-int copyFile(const DataDir& dir, const std::string& from, const std::string& to);
+int copyFile(DataDir& dir, const std::string& from, const std::string& to);
 
 }  // namespace lunaplan

@@ -12,11 +12,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/signalhold.h"
@@ -49,11 +51,17 @@ struct IoError : std::runtime_error {
   std::string report() const;
 };
 
-// A file the program read (or last wrote) was changed by another program since: it was left
-// as the other program made it, and nothing was written.
+// A file the program read (or last wrote) was changed by another program since. Found before a
+// write (written false): the file was left as the other program made it, and nothing was
+// written. Found only after the rename that put the program's own version in place (written
+// true): the other program's version is kept beside it, in the file keptAs (empty, and
+// keepError saying why, when even that could not be written).
 struct FileChanged : std::runtime_error {
   explicit FileChanged(std::string name);
   std::string file;  // the file's name, as the user knows it
+  bool written = false;
+  std::string keptAs;     // a name in the directory of the file
+  std::string keepError;  // the system's text, when no copy could be kept
 };
 
 // What identifies a file as the one read or written: the name (a link or not), the file it
@@ -90,7 +98,16 @@ class TextReader {
   // True when no line is left. A read failure on the way throws IoError.
   bool eof() const;
   // The next line, or an empty text at the end. A read failure throws IoError.
-  std::string readLine();
+  std::string readLine() { return std::string(readLineView()); }
+  // The same line as a view, valid until the next read: no copy is made of a line that lies
+  // whole in the reader's buffer (for copying many lines fast).
+  std::string_view readLineView();
+  // For copying many lines unchanged: the next lines that lie whole in the buffer, each ended by
+  // CR LF, no longer than a line may be and accepted by keep (called with the line without its
+  // CR LF), as their bytes in the file, counted as read; empty when the next line is not such
+  // (readLineView reads it then). Valid until the next read.
+  template <class Keep>
+  std::string_view readPlainLines(Keep keep);
   // Bounds the reader to n lines in all (those read already included).
   void setMaxLines(std::size_t n) { maxLines_ = n; }
   std::size_t linesRead() const { return linesRead_; }
@@ -107,9 +124,29 @@ class TextReader {
   mutable std::string buf_;
   mutable std::size_t pos_ = 0;
   mutable bool atEnd_ = true;  // no byte left: end of file or character 26 reached
+  std::string line_;           // a line that did not lie whole in the buffer
   std::size_t maxLines_ = kNoLimit;
   std::size_t linesRead_ = 0;
 };
+
+template <class Keep>
+std::string_view TextReader::readPlainLines(Keep keep) {
+  if (eof()) return std::string_view();
+  const char* begin = buf_.data() + pos_;
+  const char* const end = buf_.data() + buf_.size();
+  const char* at = begin;
+  while (at < end && linesRead_ < maxLines_) {
+    const char* nl =
+        static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    if (!nl || nl == at || nl[-1] != '\r') break;
+    const std::string_view line(at, static_cast<std::size_t>(nl - 1 - at));
+    if (line.size() > kMaxLine || !keep(line)) break;
+    at = nl + 1;
+    ++linesRead_;
+  }
+  pos_ += static_cast<std::size_t>(at - begin);
+  return std::string_view(begin, static_cast<std::size_t>(at - begin));
+}
 
 // Splits file contents into lines by the rules of TextReader.
 std::vector<std::string> splitDosText(const std::string& contents);
@@ -118,9 +155,9 @@ class DataDir;
 
 // A file being written anew; lines go to a fresh temporary file beside it, and close() puts it
 // in place in one rename, so a failure on the way leaves the old file as it was:
-// - The temporary name is ".NAME.xxxxxx" (xxxxxx random; never ending in .LPD), created with
-//   O_CREAT | O_EXCL | O_NOFOLLOW, so a link or file planted under a name is never written
-//   through; a name that exists is never reused.
+// - The temporary name is ".NAME.lunaplan-tmp-xxxxxx" (xxxxxx random; files/tempnames.h),
+//   created with O_CREAT | O_EXCL | O_NOFOLLOW, so a link or file planted under a name is never
+//   written through; a name that exists is never reused.
 // - The data are flushed to disk (fsync) before the rename; a replaced file keeps its mode, a
 //   new file gets 0666 less the umask.
 // - When no file can be created beside the target (a directory the user may not write, the
@@ -137,6 +174,11 @@ class DataDir;
 // - SIGHUP, SIGINT, SIGQUIT and SIGTERM are held back from open to close (SignalHold), so a
 //   signal never leaves a torn file or a temporary one.
 // - Reports name the target as the user knows it, never the temporary file.
+// - A file the data directory watches (DataDir::isWatched) is checked once more just before the
+//   rename (or the write in place), and nothing is written when another program changed it
+//   (FileChanged). The file replaced is held open across the rename: a change that came between
+//   that check and the rename is found there, and its text kept beside the file
+//   (files/outsidecopy.h; FileChanged with written set).
 // A writer never closed (destroyed, or moved over) removes what it made and changes nothing.
 class TextWriter {
  public:
@@ -150,8 +192,11 @@ class TextWriter {
   // The most an in-place rewrite holds of either the old or the new contents.
   static constexpr std::size_t kInPlaceLimit = 4u << 20;
 
-  void write(const std::string& text);
-  void writeLine(const std::string& text) { write(text + "\r\n"); }
+  void write(std::string_view text);
+  void writeLine(std::string_view text) {
+    write(text);
+    write("\r\n");
+  }
   // The permissions the file gets (instead of the old file's, or 0666 less the umask).
   void setMode(mode_t mode) { wantMode_ = static_cast<int>(mode & 07777); }
   // Puts the new contents in place; throws IoError (naming the file that failed) when the old
@@ -169,6 +214,19 @@ class TextWriter {
   // With replaceLink, a symbolic link at path is replaced, not followed.
   int open(const SysCalls& sys, const std::filesystem::path& path, std::string shown,
            std::string& error, bool replaceLink = false);
+  // The steps of open: the target looked at (a regular file that may be written, or none), a
+  // temporary file made beside it, or else the target opened to be written in place, or made.
+  int lookAtTarget(struct stat& st, bool& exists, bool replaceLink, std::string& error);
+  bool openTemporary(const struct stat* replaced);
+  int openInPlace(const struct stat& st, std::string& error);
+  int openNew(std::string& error);
+  // Pre: the temporary file is written and closed. The file it replaces, open (-1 when it is
+  // not watched, or not there); throws FileChanged, removing the temporary file, when another
+  // program changed it.
+  int openReplaced();
+  // Pre: the rename is done, replaced is the old file still open. Keeps the old file's text
+  // beside it when another program changed it before the rename; false when it did not.
+  bool keepChangedOriginal(int replaced, FileChanged& changed);
   void flush();
   void discard();
   void closeTemp();
@@ -197,6 +255,13 @@ class TextWriter {
 void replaceFile(const std::filesystem::path& path, const std::string& contents,
                  const SysCalls& sys = SysCalls::real());
 
+// Writes contents to an output a user names (calendar -o FILE): a regular file, or a name that
+// is not there yet, is replaced as replaceFile does; a character device or a FIFO (/dev/null, a
+// terminal, a pipe) is written straight through as it stands. A directory or any other kind of
+// file is refused (IoError, result code 5).
+void writeOutput(const std::filesystem::path& path, const std::string& contents,
+                 const SysCalls& sys = SysCalls::real());
+
 class DataDir {
  public:
   explicit DataDir(std::filesystem::path root);
@@ -218,11 +283,11 @@ class DataDir {
                std::size_t maxLines = TextReader::kNoLimit) const;
 
   // Creates (or replaces) a file for writing; the result code, and on success the writer.
-  int create(const std::string& name, TextWriter& writer) const;
+  int create(const std::string& name, TextWriter& writer);
   // Writes a whole file anew, each line ended by CR LF; failures are fatal (IoError).
-  void rewrite(const std::string& name, const std::vector<std::string>& lines) const;
+  void rewrite(const std::string& name, const std::vector<std::string>& lines);
   // Creates an empty file; the result code.
-  int createEmpty(const std::string& name) const;
+  int createEmpty(const std::string& name);
   // Appends lines to a file (a missing one is created whole, as create() makes files). The
   // first character 26 and everything after it is removed, wherever it stands, since a reader
   // never sees past it; then a line end is added when the text does not end with one. At every
@@ -231,11 +296,11 @@ class DataDir {
   // rest too large to keep in memory is cut away first). A failure puts the old end back
   // before it is reported (IoError); when even that fails, the report says that the new lines
   // may be in the file. Terminating signals are held back meanwhile.
-  void append(const std::string& name, const std::vector<std::string>& lines) const;
-
-  // Tests make opening or writing a file fail with the given result code, as a drive would.
-  void failOpen(const std::string& name, int code) { openFailures_[upper(name)] = code; }
-  void failWrite(const std::string& name, int code) { writeFailures_[upper(name)] = code; }
+  // The lines go through a descriptor opened with O_APPEND, so they land after whatever the
+  // file holds when they are written: a line another program appends meanwhile is never written
+  // over, and the file is then known to hold more than this program read (the next write of it
+  // reports the change).
+  void append(const std::string& name, const std::vector<std::string>& lines);
 
   static std::string upper(const std::string& name);
   // The system's text for the last open or create that failed.
@@ -266,19 +331,21 @@ class DataDir {
  private:
   friend class TextWriter;
   void noteStamp(const std::string& name, const FileStamp& stamp) const;
-  static int forced(const std::map<std::string, int>& failures, const std::string& name);
+  // Notes the file under name as the open file st (its name as it stands now).
+  void noteOpened(const std::string& name, const struct stat& st) const;
+  // True unless a file was noted under name and st is not that file as it was then.
+  bool isKnown(const std::string& name, const struct stat& st) const;
+  // Throws FileChanged when !isKnown(name, st): the file opened is not the one last noted.
+  void checkOpened(const std::string& name, const struct stat& st) const;
+  void appendToMissing(const std::string& name, const std::filesystem::path& path,
+                       const std::vector<std::string>& lines);
   // The file to write for name: a symbolic link is followed to the file it points to.
   std::filesystem::path writeTarget(const std::string& name) const;
 
   std::filesystem::path root_;
   const SysCalls* sys_ = &SysCalls::real();
-  std::map<std::string, int> openFailures_;
-  std::map<std::string, int> writeFailures_;
   mutable std::string lastError_;  // the system's text for the last failed open or create
   mutable std::map<std::string, FileStamp> stamps_;  // by name in capitals
 };
-
-// A short text for a result code, for reports where the system gave none.
-std::string ioCodeText(int code);
 
 }  // namespace lunaplan

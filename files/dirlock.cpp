@@ -8,59 +8,52 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "files/rawio.h"
+
 namespace lunaplan {
 
-namespace {
-
-// Opens dir and tries its lock: the descriptor (locked), or -1 with kHeld or kUnavailable.
-int lockDirectory(const std::filesystem::path& dir, DirLock::Result& result, long* holder) {
+DirLock::Result DirLock::tryLock(const std::filesystem::path& dir, long* holder,
+                                 const SysCalls& sys) {
+  release();
   if (holder) *holder = 0;
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  error_ = 0;
+  int fd = rawio::openFile(sys, dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) {
-    result = DirLock::Result::kUnavailable;
-    return -1;
+    error_ = errno;
+    return Result::kUnavailable;
   }
   int rc;
   do {
     rc = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (rc != 0 && errno == EINTR);
   if (rc == 0) {
-    result = DirLock::Result::kTaken;
-    return fd;
+    fd_ = fd;
+    sys_ = &sys;
+    return Result::kTaken;
   }
-  result = errno == EWOULDBLOCK ? DirLock::Result::kHeld : DirLock::Result::kUnavailable;
-  if (result == DirLock::Result::kHeld && holder) {
+  error_ = errno;
+  const Result result = error_ == EWOULDBLOCK ? Result::kHeld : Result::kUnavailable;
+  if (result == Result::kHeld && holder) {
     struct stat st {};
-    if (::fstat(fd, &st) == 0) *holder = lockHolder(st.st_dev, st.st_ino);
+    if (sys.fstat(fd, &st) == 0) *holder = lockHolder(st.st_dev, st.st_ino);
   }
-  ::close(fd);
-  return -1;
-}
-
-}  // namespace
-
-DirLock::Result DirLock::tryLock(const std::filesystem::path& dir, long* holder) {
-  release();
-  Result result;
-  fd_ = lockDirectory(dir, result, holder);
+  sys.close(fd);
   return result;
 }
 
 void DirLock::release() {
   if (fd_ < 0) return;
-  ::close(fd_);  // closing the only descriptor releases the lock
+  sys_->close(fd_);  // closing the only descriptor releases the lock
   fd_ = -1;
 }
 
-bool DirLock::heldElsewhere(const std::filesystem::path& dir, long* holder) {
-  Result result;
-  int fd = lockDirectory(dir, result, holder);
-  if (fd >= 0) ::close(fd);
-  return result == Result::kHeld;
+std::string DirLock::unavailableText() const {
+  return std::string("cannot lock the book in this directory: ") + std::strerror(error_);
 }
 
 long lockHolder(unsigned long long device, unsigned long long inode) {

@@ -1,4 +1,5 @@
-// Small helpers over the system-call table, shared by the readers and writers of files/.
+// Small helpers over the system-call table, shared by the readers and writers of files/. A call
+// the system interrupts (EINTR, a signal that came meanwhile) is made again.
 #pragma once
 
 #include <cerrno>
@@ -7,6 +8,15 @@
 #include "files/syscalls.h"
 
 namespace lunaplan::rawio {
+
+// Opens path; -1 with errno set on failure.
+inline int openFile(const SysCalls& sys, const char* path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = sys.open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
 
 // Writes all of text at offset; false with errno set on failure.
 inline bool writeAllAt(const SysCalls& sys, int fd, const std::string& text, off_t offset) {
@@ -21,9 +31,22 @@ inline bool writeAllAt(const SysCalls& sys, int fd, const std::string& text, off
   return true;
 }
 
+// Cuts fd to length; false with errno set on failure.
+inline bool truncateFile(const SysCalls& sys, int fd, off_t length) {
+  int rc;
+  do {
+    rc = sys.ftruncate(fd, length);
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
 // Flushes fd to disk; a file system that cannot (EINVAL) counts as done.
 inline bool syncFile(const SysCalls& sys, int fd) {
-  return sys.fsync(fd) == 0 || errno == EINVAL;
+  int rc;
+  do {
+    rc = sys.fsync(fd);
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0 || errno == EINVAL;
 }
 
 }  // namespace lunaplan::rawio

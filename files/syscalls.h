@@ -26,6 +26,9 @@ struct SysCalls {
   int (*rename)(const char* from, const char* to);
   int (*unlink)(const char* path);
   int (*access)(const char* path, int how);
+  off_t (*lseek)(int fd, off_t offset, int whence);
+  // fcntl with an int argument (F_GETFL, F_SETFL).
+  int (*fcntl)(int fd, int cmd, int arg);
 
   // The table of the real system calls.
   static const SysCalls& real();

@@ -5,9 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <random>
+
 namespace lunaplan {
 
 namespace {
+
+constexpr const char* kMark = ".lunaplan-tmp-";
+constexpr std::size_t kMarkSize = 14;
+constexpr std::size_t kSuffix = 6;
 
 bool ownFileName(const std::string& name) {
   const std::string u = DataDir::upper(name);
@@ -17,19 +23,26 @@ bool ownFileName(const std::string& name) {
 
 }  // namespace
 
+std::string temporaryName(const std::string& name) {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device rd;
+  std::string out = "." + name + kMark;
+  for (std::size_t i = 0; i < kSuffix; ++i) out += kChars[rd() % (sizeof kChars - 1)];
+  return out;
+}
+
 bool isTemporaryName(const std::string& name) {
-  constexpr std::size_t kSuffix = 6;
-  if (name.size() < 2 + kSuffix + 1 || name[0] != '.') return false;
-  const std::size_t dot = name.size() - kSuffix - 1;
-  if (name[dot] != '.') return false;
-  for (std::size_t i = dot + 1; i < name.size(); ++i) {
+  if (name.size() < 2 + kMarkSize + kSuffix || name[0] != '.') return false;
+  const std::size_t mark = name.size() - kSuffix - kMarkSize;
+  if (name.compare(mark, kMarkSize, kMark) != 0) return false;
+  for (std::size_t i = mark + kMarkSize; i < name.size(); ++i) {
     char c = name[i];
     if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
   }
-  return ownFileName(name.substr(1, dot - 1));
+  return ownFileName(name.substr(1, mark - 1));
 }
 
-int removeStaleTemporaries(const DataDir& dir) {
+int removeStaleTemporaries(DataDir& dir) {
   DIR* d = ::opendir(dir.root().c_str());
   if (!d) return 0;
   int removed = 0;

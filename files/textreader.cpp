@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -95,21 +96,32 @@ bool TextReader::eof() const {
   return pos_ >= buf_.size() && !fill();
 }
 
-std::string TextReader::readLine() {
-  if (eof()) return std::string();
-  std::string line;
+std::string_view TextReader::readLineView() {
+  if (eof()) return std::string_view();
+  ++linesRead_;
+  // Most lines lie whole in the buffer: the view is taken there.
+  const char* begin = buf_.data() + pos_;
+  const std::size_t avail = buf_.size() - pos_;
+  if (const char* nl = static_cast<const char*>(std::memchr(begin, '\n', avail))) {
+    std::size_t length = static_cast<std::size_t>(nl - begin);
+    pos_ += length + 1;
+    if (length > 0 && begin[length - 1] == '\r') --length;
+    return std::string_view(begin, std::min(length, kMaxLine));
+  }
+  // A line across the end of the buffer is gathered, at most one character more than a line
+  // may hold (to drop a CR that ends it), the rest skipped while it is read.
+  line_.clear();
   std::size_t length = 0;  // of the whole line, also the part that is skipped
   char last = 0;
   bool ended = false;
   while (!ended) {
     if (pos_ >= buf_.size() && !fill()) break;
-    const char* begin = buf_.data() + pos_;
-    std::size_t avail = buf_.size() - pos_;
-    const char* nl = static_cast<const char*>(std::memchr(begin, '\n', avail));
-    std::size_t take = nl ? static_cast<std::size_t>(nl - begin) : avail;
-    // Keep one character more than a line may hold, to drop a CR that ends it.
-    if (line.size() <= kMaxLine) line.append(begin, std::min(take, kMaxLine + 1 - line.size()));
-    if (take > 0) last = begin[take - 1];
+    const char* from = buf_.data() + pos_;
+    const std::size_t left = buf_.size() - pos_;
+    const char* nl = static_cast<const char*>(std::memchr(from, '\n', left));
+    const std::size_t take = nl ? static_cast<std::size_t>(nl - from) : left;
+    if (line_.size() <= kMaxLine) line_.append(from, std::min(take, kMaxLine + 1 - line_.size()));
+    if (take > 0) last = from[take - 1];
     length += take;
     pos_ += take;
     if (nl) {
@@ -118,9 +130,8 @@ std::string TextReader::readLine() {
     }
   }
   if (ended && last == '\r') --length;
-  line.resize(std::min(length, kMaxLine));
-  ++linesRead_;
-  return line;
+  line_.resize(std::min(length, kMaxLine));
+  return line_;
 }
 
 std::vector<std::string> splitDosText(const std::string& contents) {

@@ -3,10 +3,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
+#include <ctime>
 
 #include "files/datadir.h"
+#include "files/outsidecopy.h"
 #include "files/rawio.h"
+#include "files/tempnames.h"
 
 namespace lunaplan {
 
@@ -14,17 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kFlushAt = 1 << 16;
+// What the writer holds before it hands it to the system: large, so that a long book goes out
+// in few calls.
+constexpr std::size_t kFlushAt = 1 << 20;
 constexpr const char* kTooLarge = "File too large to rewrite in place";
-
-// Six random letters and digits for a temporary name.
-std::string randomSuffix() {
-  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device rd;
-  std::string out;
-  for (int i = 0; i < 6; ++i) out += kChars[rd() % (sizeof kChars - 1)];
-  return out;
-}
+constexpr const char* kNotRegular = "Not a regular file";
+// Temporary names tried before the writer gives up on making one.
+constexpr int kNamesTried = 100;
 
 // Gives the new file fd the owner and group of the file it replaces (st); false when that is
 // not permitted, for a file of another user that this one may only write.
@@ -35,6 +33,20 @@ bool keepOwner(const SysCalls& sys, int fd, const struct stat& st) {
   return sys.fchown(fd, st.st_uid, st.st_gid) == 0;
 }
 
+// The directory a file lies in.
+fs::path folderOf(const fs::path& file) {
+  return file.parent_path().empty() ? fs::path(".") : file.parent_path();
+}
+
+// Closes a descriptor on every way out.
+struct HeldOpen {
+  const SysCalls& sys;
+  int fd;
+  ~HeldOpen() {
+    if (fd >= 0) sys.close(fd);
+  }
+};
+
 }  // namespace
 
 int TextWriter::open(const SysCalls& sys, const fs::path& path, std::string shown,
@@ -44,91 +56,103 @@ int TextWriter::open(const SysCalls& sys, const fs::path& path, std::string show
   shown_ = std::move(shown);
   signals_.hold();
   struct stat st {};
-  bool exists = sys.stat(path.c_str(), &st) == 0;
+  bool exists = false;
+  if (int code = lookAtTarget(st, exists, replaceLink, error)) return code;
+  if (openTemporary(exists ? &st : nullptr)) return iocode::kOk;
+  // No file can be made beside the target: write it in place.
+  return exists ? openInPlace(st, error) : openNew(error);
+}
+
+int TextWriter::lookAtTarget(struct stat& st, bool& exists, bool replaceLink, std::string& error) {
+  exists = sys_->stat(target_.c_str(), &st) == 0;
   struct stat lst {};
-  if (replaceLink && ::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+  if (replaceLink && ::lstat(target_.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
     // The link is replaced by a file of its own; what it leads to is not this file.
     exists = false;
   }
-  if (exists) {
-    if (!S_ISREG(st.st_mode)) {
-      error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
-      return iocode::kAccessDenied;
-    }
-    // The file must be writable, as it would have to be to be opened in place.
-    if (sys.access(path.c_str(), W_OK) != 0) {
-      int err = errno;
-      error = std::strerror(err);
-      return ioCodeFromErrno(err, true);
-    }
+  if (!exists) return iocode::kOk;
+  if (!S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : kNotRegular;
+    return iocode::kAccessDenied;
   }
-  const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  int err = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp_ = dir / ("." + path.filename().string() + "." + randomSuffix());
-    fd_ = sys.open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                   exists ? 0600 : 0666);
-    if (fd_ >= 0) {
-      mode_ = Mode::kTemp;
-      // A replaced file keeps its owner and mode. Where the owner cannot be kept (the file is
-      // another user's), renaming would take the file from its owner: write it in place.
-      if (!exists) return iocode::kOk;
-      if (keepOwner(sys, fd_, st)) {
-        sys.fchmod(fd_, st.st_mode & 07777);
-        return iocode::kOk;
-      }
-      discard();
-      signals_.hold();
-      break;
+  // The file must be writable, as it would have to be to be opened in place.
+  if (sys_->access(target_.c_str(), W_OK) != 0) {
+    int err = errno;
+    error = std::strerror(err);
+    return ioCodeFromErrno(err, true);
+  }
+  return iocode::kOk;
+}
+
+bool TextWriter::openTemporary(const struct stat* replaced) {
+  const fs::path dir = folderOf(target_);
+  for (int attempt = 0; attempt < kNamesTried; ++attempt) {
+    temp_ = dir / temporaryName(target_.filename().string());
+    fd_ =
+        rawio::openFile(*sys_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        replaced ? 0600 : 0666);
+    if (fd_ < 0 && errno == EEXIST) continue;
+    if (fd_ < 0) break;
+    mode_ = Mode::kTemp;
+    // A replaced file keeps its owner and mode. Where the owner cannot be kept (the file is
+    // another user's), renaming would take the file from its owner: write it in place.
+    if (!replaced) return true;
+    if (keepOwner(*sys_, fd_, *replaced)) {
+      sys_->fchmod(fd_, replaced->st_mode & 07777);
+      return true;
     }
-    err = errno;
-    if (err != EEXIST) break;
+    discard();
+    signals_.hold();
+    break;
   }
   temp_.clear();
-  // No file can be made beside the target: write it in place.
-  if (exists) {
-    if (static_cast<std::size_t>(st.st_size) > kInPlaceLimit) {
-      error = kTooLarge;
-      return iocode::kWriteFault;
-    }
-    fd_ = sys.open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
-    if (fd_ < 0) {
-      err = errno;
-      error = std::strerror(err);
-      return ioCodeFromErrno(err, true);
-    }
-    mode_ = Mode::kInPlace;
-    struct stat now {};
-    if (sys.fstat(fd_, &now) != 0 || !S_ISREG(now.st_mode)) {
-      err = S_ISREG(now.st_mode) ? errno : EINVAL;
-      discard();
-      error = err == EINVAL ? "Not a regular file" : std::strerror(err);
-      return err == EINVAL ? iocode::kAccessDenied : ioCodeFromErrno(err, false);
-    }
-    std::string chunk(kFlushAt, '\0');
-    for (;;) {
-      ssize_t n = sys.pread(fd_, &chunk[0], chunk.size(), static_cast<off_t>(old_.size()));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        err = errno;
-        discard();
-        error = std::strerror(err);
-        return ioCodeFromErrno(err, false);
-      }
-      if (n == 0) break;
-      old_.append(chunk, 0, static_cast<std::size_t>(n));
-      if (old_.size() > kInPlaceLimit) {
-        // It grew since it was looked at.
-        discard();
-        error = kTooLarge;
-        return iocode::kWriteFault;
-      }
-    }
-    return iocode::kOk;
+  return false;
+}
+
+int TextWriter::openInPlace(const struct stat& st, std::string& error) {
+  if (static_cast<std::size_t>(st.st_size) > kInPlaceLimit) {
+    error = kTooLarge;
+    return iocode::kWriteFault;
   }
-  fd_ = sys.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  fd_ = rawio::openFile(*sys_, target_.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
   if (fd_ < 0) {
-    err = errno;
+    int err = errno;
+    error = std::strerror(err);
+    return ioCodeFromErrno(err, true);
+  }
+  mode_ = Mode::kInPlace;
+  auto failed = [&](int code, std::string text) {
+    discard();
+    error = std::move(text);
+    return code;
+  };
+  struct stat now {};
+  if (sys_->fstat(fd_, &now) != 0) {
+    int err = errno;
+    return failed(ioCodeFromErrno(err, false), std::strerror(err));
+  }
+  if (!S_ISREG(now.st_mode)) return failed(iocode::kAccessDenied, kNotRegular);
+  // The old contents, to be put back on failure.
+  std::string chunk(kFlushAt, '\0');
+  for (;;) {
+    ssize_t n = sys_->pread(fd_, &chunk[0], chunk.size(), static_cast<off_t>(old_.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      return failed(ioCodeFromErrno(err, false), std::strerror(err));
+    }
+    if (n == 0) return iocode::kOk;
+    old_.append(chunk, 0, static_cast<std::size_t>(n));
+    // It grew since it was looked at.
+    if (old_.size() > kInPlaceLimit) return failed(iocode::kWriteFault, kTooLarge);
+  }
+}
+
+int TextWriter::openNew(std::string& error) {
+  fd_ = rawio::openFile(*sys_, target_.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    int err = errno;
     error = std::strerror(err);
     return ioCodeFromErrno(err, true);
   }
@@ -202,7 +226,7 @@ void TextWriter::flush() {
   buffer_.clear();
 }
 
-void TextWriter::write(const std::string& text) {
+void TextWriter::write(std::string_view text) {
   if (fd_ < 0) return;
   if (mode_ != Mode::kTemp) {
     // In place the whole text is written at the end in one call; beyond the limit it is not
@@ -219,10 +243,6 @@ void TextWriter::write(const std::string& text) {
 
 void TextWriter::close() {
   if (fd_ < 0) return;
-  if (int code = dir_ ? DataDir::forced(dir_->writeFailures_, shown_) : 0) {
-    discard();
-    throw IoError(code, "writing", shown_, ioCodeText(code));
-  }
   if (tooLarge_) {
     discard();
     throw IoError(iocode::kWriteFault, "writing", shown_, kTooLarge);
@@ -240,27 +260,56 @@ void TextWriter::closeTemp() {
   if (!rawio::syncFile(*sys_, fd_)) fail("writing", errno);
   int fd = fd_;
   fd_ = -1;
-  if (sys_->close(fd) != 0) {
-    int err = errno;
+  auto failed = [&](int err) {
     sys_->unlink(temp_.c_str());
     signals_.release();
     throw IoError(ioCodeFromErrno(err, true), "writing", shown_, std::strerror(err));
-  }
-  if (sys_->rename(temp_.c_str(), target_.c_str()) != 0) {
-    int err = errno;
-    sys_->unlink(temp_.c_str());
-    signals_.release();
-    throw IoError(ioCodeFromErrno(err, true), "writing", shown_, std::strerror(err));
-  }
+  };
+  // An interrupted close has closed the file all the same, and its data are on disk.
+  if (sys_->close(fd) != 0 && errno != EINTR) failed(errno);
+  HeldOpen replaced{*sys_, openReplaced()};
+  if (sys_->rename(temp_.c_str(), target_.c_str()) != 0) failed(errno);
+  FileChanged changed(shown_);
+  const bool changedMeanwhile = keepChangedOriginal(replaced.fd, changed);
   // The new file is in place; flushing the directory makes the rename last. A failure here
   // changes nothing the program could report truly.
-  const fs::path dir = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
-  int dfd = sys_->open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (dfd >= 0) {
-    sys_->fsync(dfd);
-    sys_->close(dfd);
-  }
+  HeldOpen dir{*sys_, rawio::openFile(*sys_, folderOf(target_).c_str(),
+                                      O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0)};
+  if (dir.fd >= 0) rawio::syncFile(*sys_, dir.fd);
   finished();
+  if (changedMeanwhile) throw changed;
+}
+
+int TextWriter::openReplaced() {
+  if (!dir_ || !DataDir::isWatched(shown_)) return -1;
+  int fd = rawio::openFile(*sys_, target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  try {
+    dir_->checkUnchanged(shown_);
+    struct stat st {};
+    if (fd >= 0 && sys_->fstat(fd, &st) == 0) dir_->checkOpened(shown_, st);
+  } catch (const FileChanged&) {
+    if (fd >= 0) sys_->close(fd);
+    sys_->unlink(temp_.c_str());
+    signals_.release();
+    throw;
+  }
+  return fd;
+}
+
+bool TextWriter::keepChangedOriginal(int replaced, FileChanged& changed) {
+  struct stat st {};
+  if (replaced < 0 || sys_->fstat(replaced, &st) != 0 || dir_->isKnown(shown_, st)) return false;
+  changed.written = true;
+  const fs::path folder = folderOf(target_);
+  try {
+    const std::string name = keepOutsideCopy(*sys_, replaced, folder, shown_, std::time(nullptr));
+    // Named as the user finds it: beside the book, or where a link led.
+    std::error_code ec;
+    changed.keptAs = fs::equivalent(folder, dir_->root(), ec) ? name : (folder / name).string();
+  } catch (const IoError& e) {
+    changed.keepError = e.detail;
+  }
+  return true;
 }
 
 // In place (or a new file made directly): the new contents over the old in one call, flushed;
@@ -269,11 +318,17 @@ void TextWriter::closeTemp() {
 // as the new text and not as the new text with the old one's end after it.
 void TextWriter::closeInPlace() {
   const SysCalls& sys = *sys_;
+  struct stat now {};
+  if (mode_ == Mode::kInPlace && dir_ && sys.fstat(fd_, &now) == 0 && !dir_->isKnown(shown_, now)) {
+    // Another program changed the file since it was opened: nothing is written over it.
+    discard();
+    throw FileChanged(shown_);
+  }
   const std::size_t size = buffer_.size();
   const bool shorter = mode_ == Mode::kInPlace && size < old_.size();
   if (shorter) buffer_ += '\x1a';
   bool ok = rawio::writeAllAt(sys, fd_, buffer_, 0);
-  if (ok && shorter) ok = sys.ftruncate(fd_, static_cast<off_t>(size)) == 0;
+  if (ok && shorter) ok = rawio::truncateFile(sys, fd_, static_cast<off_t>(size));
   if (ok && wantMode_ >= 0) sys.fchmod(fd_, static_cast<mode_t>(wantMode_));
   if (ok) ok = rawio::syncFile(sys, fd_);
   if (ok) {
@@ -290,7 +345,7 @@ void TextWriter::closeInPlace() {
     const std::size_t oldSize = old_.size();
     if (size > oldSize) old_ += '\x1a';
     bool restored = rawio::writeAllAt(sys, fd_, old_, 0) &&
-                    sys.ftruncate(fd_, static_cast<off_t>(oldSize)) == 0;
+                    rawio::truncateFile(sys, fd_, static_cast<off_t>(oldSize));
     if (restored) rawio::syncFile(sys, fd_);
     if (!restored) detail += "; the old contents could not be put back";
     if (dir_) dir_->noteWritten(shown_);
@@ -312,6 +367,29 @@ void replaceFile(const fs::path& path, const std::string& contents, const SysCal
   if (code != iocode::kOk) throw IoError(code, "creating", path.string(), error);
   w.write(contents);
   w.close();
+}
+
+void writeOutput(const fs::path& path, const std::string& contents, const SysCalls& sys) {
+  struct stat st {};
+  if (sys.stat(path.c_str(), &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    return replaceFile(path, contents, sys);
+  }
+  const std::string shown = path.string();
+  HeldOpen out{sys, rawio::openFile(sys, path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0)};
+  if (out.fd < 0) {
+    int err = errno;
+    throw IoError(ioCodeFromErrno(err, true), "opening", shown, std::strerror(err));
+  }
+  std::size_t done = 0;
+  while (done < contents.size()) {
+    ssize_t n = sys.write(out.fd, contents.data() + done, contents.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      throw IoError(ioCodeFromErrno(err, true), "writing", shown, std::strerror(err));
+    }
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 }  // namespace lunaplan

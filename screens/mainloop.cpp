@@ -295,15 +295,42 @@ void showFarewell(Program& p) {
   writeHigh(s, "THANK YOU FOR USING LUNAPLAN...de KESTREL & MARLOW");
 }
 
-void showFileChanged(Program& p, const std::string& file) {
+namespace {
+
+// What the box says of a change from outside: nothing written, or the program's change saved and
+// the other program's version kept aside.
+std::vector<std::string> fileChangedLines(const FileChanged& e) {
+  constexpr std::size_t kWidth = 76;
+  std::vector<std::string> lines = {e.file + " was changed outside LUNAPLAN."};
+  if (!e.written) {
+    lines.insert(lines.end(), {"Nothing was written over it; it is read again now,",
+                               "and your last change is not saved."});
+  } else if (e.keptAs.empty()) {
+    lines.insert(lines.end(), {"Your change is saved; what the other program wrote",
+                               "could not be kept: " + e.keepError + "."});
+  } else {
+    lines.push_back("Your change is saved; what the other program wrote");
+    const std::string kept = "is kept in " + e.keptAs + ".";
+    if (kept.size() <= kWidth) {
+      lines.push_back(kept);
+    } else {
+      const std::string where = e.keptAs + ".";
+      lines.push_back("is kept in");
+      lines.push_back(where.size() <= kWidth ? where : where.substr(where.size() - kWidth));
+    }
+  }
+  lines.insert(lines.end(), {"", "Press any key"});
+  return lines;
+}
+
+}  // namespace
+
+void showFileChanged(Program& p, const FileChanged& e) {
   Screen& s = p.scr();
   s.window(area::kFullScreen);
   drawBox(s, Box::kFullScreen);
-  const std::string lines[] = {file + " was changed outside LUNAPLAN.",
-                               "Nothing was written over it; it is read again now,",
-                               "and your last change is not saved.", "", "Press any key"};
   int row = 10;
-  for (const std::string& line : lines) {
+  for (const std::string& line : fileChangedLines(e)) {
     s.gotoXY(40 - static_cast<int>(line.size()) / 2, row++);
     s.write(line);
   }
@@ -319,9 +346,10 @@ int runLunaplan(Program& p) {
         mainLoop(p);
         break;
       } catch (const FileChanged& e) {
-        // Another program wrote the book, the index or the station file: its version stands,
-        // and the run goes on from it.
-        showFileChanged(p, e.file);
+        // Another program wrote the book, the index or the station file: its version stands
+        // (or is kept aside, where it came too late to be seen), and the run goes on from the
+        // file as it is now.
+        showFileChanged(p, e);
         p.dir.forgetStamps();
         startUp(p);
       }

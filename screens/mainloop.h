@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/keys.h"
+#include "files/datadir.h"
 
 namespace lunaplan {
 
@@ -38,7 +39,7 @@ void mainLoop(Program& p);
 void showFarewell(Program& p);
 
 // The box that says another program changed a file (FileChanged), until a key is pressed.
-void showFileChanged(Program& p, const std::string& file);
+void showFileChanged(Program& p, const FileChanged& e);
 
 // The whole run: start-up, main loop, farewell. Returns the exit code. When another program
 // changed a file this one was about to write, the user is told, everything is read again,

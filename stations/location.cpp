@@ -283,14 +283,14 @@ void showEntryError(Console& con, int tryAgainColumn) {
   con.discardKeys();
 }
 
-void store(const DataDir& dir, const LocationEntry& e, const LocationLines& lines) {
+void store(DataDir& dir, const LocationEntry& e, const LocationLines& lines) {
   appendStation(
       dir, Station{e.call, lines.latitude, lines.longitude, e.personals.name, e.personals.other});
 }
 
 }  // namespace
 
-void enterLocation(Console& con, const DataDir& dir, const std::string& call) {
+void enterLocation(Console& con, DataDir& dir, const std::string& call) {
   LocationEntry e(con, call);
   drawEntryBox(con.screen);
   // A station is known by the text of its call before the first blank: Enter on a call that

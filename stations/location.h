@@ -12,7 +12,7 @@ namespace lunaplan {
 
 // Menu choice 6: the entry box, its three fields, and the station stored or the error shown.
 // F9 on any field gives personals for the call of the Call Entry window.
-void enterLocation(Console& con, const DataDir& dir, const std::string& call);
+void enterLocation(Console& con, DataDir& dir, const std::string& call);
 
 // Signed decimal degrees, north and east positive.
 struct GeoPoint {

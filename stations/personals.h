@@ -40,7 +40,7 @@ PersonalsEntry runPersonalsForm(Console& con, const std::string& call);
 // personals are written into the call's first record in EME.PCH (replacePersonals). The
 // screen, the window and the cursor are put back afterwards. The caller passes the call of the
 // Call Entry window and calls this only when it is not empty.
-void addPersonals(Console& con, const DataDir& dir, const std::string& call);
+void addPersonals(Console& con, DataDir& dir, const std::string& call);
 
 // Location entry hands every extended key it reads to this. For F9 it runs the personals
 // entry form for the call (the screen, the window and the cursor are put back afterwards)

@@ -118,7 +118,7 @@ PersonalsEntry runPersonalsForm(Console& con, const std::string& call) {
   return PersonalsForm(con, call).run();
 }
 
-void addPersonals(Console& con, const DataDir& dir, const std::string& call) {
+void addPersonals(Console& con, DataDir& dir, const std::string& call) {
   Screen& s = con.screen;
   const SavedPlace place = savePlace(s);
   const Screen::Buffer saved = s.save();

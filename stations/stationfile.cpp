@@ -18,7 +18,7 @@ void writeHeading(TextWriter& out) {
   for (const char* line : kStationHeading) out.writeLine(line);
 }
 
-TextWriter createOrFail(const DataDir& dir, const char* name) {
+TextWriter createOrFail(DataDir& dir, const char* name) {
   TextWriter out;
   int code = dir.create(name, out);
   if (code != iocode::kOk) throw IoError(code, "creating", name, dir.lastError());
@@ -60,7 +60,7 @@ std::string stationCallLine(const std::string& call, const std::string& name,
   return personals.size() > 3 ? call + personals : call;
 }
 
-void appendStation(const DataDir& dir, const Station& station) {
+void appendStation(DataDir& dir, const Station& station) {
   // The file is copied line by line to a new one with the record added, and put in place in
   // one step: everything a reader can see stays, and a failure part-way leaves the old file.
   TextReader in;
@@ -101,7 +101,7 @@ PersonalsPair lookupPersonals(const DataDir& dir, const std::string& callA,
   return found;
 }
 
-void replacePersonals(const DataDir& dir, const std::string& call, const std::string& name,
+void replacePersonals(DataDir& dir, const std::string& call, const std::string& name,
                       const std::string& other) {
   // EME.BAK is made a copy of EME.PCH first (EME.PCH itself stays where it is), then the new
   // EME.PCH is written from EME.BAK beside the old one and put in its place in one step. At

@@ -48,7 +48,7 @@ std::string stationCallLine(const std::string& call, const std::string& name,
 // the longitude line's CR LF. A missing EME.PCH is created with the heading. The file is
 // rewritten as a whole, so a failure part-way leaves it as it was; failures are fatal
 // (IoError).
-void appendStation(const DataDir& dir, const Station& station);
+void appendStation(DataDir& dir, const Station& station);
 
 // The personals stored for two calls (blanks removed from both before comparing): those of
 // the last record of each call. A call not found, found only on a call line without a
@@ -66,7 +66,7 @@ PersonalsPair lookupPersonals(const DataDir& dir, const std::string& callA,
 // a failure at any point is fatal (IoError) and leaves EME.PCH as it was, and every station
 // stays in EME.PCH. When no record matches, EME.PCH is rewritten unchanged. When EME.PCH is
 // missing, it is created holding the heading and the end marker, and EME.BAK is kept.
-void replacePersonals(const DataDir& dir, const std::string& call, const std::string& name,
+void replacePersonals(DataDir& dir, const std::string& call, const std::string& name,
                       const std::string& other);
 
 // The text with every blank removed.

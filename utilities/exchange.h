@@ -16,8 +16,7 @@ namespace lunaplan {
 // Menu choice 3: asks, then writes the schedules of the upper window to the exchange file of
 // their call, Stat A of each (see exchangeFileName); found is how many schedules the call has,
 // to say when the window did not hold them all.
-void saveUpperWindow(Console& con, const DataDir& dir, const std::vector<Schedule>& schedules,
-                     int found);
+void saveUpperWindow(Console& con, DataDir& dir, const std::vector<Schedule>& schedules, int found);
 // Menu choice 4: asks, and on Y runs mergeFiles.
 void confirmMerge(Console& con, DataDir& dir, Book& book, CallLists& calls);
 // Lists the received schedule files and merges the chosen ones into the book, until Esc; in

@@ -36,7 +36,7 @@ std::string savedCall(const DataDir& dir, const std::string& name) {
 
 }  // namespace
 
-void saveUpperWindow(Console& con, const DataDir& dir, const std::vector<Schedule>& schedules,
+void saveUpperWindow(Console& con, DataDir& dir, const std::vector<Schedule>& schedules,
                      int found) {
   Screen& s = con.screen;
   s.clrScr();

@@ -100,6 +100,12 @@ int memUnlink(const char*) {
 int memAccess(const char*, int) {
   return 0;
 }
+off_t memSeek(int fd, off_t, int) {
+  return static_cast<off_t>(fd == kWriteFd ? state().written.size() : state().pos);
+}
+int memControl(int, int, int) {
+  return 0;
+}
 
 }  // namespace
 
@@ -114,9 +120,9 @@ const std::string& MemoryFiles::written() {
 }
 
 const SysCalls& MemoryFiles::table() {
-  static const SysCalls t = {memOpen,   memClose, memRead,     memPread,  memWrite,
-                             memPwrite, memFsync, memTruncate, memFstat,  memStat,
-                             memChmod,  memChown, memRename,   memUnlink, memAccess};
+  static const SysCalls t = {memOpen,   memClose,    memRead,   memPread, memWrite,  memPwrite,
+                             memFsync,  memTruncate, memFstat,  memStat,  memChmod,  memChown,
+                             memRename, memUnlink,   memAccess, memSeek,  memControl};
   return t;
 }
 

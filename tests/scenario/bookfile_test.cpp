@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "harness.h"
+#include "support/appender.h"
 #include "support/endless.h"
 #include "support/faults.h"
 
@@ -181,6 +182,81 @@ TEST(BookFile, AChangeByAnotherProgramIsKeptAndTheUserTold) {
   EXPECT_EQ(r.tableLines(),
             (std::vector<std::string>{"W1AW,K1AA,1,1,0100,,,,,", "G4ABC,W1AW,2,2,0200,,,,,"}))
       << "the book read again";
+}
+
+}  // namespace
+}  // namespace lunaplan::test
+
+namespace lunaplan::test {
+namespace {
+
+// Appends text to the file as another program would.
+void appendOutside(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary | std::ios::app) << text;
+}
+
+// Another program appended to the book in the moment between the last check and the rename of
+// a delete: the delete is saved, the other program's book is kept beside it, and the box says
+// where.
+TEST(BookFile, AChangeTooLateToStopTheWriteIsKeptAndTheUserTold) {
+  ProgramRun r;
+  r.dir.writeLines("INDEX.LPD", {"W1AW"});
+  r.dir.writeLines("SCHED.LPD", {"W1AW,K1AA,1,1,0100,,,,,", "W1AW,K2AA,1,1,0200,,,,,"});
+  FaultInjector::reset();
+  FaultInjector::runBefore(Call::kRename, 1, [&] {
+    appendOutside(r.dir.path() / "SCHED.LPD", "G4ABC,W1AW,2,2,0200,,,,,\r\n");
+  });
+  r.data.setSysCalls(FaultInjector::table());
+  r.start("w1aw<Enter><Up><Del>y ");
+  EXPECT_EQ(r.fileLines(), std::vector<std::string>{"W1AW,K1AA,1,1,0100,,,,,"}) << "deleted";
+  std::string kept;
+  for (const std::string& name : r.dir.names()) {
+    if (name.rfind("SCHED.LPD.outside-", 0) == 0) kept = name;
+  }
+  ASSERT_NE(kept, "");
+  EXPECT_EQ(r.dir.read(kept),
+            "W1AW,K1AA,1,1,0100,,,,,\r\nW1AW,K2AA,1,1,0200,,,,,\r\nG4ABC,W1AW,2,2,0200,,,,,\r\n");
+  const Screen* box = nullptr;
+  for (const Screen& s : r.io.screensAtKeys()) {
+    if (s.rowText(10).find("SCHED.LPD was changed outside LUNAPLAN.") != std::string::npos) {
+      box = &s;
+    }
+  }
+  ASSERT_NE(box, nullptr) << "the user is told";
+  EXPECT_NE(box->rowText(11).find("Your change is saved; what the other program wrote"),
+            std::string::npos);
+  EXPECT_NE(box->rowText(12).find("is kept in " + kept + "."), std::string::npos)
+      << box->rowText(12);
+  EXPECT_EQ(r.tableLines(), std::vector<std::string>{"W1AW,K1AA,1,1,0100,,,,,"})
+      << "the book read again";
+  EXPECT_EQ(r.dir.names().size(), 3u) << "no temporary file is left";
+}
+
+// Line entry while another program appends to the book every 0.1 ms: a line stored is there
+// once, a line not stored was reported so (the box of a change outside), and every line of the
+// other program is there, whole and in its order.
+TEST(BookFile, LineEntryBesideAnAppenderLosesNoLine) {
+  const std::string mine = "W1AW,K3AA,1,1,0300,,,,,";
+  int stored = 0;
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    ProgramRun r;
+    r.dir.writeLines("INDEX.LPD", {"W1AW"});
+    r.dir.writeLines("SCHED.LPD", {"W1AW,K1AA,1,1,0100,,,,,"});
+    Appender other(r.dir.path() / "SCHED.LPD", 100);
+    r.start("w1aw<Enter>k3aa<Tab>1<Tab>1<Tab>0300<Tab><Enter>");
+    const long appended = other.stop();
+    bool told = false;
+    for (const Screen& s : r.io.screensAtKeys()) {
+      told = told || s.rowText(10).find("was changed outside LUNAPLAN.") != std::string::npos;
+    }
+    stored += !told;
+    EXPECT_EQ(checkRacedLines(r.fileLines(), appended,
+                              told ? std::vector<std::string>{} : std::vector<std::string>{mine},
+                              {"W1AW,K1AA,1,1,0100,,,,,"}),
+              "");
+  }
+  RecordProperty("stored", stored);
 }
 
 }  // namespace

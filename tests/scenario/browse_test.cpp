@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "support/faults.h"
 #include "screens/rollcall.h"
 
 namespace lunaplan::test {
@@ -193,7 +194,9 @@ TEST(ScheduleFile, NoMoreThan630LinesAreLoaded) {
 
 TEST(ScheduleFile, ADriveThatIsNotReadyShowsTheErrorScreenAndEnds) {
   ProgramRun r;
-  r.data.failOpen("SCHED.LPD", iocode::kDriveNotReady);
+  FaultInjector::reset();
+  FaultInjector::failFile("SCHED.LPD", Call::kOpen, ENXIO);
+  r.data.setSysCalls(FaultInjector::table());
   r.start("");
   EXPECT_TRUE(r.ended);
   EXPECT_EQ(r.exitCode, 0);
@@ -227,13 +230,15 @@ TEST(ScheduleFile, AWriteFailureDuringTheRunIsFatalAndLeavesTheBookWhole) {
     ProgramRun r;
     r.dir.writeLines("INDEX.LPD", {"W1AW"});
     r.dir.writeLines("SCHED.LPD", {"W1AW,G0AAA,1,1,0100,,,,,"});
-    r.data.failWrite("SCHED.LPD", iocode::kWriteFault);
+    FaultInjector::reset();
+    FaultInjector::failFile("SCHED.LPD", Call::kWrite, ENOSPC);
+    r.data.setSysCalls(FaultInjector::table());
     try {
       r.start(keys);
       FAIL() << keys << ": the failure must end the run";
     } catch (const IoError& e) {
       EXPECT_EQ(e.code, 101) << keys;
-      EXPECT_EQ(e.report(), "I/O error 101 writing SCHED.LPD: Write fault") << keys;
+      EXPECT_EQ(e.report(), "I/O error 101 writing SCHED.LPD: No space left on device") << keys;
     }
     EXPECT_EQ(r.dir.read("SCHED.LPD"), "W1AW,G0AAA,1,1,0100,,,,,\r\n") << keys;
     EXPECT_EQ(r.dir.names().size(), 2u) << keys << ": no temporary file is left";

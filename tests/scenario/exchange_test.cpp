@@ -11,6 +11,7 @@
 #include "console/scripted.h"
 #include "harness.h"
 #include "screens/listing.h"
+#include "support/faults.h"
 #include "support/tempdir.h"
 
 namespace lunaplan::test {
@@ -178,7 +179,9 @@ TEST(Exchange, SaveMessagesAndAnswers) {
 
   Station fails;
   fails.open(kBookA, "QX1AAA");
-  fails.dir.failOpen("QX1AAA.LPD", iocode::kWriteProtected);
+  FaultInjector::reset();
+  FaultInjector::failFile("QX1AAA.LPD", Call::kOpen, EROFS);
+  fails.dir.setSysCalls(FaultInjector::table());
   EXPECT_TRUE(fails.save("Y"));
   EXPECT_EQ(fails.boxRow(6), " ** ERROR in disk access **N] Y") << "written over the question";
   EXPECT_EQ(fails.boxRow(8), "  Writing file QX1AAA.LPD");
@@ -497,11 +500,13 @@ TEST(Exchange, AFileThatCannotBeOpenedIsPassedOverWithAMessage) {
   Station s;
   s.open({"QX1AAA,QX2BBB,1,1,0100,,,,,"});
   s.write("QX3CCC.LPD", {"QX3CCC,QX4DDD,2,2,0200,,,,,"});
-  s.dir.failOpen("QX3CCC.LPD", iocode::kAccessDenied);
+  FaultInjector::reset();
+  FaultInjector::failFile("QX3CCC.LPD", Call::kOpen, EACCES);
+  s.dir.setSysCalls(FaultInjector::table());
   ASSERT_FALSE(s.merge("1<Enter>"));
   EXPECT_EQ(s.row(3), "") << "marked processed";
   EXPECT_EQ(s.row(7), "  " + std::string(76, '\xCD'));
-  EXPECT_EQ(s.row(9), "Cannot open QX3CCC.LPD: Access denied");
+  EXPECT_EQ(s.row(9), "Cannot open QX3CCC.LPD: Permission denied");
   EXPECT_EQ(s.io.beeps(), std::vector<Beep>{Beep::kError});
   EXPECT_EQ(s.lines("SCHED.LPD"), std::vector<std::string>{"QX1AAA,QX2BBB,1,1,0100,,,,,"});
 }

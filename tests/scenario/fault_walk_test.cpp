@@ -1,7 +1,7 @@
 // Every writer of a file, walked over every system call it makes. For each kind of call
-// (open, read, write, fsync, rename, truncate, close) and each N up to the number of such
-// calls the writer makes, the Nth call fails; afterwards every file holds its old or its new
-// contents byte for byte, no other file is left in the directory, and the failure was
+// (open, read, write, fsync, rename, truncate, close, fstat, lseek, fcntl) and each N up to the
+// number of such calls the writer makes, the Nth call fails; afterwards every file holds its old or
+// its new contents byte for byte, no other file is left in the directory, and the failure was
 // reported exactly when the new contents are not all in place.
 //
 // How a new writer joins: add a row to writerCases() below.
@@ -466,7 +466,7 @@ std::optional<std::string> stateOf(const std::map<std::string, std::string>& fil
     }
     if (now != fresh) allNew = false;
   }
-  bool readFault = kind == Call::kOpen || kind == Call::kRead;
+  bool readFault = kind == Call::kOpen || kind == Call::kRead || kind == Call::kFstat;
   if (allNew && reported && !(c.readsBack && readFault)) {
     return ::testing::AssertionFailure() << "a failure was reported, but the new contents are in";
   }
@@ -548,16 +548,91 @@ TEST(FaultWalk, EveryWriterLeavesTheOldOrTheNewFileAndTellsTheTruth) {
   }
 }
 
+// A call the system interrupts (EINTR: a signal came while it waited, a terminal resized, say)
+// is made again: every writer gets its new contents in and reports nothing.
+TEST(FaultWalk, AnInterruptedCallIsMadeAgain) {
+  for (WriterCase& c : writerCases()) {
+    SCOPED_TRACE(c.name);
+    const Baseline base = runBaseline(c);
+    if (::testing::Test::HasFailure()) return;
+    for (Call kind : {Call::kOpen, Call::kRead, Call::kWrite, Call::kFsync, Call::kTruncate}) {
+      for (int n = 1; n <= base.counts[static_cast<std::size_t>(kind)]; ++n) {
+        TempDir t;
+        prepareDir(t, c);
+        DataDir dir(t.path());
+        FaultInjector::reset(c.readOnlyDir);
+        FaultInjector::addFault(kind, n, EINTR);
+        dir.setSysCalls(FaultInjector::table());
+        bool reported = c.action(dir);
+        EXPECT_FALSE(reported) << callName(kind) << " " << n;
+        std::map<std::string, std::string> files = filesUnder(t.path());
+        for (const auto& [name, contents] : c.after) {
+          EXPECT_EQ(stateOf(files, name), contents) << name << ", " << callName(kind) << " " << n;
+        }
+      }
+    }
+  }
+}
+
+// The copy kept of a change from outside, which came just before a rewrite's rename, is a
+// writer too: a failure on any call of it leaves no part of a copy, the user is told that it
+// could not be kept, and the program's own change is in all the same.
+TEST(FaultWalk, TheCopyOfAChangeFromOutsideIsWholeOrToldMissing) {
+  const std::string outside = "G4ABC,W1AW,2,2,0200,,,,,\r\n";
+  int kept = 0, told = 0;
+  for (Call kind :
+       {Call::kOpen, Call::kRead, Call::kWrite, Call::kFsync, Call::kClose, Call::kFstat}) {
+    // The first fstat after the rename is of the old file itself: a failure there leaves
+    // nothing to compare (it does not happen on an open file).
+    for (int n = kind == Call::kFstat ? 2 : 1; n <= 3; ++n) {
+      SCOPED_TRACE(std::string(callName(kind)) + " " + std::to_string(n));
+      TempDir t;
+      t.write("SCHED.LPD", kOld);
+      DataDir dir(t.path());
+      TextReader in;
+      ASSERT_EQ(dir.openRead("SCHED.LPD", in), iocode::kOk);
+      while (!in.eof()) in.readLine();
+      FaultInjector::reset();
+      FaultInjector::runBefore(Call::kRename, 1, [&] {
+        std::ofstream(t.path() / "SCHED.LPD", std::ios::binary | std::ios::app) << outside;
+        // The faults count from the rename on.
+        FaultInjector::restartCounts();
+        FaultInjector::addFault(kind, n, EIO);
+      });
+      dir.setSysCalls(FaultInjector::table());
+      try {
+        dir.rewrite("SCHED.LPD", {"A,"});
+        ADD_FAILURE() << "the change from outside went by unseen";
+      } catch (const FileChanged& e) {
+        EXPECT_TRUE(e.written);
+        std::map<std::string, std::string> files = filesUnder(t.path());
+        EXPECT_EQ(files["SCHED.LPD"], "A,\r\n");
+        if (e.keptAs.empty()) {
+          EXPECT_NE(e.keepError, "");
+          EXPECT_EQ(files.size(), 1u) << "no part of a copy is left";
+          ++told;
+        } else {
+          EXPECT_EQ(files[e.keptAs], kOld + outside);
+          EXPECT_EQ(files.size(), 2u);
+          ++kept;
+        }
+      }
+    }
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(told, 0);
+}
+
 // A file as a reader sees it: its lines up to the first character 26; nullopt when missing.
 std::optional<std::vector<std::string>> readBack(const std::optional<std::string>& bytes) {
   if (!bytes) return std::nullopt;
   return splitDosText(*bytes);
 }
 
-// True for a writer's temporary file (".NAME.xxxxxx"), in any folder.
+// True for a writer's temporary file, in any folder and for any file (a calendar too).
 bool isTemporary(const std::string& relative) {
   const std::string name = fs::path(relative).filename().string();
-  return name.size() > 8 && name[0] == '.' && name[name.size() - 7] == '.';
+  return name[0] == '.' && name.find(".lunaplan-tmp-") != std::string::npos;
 }
 
 // After a run ended by a signal: every file reads as its old or its new text, and no file is

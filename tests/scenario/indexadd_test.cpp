@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "support/faults.h"
 
 namespace lunaplan::test {
 namespace {
@@ -9,6 +10,13 @@ std::string lines(const std::vector<std::string>& calls) {
   std::string text;
   for (const auto& c : calls) text += c + "\r\n";
   return text;
+}
+
+// Every call of kind on the file fails with err in the run, as on a drive that refuses it.
+void failFile(ProgramRun& r, const std::string& name, Call kind, int err) {
+  FaultInjector::reset();
+  FaultInjector::failFile(name, kind, err);
+  r.data.setSysCalls(FaultInjector::table());
 }
 
 TEST(AddToIndex, InsertedAfterTheCallShownLast) {
@@ -106,7 +114,7 @@ TEST(AddToIndex, AFullListIsRefused) {
 
 TEST(AddToIndex, AFileThatCannotBeCreated) {
   ProgramRun r;
-  r.data.failOpen("INDEX.LPD", iocode::kAccessDenied);
+  failFile(r, "INDEX.LPD", Call::kOpen, EACCES);
   r.start("<Enter><F10>5new<Enter>");  // Enter takes the message of the missing index away
   ASSERT_EQ(r.io.delays(), std::vector<int>{3000});
   const Screen& shown = r.io.screensAtDelays()[0];
@@ -121,7 +129,7 @@ TEST(AddToIndex, AnIndexThatCouldNotBeReadIsNotReplaced) {
   // writing the list would lose them.
   ProgramRun r;
   r.dir.writeLines("INDEX.LPD", {"A", "B"});
-  r.data.failOpen("INDEX.LPD", iocode::kAccessDenied);
+  failFile(r, "INDEX.LPD", Call::kOpen, EACCES);
   r.start("<Enter><F10>5new<Enter>");
   ASSERT_EQ(r.io.delays(), std::vector<int>{3000});
   const Screen& shown = r.io.screensAtDelays()[0];
@@ -139,7 +147,7 @@ TEST(AddToIndex, AnIndexThatCouldNotBeReadIsNotReplaced) {
 TEST(AddToIndex, AFailedWriteLeavesTheOldFileWhole) {
   ProgramRun r;
   r.dir.writeLines("INDEX.LPD", {"A", "B"});
-  r.data.failWrite("INDEX.LPD", iocode::kWriteFault);
+  failFile(r, "INDEX.LPD", Call::kWrite, ENOSPC);
   try {
     r.start("<F10>5new<Enter>");
     FAIL() << "a write failure after the file was created is fatal";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "support/faults.h"
 
 namespace lunaplan::test {
 namespace {
@@ -218,11 +219,13 @@ TEST(Purge, AFailedRewriteLeavesTheOldFileWhole) {
     ProgramRun r;
     r.dir.writeLines("INDEX.LPD", {"W1AW"});
     r.dir.writeLines("SCHED.LPD", kBook);
+    FaultInjector::reset();
     if (code == iocode::kWriteFault) {
-      r.data.failWrite("SCHED.LPD", code);
+      FaultInjector::failFile("SCHED.LPD", Call::kWrite, ENOSPC);
     } else {
-      r.data.failOpen("SCHED.LPD", code);
+      FaultInjector::failFile("SCHED.LPD", Call::kOpen, EACCES);
     }
+    r.data.setSysCalls(FaultInjector::table());
     try {
       r.start("<F10>2y6<Enter>15<Enter>");
       FAIL() << "the failure ends the run with its report";

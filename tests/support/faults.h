@@ -15,6 +15,17 @@
 //   FaultInjector::reset();
 //   FaultInjector::signalBefore(5, SIGKILL);         // dies before its fifth call
 //
+// And it can act as another program would at a chosen moment: just before the Nth call of a
+// kind, a function runs (an outside append, say) and the call then goes on as usual.
+//
+//   FaultInjector::runBefore(Call::kRename, 1, [&] { appendOutside(); });
+//
+// And it can stand for one file that a drive will not open or write, whatever the order of the
+// calls: every open of the file fails, or every read, write or fsync of a descriptor opened on
+// it (or on a temporary file beside it, ".NAME.lunaplan-tmp-xxxxxx").
+//
+//   FaultInjector::failFile("EME.BAK", Call::kWrite, ENOSPC);
+//
 // The state is one per test process (gtest runs every test in a process of its own here).
 #pragma once
 
@@ -24,19 +35,35 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "files/syscalls.h"
 
 namespace lunaplan::test {
 
-enum class Call { kOpen, kRead, kWrite, kFsync, kRename, kTruncate, kClose, kCount };
+enum class Call {
+  kOpen,
+  kRead,
+  kWrite,
+  kFsync,
+  kRename,
+  kTruncate,
+  kClose,
+  kFstat,
+  kSeek,
+  kFcntl,
+  kCount
+};
 
 inline const char* callName(Call c) {
-  static const char* const kNames[] = {"open",   "read",     "write", "fsync",
-                                       "rename", "truncate", "close"};
+  static const char* const kNames[] = {"open",     "read",  "write", "fsync", "rename",
+                                       "truncate", "close", "fstat", "lseek", "fcntl"};
   return kNames[static_cast<int>(c)];
 }
 
@@ -55,6 +82,16 @@ class FaultInjector {
     int calls = 0;      // every call, of any kind, since the last reset
     int signalAt = 0;   // the call before which signal is raised; 0 for none
     int signal = 0;
+    Call hookKind = Call::kCount;  // the kind of call before which hook runs
+    int hookAt = 0;
+    std::function<void()> hook;
+    struct FileFault {
+      std::string name;  // in capitals
+      Call kind;
+      int err;
+    };
+    std::vector<FileFault> fileFaults;
+    std::map<int, std::string> opened;  // descriptors of files with faults: the file's name
   };
   static State& state() {
     static State s;
@@ -80,6 +117,16 @@ class FaultInjector {
     state().signalAt = n;
     state().signal = sig;
   }
+  // Every call of kind on the file name (any letter case) fails with err, from now on.
+  static void failFile(const std::string& name, Call kind, int err) {
+    state().fileFaults.push_back({upper(name), kind, err});
+  }
+  // Just before the nth call of kind, f runs (once).
+  static void runBefore(Call kind, int n, std::function<void()> f) {
+    state().hookKind = kind;
+    state().hookAt = n;
+    state().hook = std::move(f);
+  }
   static int calls() { return state().calls; }
   // No call fails until restartCounts.
   static void holdFaults() { state().held = true; }
@@ -90,8 +137,9 @@ class FaultInjector {
   }
   static int count(Call kind) { return state().counts[static_cast<std::size_t>(kind)]; }
   static const SysCalls& table() {
-    static const SysCalls t = {open,    close,  read,     pread,    write,  pwrite, fsync,   trunc,
-                               ::fstat, ::stat, ::fchmod, ::fchown, rename, unlink, ::access};
+    static const SysCalls t = {open,   close,  read,     pread,  write,    pwrite,
+                               fsync,  trunc,  fileStat, ::stat, ::fchmod, ::fchown,
+                               rename, unlink, ::access, seek,   control};
     return t;
   }
 
@@ -101,20 +149,60 @@ class FaultInjector {
     State& s = state();
     if (++s.calls == s.signalAt) ::raise(s.signal);
   }
+  static std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  }
+  // The file with faults that path names (itself or a temporary file beside it); "" for none.
+  static std::string faultyFile(const char* path) {
+    std::string base = upper(path);
+    base = base.substr(base.find_last_of('/') + 1);
+    for (const auto& f : state().fileFaults) {
+      if (base == f.name || base.rfind("." + f.name + ".LUNAPLAN-TMP-", 0) == 0) return f.name;
+    }
+    return "";
+  }
+  // True when a fault of the file makes this call of kind fail (errno is then set).
+  static bool fileFails(const std::string& name, Call kind) {
+    if (name.empty()) return false;
+    for (const auto& f : state().fileFaults) {
+      if (f.name == name && f.kind == kind) {
+        errno = f.err;
+        return true;
+      }
+    }
+    return false;
+  }
+  static bool fdFails(int fd, Call kind) {
+    auto it = state().opened.find(fd);
+    return it != state().opened.end() && fileFails(it->second, kind);
+  }
   // Counts a call of kind; true when this one is to fail (errno is then set).
-  static bool hit(Call kind) {
+  static bool hit(Call kind, int fd = -1) {
     tick();
     State& s = state();
     int k = ++s.counts[static_cast<std::size_t>(kind)];
+    if (s.hook && s.hookKind == kind && s.hookAt == k) {
+      std::function<void()> hook = std::move(s.hook);
+      s.hook = nullptr;
+      hook();
+    }
     const Fault& f = s.faults[static_cast<std::size_t>(kind)];
     if (!s.held && f.n > 0 && (k == f.n || (f.after && k > f.n))) {
       errno = f.err;
       return true;
     }
-    return false;
+    return fd >= 0 && fdFails(fd, kind);
   }
   static int open(const char* path, int flags, mode_t mode) {
     if (hit(Call::kOpen)) return -1;
+    const std::string faulty = faultyFile(path);
+    if (fileFails(faulty, Call::kOpen)) return -1;
+    int fd = openFile(path, flags, mode);
+    if (fd >= 0 && !faulty.empty()) state().opened[fd] = faulty;
+    return fd;
+  }
+  static int openFile(const char* path, int flags, mode_t mode) {
     if (state().readOnlyDir && (flags & O_CREAT)) {
       struct stat st {};
       if (::lstat(path, &st) != 0) {
@@ -131,23 +219,31 @@ class FaultInjector {
   }
   static int close(int fd) {
     bool fails = hit(Call::kClose);
+    state().opened.erase(fd);
     ::close(fd);  // a failing close still releases the descriptor, as on Linux
     return fails ? -1 : 0;
   }
   static ssize_t read(int fd, void* buf, std::size_t n) {
-    return hit(Call::kRead) ? -1 : ::read(fd, buf, n);
+    return hit(Call::kRead, fd) ? -1 : ::read(fd, buf, n);
   }
   static ssize_t pread(int fd, void* buf, std::size_t n, off_t at) {
-    return hit(Call::kRead) ? -1 : ::pread(fd, buf, n, at);
+    return hit(Call::kRead, fd) ? -1 : ::pread(fd, buf, n, at);
   }
   static ssize_t write(int fd, const void* buf, std::size_t n) {
-    return hit(Call::kWrite) ? -1 : ::write(fd, buf, n);
+    return hit(Call::kWrite, fd) ? -1 : ::write(fd, buf, n);
   }
   static ssize_t pwrite(int fd, const void* buf, std::size_t n, off_t at) {
-    return hit(Call::kWrite) ? -1 : ::pwrite(fd, buf, n, at);
+    return hit(Call::kWrite, fd) ? -1 : ::pwrite(fd, buf, n, at);
   }
-  static int fsync(int fd) { return hit(Call::kFsync) ? -1 : ::fsync(fd); }
+  static int fsync(int fd) { return hit(Call::kFsync, fd) ? -1 : ::fsync(fd); }
   static int trunc(int fd, off_t len) { return hit(Call::kTruncate) ? -1 : ::ftruncate(fd, len); }
+  static int fileStat(int fd, struct stat* st) { return hit(Call::kFstat) ? -1 : ::fstat(fd, st); }
+  static off_t seek(int fd, off_t at, int whence) {
+    return hit(Call::kSeek) ? -1 : ::lseek(fd, at, whence);
+  }
+  static int control(int fd, int cmd, int arg) {
+    return hit(Call::kFcntl) ? -1 : ::fcntl(fd, cmd, arg);
+  }
   static int rename(const char* from, const char* to) {
     if (hit(Call::kRename)) return -1;
     if (state().readOnlyDir) {

@@ -802,18 +802,26 @@ def test_a_fatal_io_error_is_reported(lunaplan, _):
 def test_a_second_program_in_the_same_directory_is_refused(lunaplan, _):
     """Two terminals on one book: the second program says on one line that the book is open
     in another one, with its process id, and ends with exit code 1; the first runs on. The
-    first one's start removed the temporary file a killed run had left."""
+    first one's start removed the temporary file a killed run had left, and nothing else: the
+    user's own hidden copies stay, whatever they look like."""
     with tempfile.TemporaryDirectory() as d:
         with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
             f.write(b"W1AW\r\n")
-        stale = os.path.join(d, ".SCHED.LPD.k3x9q2")
+        stale = os.path.join(d, ".SCHED.LPD.lunaplan-tmp-k3x9q2")
         with open(stale, "wb") as f:
             f.write(b"half a book")
+        own = [os.path.join(d, name) for name in (".SCHED.LPD.backup", ".EME.PCH.keep01",
+                                                  ".eme.pch.mycopy", ".SCHED.LPD.k3x9q2")]
+        for name in own:
+            with open(name, "wb") as f:
+                f.write(b"the user's copy")
         first = Pane(lunaplan, d)
         second = None
         try:
             first.wait_for("[0/630]")
             expect(not os.path.exists(stale), "the stale temporary file is removed", first)
+            for name in own:
+                expect(os.path.exists(name), "the user's %s stays" % name, first)
             second = Pane(lunaplan, d, tag="-second")
             code = second.exit_code()
             expect(code == 1, "the second one ends with exit code 1, got %d" % code, second)

@@ -52,7 +52,9 @@ TEST(DataDir, OpenFailuresGiveResultCodes) {
   EXPECT_EQ(dir.openRead("MISSING.LPD", in), iocode::kFileNotFound);
   std::filesystem::create_directory(t.path() / "INDEX.LPD");
   EXPECT_EQ(dir.openRead("INDEX.LPD", in), iocode::kAccessDenied);
-  dir.failOpen("SCHED.LPD", iocode::kDriveNotReady);
+  test::FaultInjector::reset();
+  test::FaultInjector::failFile("SCHED.LPD", test::Call::kOpen, ENXIO);
+  dir.setSysCalls(test::FaultInjector::table());
   EXPECT_EQ(dir.openRead("sched.lpd", in), iocode::kDriveNotReady);
 }
 
@@ -90,13 +92,15 @@ TEST(DataDir, AFailedRewriteLeavesTheOldFile) {
   TempDir t;
   DataDir dir(t.path());
   t.write("SCHED.LPD", "old,\r\n");
-  dir.failWrite("SCHED.LPD", iocode::kWriteFault);
+  test::FaultInjector::reset();
+  test::FaultInjector::failFile("SCHED.LPD", test::Call::kWrite, ENOSPC);
+  dir.setSysCalls(test::FaultInjector::table());
   try {
     dir.rewrite("SCHED.LPD", {"new,"});
     FAIL() << "the write failure must be reported";
   } catch (const IoError& e) {
     EXPECT_EQ(e.code, 101);
-    EXPECT_EQ(e.report(), "I/O error 101 writing SCHED.LPD: Write fault");
+    EXPECT_EQ(e.report(), "I/O error 101 writing SCHED.LPD: No space left on device");
   }
   EXPECT_EQ(t.read("SCHED.LPD"), "old,\r\n");
   EXPECT_EQ(t.names(), std::vector<std::string>{"SCHED.LPD"});
@@ -148,7 +152,9 @@ TEST(DataDir, AFailedAppendIsFatalAndChangesNothing) {
   TempDir t;
   DataDir dir(t.path());
   t.write("SCHED.LPD", "old,\r\n");
-  dir.failWrite("SCHED.LPD", iocode::kWriteFault);
+  test::FaultInjector::reset();
+  test::FaultInjector::failFile("SCHED.LPD", test::Call::kWrite, ENOSPC);
+  dir.setSysCalls(test::FaultInjector::table());
   EXPECT_THROW(dir.append("SCHED.LPD", {"new,"}), IoError);
   EXPECT_EQ(t.read("SCHED.LPD"), "old,\r\n");
 }

@@ -136,6 +136,16 @@ TEST(Rewrite, InADirectoryThatCannotBeWrittenTheFileIsRewrittenInPlace) {
               "I/O error 101 writing SCHED.LPD: Input/output error; the old contents could not "
               "be put back");
   }
+  // A file that cannot be looked at once opened says why, as the system said it.
+  FaultInjector::reset(true);
+  FaultInjector::addFault(Call::kFstat, 1, EIO);
+  try {
+    dir.rewrite("SCHED.LPD", {"newest,"});
+    FAIL() << "not reported";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.report(), "I/O error 100 creating SCHED.LPD: Input/output error");
+  }
+  EXPECT_EQ(t.read("SCHED.LPD"), "new,\r\n");
   // A file that is not there cannot be made at all.
   FaultInjector::reset(true);
   try {

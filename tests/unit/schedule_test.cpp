@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "book/schedfile.h"
+#include "support/tempdir.h"
 
 namespace lunaplan {
 namespace {
@@ -96,6 +97,50 @@ TEST(ScheduleLine, RoundTripOfRecordsWithoutCommas) {
   empty.set(kStatA, "A");
   EXPECT_EQ(scheduleLine(empty), "A,,,,,,,,,");
   EXPECT_EQ(parseScheduleLine(scheduleLine(empty)), empty);
+}
+
+}  // namespace
+}  // namespace lunaplan
+
+namespace lunaplan {
+namespace {
+
+// The lines kept beyond the table are copied as every reader reads them, however they are
+// written: runs of lines as the program writes them go out as they stand, and every other line
+// (a bare LF, a line too long, one without Stat A, an end marker) as the reader gives it.
+TEST(ScheduleFile, KeptLinesAreCopiedAsTheyRead) {
+  std::string file;
+  for (int i = 1; i <= ScheduleTable::kSlots; ++i)
+    file += "T" + std::to_string(i) + ",X,,,,,,,,\r\n";
+  std::string kept;
+  for (int i = 0; i < 5000; ++i) {
+    kept += "K" + std::to_string(i) + ",Y,1,1,0100,,,,note,";
+    switch (i % 500) {
+      case 7:
+        kept += "\n";
+        break;  // a Unix line end
+      case 8:
+        kept += std::string(300, 'z') + "\r\n";
+        break;  // longer than a line may be
+      case 9:
+        kept += "\r\n,no stat a,\r\nno comma\r\n\r\n";
+        break;
+      default:
+        kept += "\r\n";
+    }
+  }
+  kept += "LAST,Y,,,,,,,,";  // no line end
+  test::TempDir t;
+  t.write("SCHED.LPD", file + kept + "\x1a" + "hidden,Z,\r\n");
+  DataDir dir(t.path());
+  Book book;
+  ASSERT_EQ(loadScheduleFile(book, dir).code, iocode::kOk);
+  rewriteScheduleFile(book, dir);
+  std::string expected = file;
+  for (const std::string& line : splitDosText(kept)) {
+    if (!parseScheduleLine(line).statA().empty()) expected += line + "\r\n";
+  }
+  EXPECT_EQ(t.read("SCHED.LPD"), expected);
 }
 
 }  // namespace

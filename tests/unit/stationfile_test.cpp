@@ -6,11 +6,14 @@
 
 #include <algorithm>
 
+#include "support/faults.h"
 #include "support/tempdir.h"
 
 namespace lunaplan {
 namespace {
 
+using test::Call;
+using test::FaultInjector;
 using test::TempDir;
 
 const std::string kHead = "HEADING ONE\r\nHEADING TWO\r\nHEADING THREE\r\n";
@@ -20,6 +23,12 @@ struct StationDir {
   TempDir t;
   DataDir dir{t.path()};
   std::string pch() const { return t.read("EME.PCH"); }
+  // Every call of kind on the file fails with err, as on a drive that refuses it.
+  void failFile(const std::string& name, Call kind, int err) {
+    FaultInjector::reset();
+    FaultInjector::failFile(name, kind, err);
+    dir.setSysCalls(FaultInjector::table());
+  }
 };
 
 TEST(StationFile, AppendLeavesOneEndMarkerRightAfterTheLastLineEnd) {
@@ -87,7 +96,7 @@ TEST(StationFile, AppendCreatesAMissingFileWithItsHeading) {
 TEST(StationFile, AppendToAnUnreadableFileIsReportedAndWritesNothing) {
   StationDir d;
   d.t.write("EME.PCH", kHead);
-  d.dir.failOpen("EME.PCH", iocode::kDriveNotReady);
+  d.failFile("EME.PCH", Call::kOpen, ENXIO);
   EXPECT_THROW(appendStation(d.dir, Station{"W1ABC", "1 N", "2 W", "", ""}), IoError);
   EXPECT_EQ(d.pch(), kHead);
 }
@@ -206,14 +215,16 @@ TEST(StationFile, ReplaceFailuresLoseNoStation) {
     bool backupIsOld;  // EME.BAK already holds the old EME.PCH
   };
   const Case cases[] = {
-      {"EME.PCH unreadable", [](StationDir& d) { d.dir.failOpen("EME.PCH", 5); }, 5, false},
+      {"EME.PCH unreadable", [](StationDir& d) { d.failFile("EME.PCH", Call::kOpen, EACCES); },
+       5, false},
       {"EME.BAK a directory",
        [](StationDir& d) { std::filesystem::create_directory(d.t.path() / "EME.BAK"); }, 5, false},
-      {"EME.BAK not creatable", [](StationDir& d) { d.dir.failOpen("EME.BAK", 150); }, 150, false},
-      {"disk full writing EME.BAK", [](StationDir& d) { d.dir.failWrite("EME.BAK", 101); }, 101,
-       false},
-      {"disk full writing EME.PCH", [](StationDir& d) { d.dir.failWrite("EME.PCH", 101); }, 101,
-       true},
+      {"EME.BAK not creatable", [](StationDir& d) { d.failFile("EME.BAK", Call::kOpen, EROFS); },
+       150, false},
+      {"disk full writing EME.BAK",
+       [](StationDir& d) { d.failFile("EME.BAK", Call::kWrite, ENOSPC); }, 101, false},
+      {"disk full writing EME.PCH",
+       [](StationDir& d) { d.failFile("EME.PCH", Call::kWrite, ENOSPC); }, 101, true},
   };
   for (const Case& c : cases) {
     StationDir d;
@@ -239,16 +250,17 @@ TEST(StationFile, ReplaceFailuresLoseNoStation) {
   }
 }
 
+// A directory in which no file can be made (the seam's, as it is for any user, root too):
+// EME.BAK cannot be made, so EME.PCH is not touched.
 TEST(StationFile, ReplaceInAReadOnlyDirectoryFailsAndKeepsTheFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
   StationDir d;
   const std::string before = kHead + "W1ABC\r\n1 N\r\n2 W\r\n" + kEnd;
   d.t.write("EME.PCH", before);
-  std::filesystem::permissions(
-      d.t.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  FaultInjector::reset(true);
+  d.dir.setSysCalls(FaultInjector::table());
   EXPECT_THROW(replacePersonals(d.dir, "W1ABC", "JOE", "X"), IoError);
-  std::filesystem::permissions(d.t.path(), std::filesystem::perms::owner_all);
   EXPECT_EQ(d.pch(), before);
+  EXPECT_EQ(d.t.names(), std::vector<std::string>{"EME.PCH"});
 }
 
 TEST(StationFile, RemoveBlanks) {

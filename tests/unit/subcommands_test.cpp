@@ -16,6 +16,7 @@
 #include "dates/utctext.h"
 #include "moon/numeric.h"
 #include "plan/booktimes.h"
+#include "support/faults.h"
 #include "support/tempdir.h"
 
 namespace lunaplan {
@@ -242,9 +243,11 @@ TEST(Subcommands, AnUnreadableStationFileIsAnError) {
       {"an open that fails",
        [](test::TempDir& t, DataDir& d) {
          t.write("EME.PCH", "h1\r\nh2\r\nh3\r\n\x1a");
-         d.failOpen("EME.PCH", iocode::kReadFault);
+         test::FaultInjector::reset();
+         test::FaultInjector::failFile("EME.PCH", test::Call::kOpen, EIO);
+         d.setSysCalls(test::FaultInjector::table());
        },
-       "I/O error 100 opening EME.PCH: Read fault"},
+       "I/O error 100 opening EME.PCH: Input/output error"},
   };
   for (const Case& c : cases) {
     for (const std::vector<std::string>& args :
