@@ -12,7 +12,7 @@
 
 namespace lunaplan {
 
-enum class Subcommand { kNext, kWindows, kCalendar, kMoon, kForecast, kPropose, kTrack };
+enum class Subcommand { kNext, kWindows, kCalendar, kMoon, kForecast, kPropose, kTrack, kStations };
 
 // A frequency given on the command line: its megahertz, and the text as given (the book's
 // frequency field is written from the text).
@@ -35,6 +35,8 @@ struct CommandLine {
   std::optional<double> minElevationA, minElevationB;
   double maxElevationA = 0, maxElevationB = 0;
   int stepMinutes = 0;
+  // EME.HOR is not read: every station's horizon is its fixed minimum alone.
+  bool noHorizon = false;
   bool tsv = false;
   bool json = false;
   std::optional<Frequency> freq;
@@ -62,6 +64,9 @@ struct CommandLine {
   std::optional<int> moveAtSecond;
   bool once = false;
   std::optional<int> durationMinutes;
+  // stations: the call list to import into EME.PCH (--import), and only counting (--dry-run).
+  std::string importFile;
+  bool dryRun = false;
 };
 
 }  // namespace lunaplan

@@ -43,7 +43,8 @@ std::string minutesText(int minutes) {
 }  // namespace
 
 std::string forecastReport(const ForecastRequest& r, const StationLookup& stations) {
-  const std::vector<ForecastDay> days = forecastDays(r.now, r.days, pairOf(r, stations));
+  const std::vector<ForecastDay> days =
+      forecastDays(r.now, r.days, pairOf(r, stations), r.horizonA, r.horizonB);
   const bool pair = r.calls.size() == 2;
   if (r.json) {
     std::vector<std::string> out;

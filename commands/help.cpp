@@ -186,6 +186,38 @@ const HelpEntry kHelp[] = {
      "\n"
      "Example:\n"
      "  PROGRAM track QX1AAA QX2BBB --rotator localhost --rig localhost --freq 1296\n"},
+    {"stations",
+     "The stations of EME.PCH as the subcommands use them, one line a call in the\n"
+     "order of the file (with calls only those, in the order given): the location of\n"
+     "the call's first usable record, the personals F3 shows, and its horizon in\n"
+     "EME.HOR. Calls are taken in capitals.\n"
+     "\n"
+     "Columns:\n"
+     "  Call                 the station's call\n"
+     "  Latitude, Longitude  its location; \"not usable\" when no record of the call is\n"
+     "                       a location (standard error says why)\n"
+     "  Locator              the Maidenhead locator of six characters of the location\n"
+     "  Horizon              \"mask\" when EME.HOR holds the station's horizon mask,\n"
+     "                       \"flat\" when it holds none, \"bad\" when its record is\n"
+     "                       malformed (standard error says where and why)\n"
+     "  Name, Other          the personals\n"
+     "\n"
+     "--import FILE reads a call list, one station a line: the call, a comma, its\n"
+     "locator of 4 or 6 characters, and any further fields (QX7ABC,JO62KJ,EME,,,,);\n"
+     "lines starting with // are comments. It appends to EME.PCH one record for each\n"
+     "call EME.PCH does not hold yet (calls compared exactly, in capitals), located at\n"
+     "the centre of its locator's square, and prints how many were added, already\n"
+     "present and refused; each line that is not a call and a valid locator is named\n"
+     "by its number on standard error and never stored. A missing EME.PCH is created\n"
+     "with its heading.\n",
+     "--tsv and --json cannot be given together; --import takes neither, nor calls.\n"
+     "--import is refused while the full-screen book is open in this directory, and\n"
+     "nothing is written then. A call asked for that EME.PCH does not hold is said on\n"
+     "standard error and makes the exit code 1; the other calls are listed.\n"
+     "\n"
+     "Examples:\n"
+     "  PROGRAM stations QX1AAA QX2BBB\n"
+     "  PROGRAM stations --import calls.txt --dry-run\n"},
 };
 
 std::string withProgram(std::string text, const char* program) {

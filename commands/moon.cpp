@@ -34,14 +34,21 @@ std::vector<StationPosition> stationsOf(const std::vector<std::string>& calls,
   return out;
 }
 
+// The mask's elevation at the Moon's azimuth, for a station that has a mask.
+std::optional<double> horizonAt(const MoonRequest& r, std::size_t i, double azimuthDeg) {
+  if (i >= r.horizons.size() || r.horizons[i].empty()) return std::nullopt;
+  return r.horizons[i].elevationAt(azimuthDeg);
+}
+
 std::string stationJson(const std::string& call, const StationPosition& p,
-                        const sky::StationMoonData& d) {
+                        const sky::StationMoonData& d, const std::optional<double>& horizon) {
   JsonObject o;
   o.text("call", call)
       .number("lat", p.latitude, 4)
       .number("lon_east", -p.westLongitude, 4)
       .number("az", d.moon.azimuthDeg, 2)
       .number("el", d.moon.elevationDeg, 2)
+      .number("horizon_deg", horizon, 2)
       .number("distance_km", d.moon.distanceKm, 1)
       .number("range_rate_m_s", d.moon.rangeRateMs, 2)
       .number("self_doppler_hz", d.selfEchoDopplerHz, 0)
@@ -65,7 +72,8 @@ std::string jsonReport(const MoonRequest& r, const std::vector<StationPosition>&
   std::string stations = "[";
   for (std::size_t i = 0; i < r.calls.size(); ++i) {
     if (i > 0) stations += ", ";
-    stations += stationJson(r.calls[i], where[i], i == 0 ? *d.a : *d.b);
+    const sky::StationMoonData& m = i == 0 ? *d.a : *d.b;
+    stations += stationJson(r.calls[i], where[i], m, horizonAt(r, i, m.moon.azimuthDeg));
   }
   stations += "]";
   std::string pair = "null";
@@ -150,6 +158,21 @@ std::string textReport(const MoonRequest& r, const std::vector<StationPosition>&
   out.row("Polarisation", each([](std::size_t, const sky::StationMoonData& m) {
             return fixedText(m.polarisationDeg, 1, true);
           }));
+  bool masked = false;
+  for (std::size_t i = 0; i < s.size(); ++i) masked = masked || horizonAt(r, i, 0);
+  if (masked) {
+    out.row("Horizon mask", each([&](std::size_t i, const sky::StationMoonData& m) {
+              const std::optional<double> h = horizonAt(r, i, m.moon.azimuthDeg);
+              return h ? fixedText(*h, 1) : std::string("none");
+            }));
+    // A station whose Moon stands behind its trees or roofs hears nothing of it.
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const std::optional<double> h = horizonAt(r, i, s[i]->moon.azimuthDeg);
+      if (h && s[i]->moon.elevationDeg < *h) {
+        out.text += r.calls[i] + ": Moon behind the horizon mask\n";
+      }
+    }
+  }
   if (d.pair) {
     out.text += "\n";
     if (d.pair->dopplerAToBHz) {

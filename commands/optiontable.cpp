@@ -46,6 +46,10 @@ const SubcommandRow kSubcommandRows[] = {
     {"track", S::kTrack, "CALL [CALL2]", 1, 2, "track needs the own call", true,
      "the rotator on the Moon through rotctld and the radio on its Doppler shift through "
      "rigctld, for CALL of EME.PCH (and CALL2); one line per update"},
+    {"stations", S::kStations, "[CALL...]", 0, kStationsMaxCalls, "", true,
+     "the stations of EME.PCH (with calls only those): call, location, Maidenhead locator, "
+     "personals and whether EME.HOR holds a horizon mask; --import FILE adds the stations of a "
+     "call list (lines CALL,LOCATOR) to EME.PCH"},
 };
 
 // The default of --len: one length of a schedule for every subcommand.
@@ -76,6 +80,14 @@ const char* const kJsonForecast =
     "an array of objects, one a day, with the keys date (YYYY-MM-DD), dec, distance_km, "
     "path_loss_db, sun_separation_deg, window_minutes and highest (both null without two "
     "calls)";
+const char* const kTsvStations =
+    "tab-separated values with a header line, for scripts: call, lat, lon_east (degrees, north "
+    "and east positive; empty for a station whose location is not usable), locator, name, "
+    "other and horizon (1 or 0)";
+const char* const kJsonStations =
+    "an array of objects, one a station, with the keys call, lat, lon_east (null for a station "
+    "whose location is not usable), locator, personals (the name and the other text) and "
+    "horizon (true or false)";
 const char* const kJsonPropose =
     "an array of objects with the keys start, end (ISO 8601 UTC), lowest, az_a, az_b, "
     "path_loss_db, sun_separation_deg and doppler_hz (null without --freq)";
@@ -225,6 +237,23 @@ std::vector<OptionRow> makeOptionRows() {
       option("--json", "", flag(), &CL::json).takenBy({S::kMoon}).withHelp(kJsonMoon),
       option("--json", "", flag(), &CL::json).takenBy({S::kForecast}).withHelp(kJsonForecast),
       option("--json", "", flag(), &CL::json).takenBy({S::kPropose}).withHelp(kJsonPropose),
+      option("--tsv", "", flag(), &CL::tsv).takenBy({S::kStations}).withHelp(kTsvStations),
+      option("--json", "", flag(), &CL::json)
+          .takenBy({S::kStations})
+          .sharingBracketWith("--tsv")
+          .withHelp(kJsonStations),
+      option("--import", "FILE", file(), &CL::importFile)
+          .takenBy({S::kStations})
+          .withHelp("add the stations of the call list FILE to EME.PCH (below)"),
+      option("--dry-run", "", flag(), &CL::dryRun)
+          .takenBy({S::kStations})
+          .withHelp("with --import: count what would be added, and write nothing"),
+      option("--no-horizon", "", flag(), &CL::noHorizon)
+          .takenBy({S::kWindows, S::kPropose, S::kForecast, S::kMoon})
+          .withHelp("ignore EME.HOR: each station's horizon is its lowest elevation alone"),
+      option("--no-horizon", "", flag(), &CL::noHorizon)
+          .takenBy({S::kTrack})
+          .withHelp("ignore EME.HOR: the rotator holds below --min-el alone"),
       option("--add", "K", whole(1, kProposeMaxCount), &CL::addNumber)
           .takenBy({S::kPropose})
           .withHelp("add proposal K, one of those --count asks for, to SCHED.LPD (below)"),

@@ -141,5 +141,7 @@ inline constexpr int kForecastMaxDays = 366;
 inline constexpr int kProposeMaxDays = 182;
 inline constexpr int kProposeMaxCount = 1000;
 inline constexpr int kMaxTrackMinutes = 7 * 24 * 60;
+// The most calls "stations" lists by name.
+inline constexpr std::size_t kStationsMaxCalls = 1000;
 
 }  // namespace lunaplan

@@ -14,6 +14,7 @@
 #include "commands/errors.h"
 #include "commands/forecast.h"
 #include "commands/help.h"
+#include "commands/horizons.h"
 #include "commands/icalendar.h"
 #include "commands/listingjson.h"
 #include "commands/moon.h"
@@ -21,6 +22,7 @@
 #include "commands/outputfile.h"
 #include "commands/propose.h"
 #include "commands/sources.h"
+#include "commands/stations.h"
 #include "commands/track.h"
 #include "commands/trackmoon.h"
 #include "commands/usage.h"
@@ -93,24 +95,26 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
                          cl.lengthMinutes);
     }
     case Subcommand::kWindows: {
+      const std::string a = callArgument(cl.calls[0]), b = callArgument(cl.calls[1]);
+      const Horizons horizons(env.horizons, {a, b}, cl.noHorizon);
       WindowSearch search;
       search.from = env.now;
       search.days = cl.days;
       search.stepMinutes = cl.stepMinutes;
-      search.limitsA = {cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA};
-      search.limitsB = {cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB};
-      if (cl.json) {
-        return windowsJson(callArgument(cl.calls[0]), callArgument(cl.calls[1]), search,
-                           env.stations);
-      }
-      return windowsListing(callArgument(cl.calls[0]), callArgument(cl.calls[1]), search,
-                            env.stations, cl.tsv);
+      search.limitsA = {cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA,
+                        horizons.required(a)};
+      search.limitsB = {cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB,
+                        horizons.required(b)};
+      if (cl.json) return windowsJson(a, b, search, env.stations);
+      return windowsListing(a, b, search, env.stations, cl.tsv);
     }
     case Subcommand::kCalendar:
       return calendarCommand(cl, env);
     case Subcommand::kMoon: {
       MoonRequest r;
       for (const std::string& call : cl.calls) r.calls.push_back(callArgument(call));
+      const Horizons horizons(env.horizons, {r.calls.begin(), r.calls.end()}, cl.noHorizon);
+      for (const std::string& call : r.calls) r.horizons.push_back(horizons.required(call));
       r.at = cl.at ? toUtcMinute(*cl.at) : env.now;
       if (cl.freq) r.freqMhz = cl.freq->mhz;
       r.json = cl.json;
@@ -119,6 +123,11 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
     case Subcommand::kForecast: {
       ForecastRequest r;
       for (const std::string& call : cl.calls) r.calls.push_back(callArgument(call));
+      if (r.calls.size() == 2) {
+        const Horizons horizons(env.horizons, {r.calls[0], r.calls[1]}, cl.noHorizon);
+        r.horizonA = horizons.required(r.calls[0]);
+        r.horizonB = horizons.required(r.calls[1]);
+      }
       r.now = env.now;
       r.days = cl.days;
       r.json = cl.json;
@@ -129,6 +138,8 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
     case Subcommand::kTrack:
       // track drives devices until it is stopped: runCommandLine runs it on its own.
       throw std::logic_error("track is not run through runSubcommand");
+    case Subcommand::kStations:
+      throw std::logic_error("stations is run through stationsCommand");
   }
   return "";
 }
@@ -169,6 +180,8 @@ CommandResult runSubcommand(const std::vector<std::string>& args, const CommandE
     if (cl.help) {
       result.out = subcommandHelp(cl.name, env.program);
       if (result.out.empty()) result.out = usageText(env.program);
+    } else if (cl.command == Subcommand::kStations) {
+      result = stationsCommand(cl, env);
     } else {
       result.out = run(cl, env);
     }
@@ -213,6 +226,7 @@ int runCommandLine(int argc, char** argv, const char* program) {
     return kDataExit;
   }
   env.stations = commandStations(dir);
+  env.horizons = commandHorizons(dir);
   if (!args.empty() && args[0] == "track") {
     TrackEnv track;
     track.program = program;

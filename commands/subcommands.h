@@ -10,6 +10,7 @@
 #include "dates/utctime.h"
 #include "files/datadir.h"
 #include "plan/stationlookup.h"
+#include "stations/horizonfile.h"
 
 namespace lunaplan {
 
@@ -17,11 +18,15 @@ namespace lunaplan {
 using OutputWriter =
     std::function<void(const std::filesystem::path& path, const std::string& contents)>;
 
+// The horizon masks of the calls given (EME.HOR); throws IoError when the file cannot be read.
+using HorizonLookup = std::function<HorizonFile(const std::set<std::string>& calls)>;
+
 struct CommandEnv {
   const char* program = "lunaplan";
-  DataDir* dir = nullptr;  // written only by propose --add
+  DataDir* dir = nullptr;  // written only by propose --add and stations --import
   UtcMinute now = 0;
   StationLookup stations;
+  HorizonLookup horizons;  // none: every horizon flat
   OutputWriter writeFile;
 };
 

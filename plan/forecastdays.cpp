@@ -10,8 +10,8 @@
 namespace lunaplan {
 
 std::vector<ForecastDay> forecastDays(
-    UtcMinute now, int days,
-    const std::optional<std::pair<StationPosition, StationPosition>>& pair) {
+    UtcMinute now, int days, const std::optional<std::pair<StationPosition, StationPosition>>& pair,
+    const sky::HorizonMask& horizonA, const sky::HorizonMask& horizonB) {
   const UtcMinute first = dayStartOf(now);
   const UtcMinute end = first + static_cast<UtcMinute>(days) * kMinutesPerDay;
   std::vector<ForecastDay> out;
@@ -23,8 +23,8 @@ std::vector<ForecastDay> forecastDays(
   }
   if (!pair) return out;
   const sky::MoonEphemeris ephemeris(sky::utcFromMinutes(first), sky::utcFromMinutes(end));
-  const sky::WindowStation a{skyStation(pair->first), {}};
-  const sky::WindowStation b{skyStation(pair->second), {}};
+  const sky::WindowStation a{skyStation(pair->first), {0, 90, horizonA}};
+  const sky::WindowStation b{skyStation(pair->second), {0, 90, horizonB}};
   for (ForecastDay& d : out) {
     sky::WindowPeriod period;
     period.from = sky::utcFromMinutes(d.start);

@@ -9,6 +9,7 @@
 
 #include "dates/utctime.h"
 #include "plan/stationlookup.h"
+#include "sky/horizonmask.h"
 #include "sky/moondata.h"
 
 namespace lunaplan {
@@ -21,9 +22,10 @@ struct ForecastDay {
 };
 
 // The days from the UTC day of now on; the window minutes and heights with a pair of
-// stations (the Moon at 0 degrees or higher at both), none without.
+// stations (the Moon at 0 degrees or higher at both, and above each one's horizon mask), none
+// without.
 std::vector<ForecastDay> forecastDays(
-    UtcMinute now, int days,
-    const std::optional<std::pair<StationPosition, StationPosition>>& pair);
+    UtcMinute now, int days, const std::optional<std::pair<StationPosition, StationPosition>>& pair,
+    const sky::HorizonMask& horizonA = {}, const sky::HorizonMask& horizonB = {});
 
 }  // namespace lunaplan

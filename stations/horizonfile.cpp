@@ -14,8 +14,8 @@ class Keeper {
     if (r.problem.empty()) {
       h.mask = std::move(r.mask);
     } else {
-      h.problem = std::string(kHorizonFile) + " line " + std::to_string(r.problemLine) + ": " +
-                  r.problem;
+      h.problem =
+          std::string(kHorizonFile) + " line " + std::to_string(r.problemLine) + ": " + r.problem;
     }
     // A second record of a call is a problem of its own, and the call's record as a whole
     // cannot be used.
