@@ -156,9 +156,10 @@ std::string usageText(const char* program) {
              "that holds your SCHED.LPD, INDEX.LPD and EME.PCH; the full-screen book "
              "needs a terminal of 80 x 25 or more. Press F1 inside it for the keys, "
              "Alt-X to leave it.\n\n"
-             "Subcommands (they read SCHED.LPD and EME.PCH and never write the "
-             "program's files, except propose --add, which adds one schedule to "
-             "SCHED.LPD):") +
+             "Subcommands (they read SCHED.LPD, EME.PCH and the stations' horizon masks "
+             "in EME.HOR and never write the program's files, except propose --add, which "
+             "adds one schedule to SCHED.LPD, and stations --import, which adds stations "
+             "to EME.PCH):") +
          subcommandSummaries() +
          wrappedText("--tsv (" + subcommandsTaking("--tsv") +
                      ") writes tab-separated values, --json (" + subcommandsTaking("--json") +
@@ -231,6 +232,7 @@ int runCommandLine(int argc, char** argv, const char* program) {
     TrackEnv track;
     track.program = program;
     track.stations = env.stations;
+    track.horizons = env.horizons;
     track.moon = preciseMoon();
     if (std::getenv(kNowVariable)) track.fixedStart = env.now * 60;
     return runTrackCommand(args, track);

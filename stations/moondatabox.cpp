@@ -195,6 +195,25 @@ std::optional<std::string> missingStationsNote(const MoonDataLine& line, bool st
          " not in EME.PCH.";
 }
 
+// Each station shown whose Moon stands behind its horizon mask, and each whose mask cannot be
+// used.
+std::vector<std::string> horizonNotes(const MoonDataLine& line, const sky::MoonData& d,
+                                      const HorizonFile& horizons) {
+  std::vector<std::string> notes;
+  auto note = [&](const std::string& call, const std::optional<sky::StationMoonData>& m) {
+    const auto h = horizons.stations.find(call);
+    if (call.empty() || !m || h == horizons.stations.end()) return;
+    if (!h->second.problem.empty()) {
+      notes.push_back(call + "'s horizon mask cannot be used: " + h->second.problem + ".");
+    } else if (m->moon.elevationDeg < h->second.mask.elevationAt(m->moon.azimuthDeg)) {
+      notes.push_back(call + ": Moon behind the horizon mask.");
+    }
+  };
+  note(line.statA, d.a);
+  if (line.statB != line.statA) note(line.statB, d.b);
+  return notes;
+}
+
 // What the box cannot show, and why.
 std::vector<std::string> notesOf(const MoonDataLine& line, bool dated, bool withFrequency,
                                  std::optional<std::string> missingStations) {
@@ -220,7 +239,7 @@ void fitIntoTheBox(std::vector<std::string>& rows) {
 }  // namespace
 
 MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found, bool stationFile,
-                          std::time_t now) {
+                          std::time_t now, const HorizonFile& horizons) {
   const std::optional<UtcTime> when = lineTime(line, now);
   const std::optional<double> freq = scheduleFrequencyMhz(line.freq);
   const bool showA = !line.statA.empty(), showB = !line.statB.empty();
@@ -231,13 +250,16 @@ MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found
   out.title = titleOf(when, freq);
   StationRows table{showA, showB, out.rows};
   addStationRows(table, line, a, b);
+  std::vector<std::string> masked;
   if (when) {
     const sky::MoonData d =
         sky::moonData(sky::utcFromMinutes(toUtcMinute(*when)), freq, skyStation(a), skyStation(b));
     addStationMoonRows(table, d, freq.has_value());
     if (d.pair) addPairRows(out.rows, *d.pair);
     addSkyRows(out.rows, d.moon);
+    masked = horizonNotes(line, d, horizons);
   }
+  addNotes(out.rows, masked);
   addNotes(out.rows, notesOf(line, when.has_value(), freq.has_value(),
                              missingStationsNote(line, stationFile, a, b)));
   fitIntoTheBox(out.rows);
@@ -247,8 +269,19 @@ MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found
 void showMoonData(Screen& s, const DataDir& dir, const MoonDataLine& line, std::time_t now,
                   std::optional<Screen::Buffer>& saved) {
   const SavedPlace place = savePlace(s);
-  const MoonDataText text = moonDataText(line, findStationPair(dir, line.statA, line.statB),
-                                         dir.exists(kStationFile), now);
+  // EME.HOR is the stations' own file, not the book's: one that cannot be read is said in the
+  // box, and the book goes on.
+  HorizonFile horizons;
+  std::string horizonTrouble;
+  try {
+    horizons = readHorizonFile(dir, {line.statA, line.statB});
+  } catch (const IoError& e) {
+    horizonTrouble = e.report() + ".";
+  }
+  MoonDataText text = moonDataText(line, findStationPair(dir, line.statA, line.statB),
+                                   dir.exists(kStationFile), now, horizons);
+  if (!horizonTrouble.empty()) addNotes(text.rows, {horizonTrouble});
+  fitIntoTheBox(text.rows);
   saved = s.save();
   drawBox(s, Box::kMoonData);
   const Rect inside = boxInterior(Box::kMoonData);

@@ -13,6 +13,7 @@
 #include "console/screen.h"
 #include "files/datadir.h"
 #include "stations/coordinates.h"
+#include "stations/horizonfile.h"
 
 namespace lunaplan {
 
@@ -36,9 +37,10 @@ inline constexpr int kMoonDataRows = 13;
 std::optional<double> scheduleFrequencyMhz(const std::string& field);
 
 // The box's texts for the line, with the stations as findStationPair found them (stationFile:
-// whether there is an EME.PCH at all), at the time now.
+// whether there is an EME.PCH at all), at the time now; a station whose horizon mask (from
+// EME.HOR, horizons) stands above the Moon is said to have it behind the mask.
 MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found, bool stationFile,
-                          std::time_t now);
+                          std::time_t now, const HorizonFile& horizons = {});
 
 // Saves the screen into saved, draws the box (columns 11-70, rows 11-25) and leaves the
 // window and the cursor as they were.

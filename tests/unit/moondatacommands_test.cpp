@@ -70,8 +70,10 @@ TEST(MoonCommand, JsonHasEveryKeyTyped) {
   EXPECT_EQ(j["freq_mhz"], 10368.0);
   ASSERT_EQ(j["stations"].size(), 2u);
   for (const json& s : j["stations"]) {
-    EXPECT_EQ(keysOf(s), sorted({"call", "lat", "lon_east", "az", "el", "distance_km",
-                                 "range_rate_m_s", "self_doppler_hz", "polarisation_deg"}));
+    EXPECT_EQ(keysOf(s),
+              sorted({"call", "lat", "lon_east", "az", "el", "horizon_deg", "distance_km",
+                      "range_rate_m_s", "self_doppler_hz", "polarisation_deg"}));
+    EXPECT_TRUE(s["horizon_deg"].is_null());
     EXPECT_TRUE(s["call"].is_string());
     for (const char* k : {"lat", "lon_east", "az", "el", "distance_km", "range_rate_m_s",
                           "self_doppler_hz", "polarisation_deg"}) {

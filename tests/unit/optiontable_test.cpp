@@ -171,7 +171,7 @@ TEST(Usage, LinesFromTheTableWithinEightyColumns) {
   EXPECT_EQ(usageLines(*findSubcommand("calendar"), "lunaplan87", ""),
             "lunaplan87 calendar [-o FILE] [--from YYYY-MM-DD] [--days N] [--len MIN]\n"
             "                    [--alarm MIN] [--name TEXT]\n");
-  EXPECT_EQ(subcommandsTaking("--tsv"), "next, windows");
+  EXPECT_EQ(subcommandsTaking("--tsv"), "next, windows, stations");
 }
 
 }  // namespace
@@ -203,7 +203,7 @@ TEST(Completion, TheTableGoesIntoTheScript) {
   EXPECT_NE(script.find("  \"windows   2 --days= --min="), std::string::npos) << script;
   EXPECT_NE(script.find("  \"next      0 --days= --len= --tsv --json\"\n"), std::string::npos);
   EXPECT_NE(script.find("  \"--doppler full moon echo off\"\n"), std::string::npos);
-  EXPECT_NE(script.find("_lunaplan_file_options=\"--output -o\"\n"), std::string::npos);
+  EXPECT_NE(script.find("_lunaplan_file_options=\"--import --output -o\"\n"), std::string::npos);
   EXPECT_EQ(script.find("@COMPLETION_TABLE@"), std::string::npos);
 }
 
