@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "files/datadir.h"
+#include "files/rawio.h"
 
 namespace lunaplan {
 
@@ -30,7 +31,7 @@ TextReader TextReader::fromText(std::string text, std::size_t maxLines) {
 
 int TextReader::openFile(const std::filesystem::path& path, TextReader& reader, std::string& error,
                          const SysCalls& sys) {
-  const int fd = sys.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  const int fd = rawio::openFile(sys, path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) {
     const int err = errno;
     error = std::strerror(err);
