@@ -154,6 +154,7 @@ CommandResult import(const CommandLine& cl, const CommandEnv& env) {
   if (code != iocode::kOk) throw dataError("cannot read " + shown + ": " + error);
   const StationList held = listStations(*env.dir);
   std::unordered_set<std::string> calls;
+  calls.reserve(2 * held.stations.size());
   for (const ListedStation& s : held.stations) calls.insert(s.call);
   StationImport plan;
   try {

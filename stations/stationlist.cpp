@@ -20,7 +20,7 @@ StationList listStations(const DataDir& dir) {
     const std::string longitude = in.readLine();
     const std::string call = recordCall(callLine);
     if (!call.empty()) {
-      auto [at, fresh] = byCall.emplace(call, out.stations.size());
+      auto [at, fresh] = byCall.try_emplace(call, out.stations.size());
       if (fresh) {
         ListedStation s;
         s.call = call;

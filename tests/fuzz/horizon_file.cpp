@@ -24,10 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::set<std::string> calls;
   long last = 0;
   for (const sky::HorizonRecord& r : records) {
-    FUZZ_CHECK(!r.call.empty() && r.call.size() <= 10);
+    FUZZ_CHECK(!r.call.empty());
     FUZZ_CHECK(r.line > last && r.line <= static_cast<long>(lines.size()));
     last = r.line;
     calls.insert(r.call);
+    // Only a call of at most 10 printable characters has a mask; a record of any other is
+    // malformed (and no station is looked up by such a call).
+    bool plainCall = r.call.size() <= 10;
+    for (char c : r.call) plainCall = plainCall && c > ' ' && c < 0x7f && c != ',';
+    FUZZ_CHECK(plainCall || !r.problem.empty());
     if (!r.problem.empty()) {
       FUZZ_CHECK(r.mask.empty());
       FUZZ_CHECK(r.problemLine >= r.line && r.problemLine <= static_cast<long>(lines.size()));
