@@ -75,10 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(minA >= -90 && minB >= -90 && cl.maxElevationA <= 90 && cl.maxElevationB <= 90);
     FUZZ_CHECK(minA <= cl.maxElevationA && minB <= cl.maxElevationB);
     FUZZ_CHECK(cl.calls.size() == ((windows || propose) && !cl.help ? 2u : cl.calls.size()));
-    // next takes one call at most, the calendar none.
-    FUZZ_CHECK(cl.calls.size() <= (windows || moon || forecast || propose || track ? 2u
-                                   : next                                          ? 1u
-                                                                                   : 0u));
+    // next takes one call at most, the calendar none, stations up to its bound.
+    FUZZ_CHECK(cl.calls.size() <= (stations ? kStationsMaxCalls
+                                   : windows || moon || forecast || propose || track ? 2u
+                                   : next                                            ? 1u
+                                                                                     : 0u));
     // A proposal's slots and their number in range; --add names one of those asked for.
     if (propose) {
       FUZZ_CHECK(cl.lengthMinutes >= 1 && cl.lengthMinutes <= kMinutesPerDay);
