@@ -155,11 +155,12 @@ std::vector<OptionRow> makeOptionRows() {
           .takenBy({S::kWindows, S::kPropose})
           .withDefault("0")
           .withHelp("the lowest elevation at both stations in degrees, {limits}; it may be "
-                    "negative and have up to six decimals (-0.5, 10.25)"),
+                    "negative and have up to six decimals (-0.5, 10.25). A station's horizon "
+                    "mask in EME.HOR counts where it stands higher"),
       option("--min-a", "EL", degrees(-90, 90), &CL::minElevationA)
           .takenBy({S::kWindows, S::kPropose})
-          .withHelp("the first station's own lowest elevation (a horizon that stands higher), "
-                    "{limits}, in place of --min"),
+          .withHelp("the first station's own lowest elevation (a dish that cannot look "
+                    "lower), {limits}, in place of --min"),
       option("--min-b", "EL", degrees(-90, 90), &CL::minElevationB)
           .takenBy({S::kWindows, S::kPropose})
           .withHelp("the second station's own lowest elevation, {limits}, in place of --min"),
