@@ -6,6 +6,7 @@
 #include "commands/columns.h"
 #include "commands/errors.h"
 #include "commands/json.h"
+#include "commands/stationerrors.h"
 #include "dates/utctext.h"
 #include "numbers/fixedtext.h"
 #include "plan/forecastdays.h"
@@ -25,13 +26,8 @@ std::optional<std::pair<StationPosition, StationPosition>> pairOf(const Forecast
   if (lookup) known = lookup({r.calls[0], r.calls[1]});
   if (!known.fileFound) throw dataError("no EME.PCH in this directory");
   StationPair where = known.pair ? known.pair(r.calls[0], r.calls[1]) : StationPair{};
-  for (int i = 0; i < 2; ++i) {
-    if (!(i == 0 ? where.a : where.b)) {
-      throw dataError("unknown call " + r.calls[static_cast<std::size_t>(i)] +
-                      ": no location in EME.PCH");
-    }
-  }
-  return std::make_pair(*where.a, *where.b);
+  return std::make_pair(requireStation(where.a, where.problemA, r.calls[0]),
+                        requireStation(where.b, where.problemB, r.calls[1]));
 }
 
 std::string minutesText(int minutes) {

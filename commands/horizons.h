@@ -3,6 +3,7 @@
 // station's record is malformed; a listing goes on without it and says why.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -29,6 +30,23 @@ class Horizons {
 
  private:
   HorizonFile file_;
+};
+
+// Remembers the malformed records a listing met through a lookup (it goes on with a flat
+// horizon for those stations), to say so once on standard error.
+class HorizonProblems {
+ public:
+  HorizonLookup watch(const HorizonLookup& lookup);
+  // "PROGRAM: the horizon mask of QX1AAA cannot be used: EME.HOR line 3: ...; a flat horizon
+  // is taken for it\n" (with "(and 2 more stations)"), or nothing.
+  std::string report(const char* program) const;
+
+ private:
+  struct Seen {
+    std::string first;
+    std::set<std::string> calls;
+  };
+  std::shared_ptr<Seen> seen_ = std::make_shared<Seen>();
 };
 
 }  // namespace lunaplan

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "book/frequency.h"
 #include "commands/elevations.h"
 #include "console/cp437.h"
 #include "plan/booktimes.h"
@@ -87,11 +88,13 @@ std::string foldLine(const std::string& utf8) {
 std::string frequencyText(const std::string& freq) {
   std::string f = trimmedRight(freq);
   f.erase(0, f.find_first_not_of(' '));
-  std::size_t point = f.find('.');
-  bool number = !f.empty() && f.find_first_not_of("0123456789.") == std::string::npos &&
-                f.find_first_of("0123456789") != std::string::npos &&
-                (point == std::string::npos || f.find('.', point + 1) == std::string::npos);
-  return number ? f + " MHz" : f;
+  const std::optional<double> mhz = scheduleFrequencyMhz(f);
+  if (!mhz) return f;
+  // A band name ("10G") says its frequency; a number is shown as it was typed.
+  if (f.find_first_not_of("0123456789.") == std::string::npos) return f + " MHz";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f MHz", *mhz);
+  return buf;
 }
 
 std::string icalTime(const UtcTime& t) {
@@ -103,14 +106,14 @@ std::string icalTime(const UtcTime& t) {
 
 std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today,
                          const UtcTime& stamp, const StationLookup& stations,
-                         const CalendarOptions& options) {
+                         const CalendarOptions& options, const HorizonLookup& horizons) {
   std::vector<DatedSchedule> dated;
   for (DatedSchedule& s : datedSchedules(book, today)) {
     if (options.from && s.minute < *options.from) continue;
     if (options.until && s.minute >= *options.until) continue;
     dated.push_back(std::move(s));
   }
-  std::vector<std::pair<std::string, std::string>> elevations = scheduleElevations(dated, stations);
+  const std::vector<PairElevations> elevations = scheduleElevations(dated, stations, horizons);
   std::string out;
   auto line = [&](const std::string& text) { out += foldLine(text); };
   line("BEGIN:VCALENDAR");
@@ -135,8 +138,16 @@ std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today
       return t.empty() ? std::string("-") : cp437ToUtf8(t);
     };
     description += "Pass marks: Pa " + mark(r.pa()) + ", Pb " + mark(r.pb()) + "\n";
+    const PairElevations& el = elevations[i];
     description +=
-        "Moon elevation: " + a + " " + elevations[i].first + ", " + b + " " + elevations[i].second;
+        "Moon elevation: " + a + " " + elevationText(el.a) + ", " + b + " " + elevationText(el.b);
+    // A schedule that cannot work says so where the calendar shows it.
+    std::vector<std::string> down;
+    if (el.downA()) down.push_back(a);
+    if (el.downB()) down.push_back(b);
+    if (!down.empty()) {
+      description += "\nMoon down at " + down[0] + (down.size() > 1 ? " and " + down[1] : "");
+    }
     line("BEGIN:VEVENT");
     line("UID:" + uid);
     line("DTSTAMP:" + icalTime(stamp));

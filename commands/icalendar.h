@@ -10,6 +10,7 @@
 #include "dates/utctime.h"
 #include "plan/booktimes.h"
 #include "plan/stationlookup.h"
+#include "stations/horizonfile.h"
 
 namespace lunaplan {
 
@@ -34,8 +35,8 @@ struct CalendarOptions {
   int eventMinutes = kScheduleMinutes;  // how long a schedule lasts
 };
 
-// The frequency field as the summary shows it: a number is in MHz ("144 MHz"), anything else
-// is shown as it is ("10G").
+// The frequency field as the summary shows it: a number is in MHz ("144 MHz"), a band name
+// as the frequency it stands for ("10G" as "10368 MHz"), anything else as it is ("3CM").
 std::string frequencyText(const std::string& freq);
 
 // The book as a calendar: one event per dated schedule at its UTC time, options.eventMinutes
@@ -43,8 +44,10 @@ std::string frequencyText(const std::string& freq);
 // component, since a calendar is to hold at least one. The UID of an event is made from its two
 // calls (in either order), date and time, so that a later export of the same schedule replaces the
 // earlier one; stamp is the DTSTAMP of every event.
+// An event whose station sees the Moon below its horizon, or behind its horizon mask
+// (horizons), says "Moon down at CALL".
 std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today,
                          const UtcTime& stamp, const StationLookup& stations,
-                         const CalendarOptions& options = {});
+                         const CalendarOptions& options = {}, const HorizonLookup& horizons = {});
 
 }  // namespace lunaplan

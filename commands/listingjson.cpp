@@ -2,8 +2,12 @@
 
 #include <set>
 
+#include "book/frequency.h"
+#include "commands/elevations.h"
 #include "commands/errors.h"
+#include "commands/horizons.h"
 #include "commands/json.h"
+#include "commands/stationerrors.h"
 #include "dates/utctext.h"
 #include "plan/booktimes.h"
 #include "sky/moondata.h"
@@ -21,7 +25,8 @@ std::optional<sky::Station> stationOf(const std::optional<StationPosition>& p) {
 }  // namespace
 
 std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
-                     const StationLookup& stations, const std::string& call, int lengthMinutes) {
+                     const StationLookup& stations, const std::string& call, int lengthMinutes,
+                     const HorizonLookup& horizons) {
   const std::vector<DatedSchedule> due = dueSchedules(book, now, days, lengthMinutes, call);
   std::set<std::string> calls;
   for (const DatedSchedule& s : due) {
@@ -30,6 +35,7 @@ std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
   }
   StationPositions known;
   if (!due.empty() && stations) known = stations(calls);
+  const Horizons masks(horizons, due.empty() ? std::set<std::string>() : calls, false);
   std::vector<std::string> out;
   for (const DatedSchedule& s : due) {
     const Schedule& r = s.rec;
@@ -56,6 +62,16 @@ std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
         .number("doppler_a_to_b_hz", d.pair ? d.pair->dopplerAToBHz : std::nullopt, 0)
         .number("path_loss_db", d.moon.pathLossDb, 2)
         .raw("running", s.minute < now ? "true" : "false");
+    // Each station's mask where its Moon stands.
+    auto horizon = [&](const std::optional<sky::StationMoonData>& m, const std::string& call) {
+      const sky::HorizonMask mask = masks.usable(call);
+      if (!m || mask.empty()) return std::optional<double>();
+      return std::optional<double>(mask.elevationAt(m->moon.azimuthDeg));
+    };
+    const std::optional<bool> up = PairElevations{angle(d.a, false), angle(d.b, false),
+                                                  horizon(d.a, r.statA()), horizon(d.b, r.statB())}
+                                       .moonUp();
+    o.raw("moon_up", up ? (*up ? "true" : "false") : "null");
     out.push_back(o.str());
   }
   return jsonArray(out);
@@ -67,10 +83,10 @@ std::string windowsJson(const std::string& call1, const std::string& call2,
   if (stations) known = stations({call1, call2});
   if (!known.fileFound) throw dataError("no EME.PCH in this directory");
   StationPair where = known.pair ? known.pair(call1, call2) : StationPair{};
-  if (!where.a) throw dataError("unknown call " + call1 + ": no location in EME.PCH");
-  if (!where.b) throw dataError("unknown call " + call2 + ": no location in EME.PCH");
+  const StationPosition& a = requireStation(where.a, where.problemA, call1);
+  const StationPosition& b = requireStation(where.b, where.problemB, call2);
   std::vector<std::string> out;
-  for (const MoonWindow& w : findMoonWindows(*where.a, *where.b, search)) {
+  for (const MoonWindow& w : findMoonWindows(a, b, search)) {
     JsonObject o;
     o.text("start", isoMinute(w.start))
         .text("end", isoMinute(w.end))

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "commands/elevations.h"
 #include "commands/errors.h"
 #include "commands/json.h"
+#include "commands/stationerrors.h"
 #include "dates/utctext.h"
 #include "numbers/fixedtext.h"
+#include "numbers/hourstext.h"
 #include "plan/moonwindows.h"
 #include "sky/moondata.h"
 
@@ -21,15 +24,14 @@ std::vector<StationPosition> stationsOf(const std::vector<std::string>& calls,
   StationPositions known;
   if (lookup) known = lookup({calls.begin(), calls.end()});
   if (!known.fileFound) throw dataError("no EME.PCH in this directory");
-  // One call is looked up as the pair of itself, so its first usable record counts.
+  // One call is looked up as the pair of itself, so its first record counts.
   const std::string& first = calls[0];
   const std::string& second = calls.size() > 1 ? calls[1] : calls[0];
   StationPair where = known.pair ? known.pair(first, second) : StationPair{};
   std::vector<StationPosition> out;
   for (std::size_t i = 0; i < calls.size(); ++i) {
-    const std::optional<StationPosition>& at = i == 0 ? where.a : where.b;
-    if (!at) throw dataError("unknown call " + calls[i] + ": no location in EME.PCH");
-    out.push_back(*at);
+    out.push_back(i == 0 ? requireStation(where.a, where.problemA, calls[i])
+                         : requireStation(where.b, where.problemB, calls[i]));
   }
   return out;
 }
@@ -49,6 +51,7 @@ std::string stationJson(const std::string& call, const StationPosition& p,
       .number("az", d.moon.azimuthDeg, 2)
       .number("el", d.moon.elevationDeg, 2)
       .number("horizon_deg", horizon, 2)
+      .raw("up", moonUp(d.moon.elevationDeg, horizon.value_or(0)) ? "true" : "false")
       .number("distance_km", d.moon.distanceKm, 1)
       .number("range_rate_m_s", d.moon.rangeRateMs, 2)
       .number("self_doppler_hz", d.selfEchoDopplerHz, 0)
@@ -165,13 +168,14 @@ std::string textReport(const MoonRequest& r, const std::vector<StationPosition>&
               const std::optional<double> h = horizonAt(r, i, m.moon.azimuthDeg);
               return h ? fixedText(*h, 1) : std::string("none");
             }));
-    // A station whose Moon stands behind its trees or roofs hears nothing of it.
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      const std::optional<double> h = horizonAt(r, i, s[i]->moon.azimuthDeg);
-      if (h && s[i]->moon.elevationDeg < *h) {
-        out.text += r.calls[i] + ": Moon behind the horizon mask\n";
-      }
-    }
+  }
+  // A station whose Moon is below its horizon, or behind its trees and roofs, hears nothing of
+  // it, whatever the figures say.
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const std::optional<double> h = horizonAt(r, i, s[i]->moon.azimuthDeg);
+    if (moonUp(s[i]->moon.elevationDeg, h.value_or(0))) continue;
+    out.text +=
+        r.calls[i] + (h ? ": Moon behind the horizon mask\n" : ": Moon below the horizon\n");
   }
   if (d.pair) {
     out.text += "\n";
@@ -184,7 +188,7 @@ std::string textReport(const MoonRequest& r, const std::vector<StationPosition>&
   }
   const sky::MoonSky& m = d.moon;
   out.text += "\n";
-  out.row("Moon RA", {fixedText(m.raDeg, 2) + " degrees"});
+  out.row("Moon RA", {hoursMinutesText(m.raDeg)});
   out.row("Moon Dec", {fixedText(m.decDeg, 2, true) + " degrees"});
   out.row("Moon distance", {fixedText(m.distanceKm, 0) + " km (from the Earth's centre)"});
   out.row("Path loss", {fixedText(m.pathLossDb, 2) + " dB over perigee"});

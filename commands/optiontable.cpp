@@ -58,7 +58,9 @@ static_assert(kScheduleMinutes == 60, "--len's default is the length of a schedu
 
 const char* const kTsvNext =
     "tab-separated values with a header line, for scripts: start (ISO 8601 UTC, "
-    "2026-12-27T21:30Z), running (1 or 0), stat_a, stat_b, freq, pa, pb, el_a, el_b, notes";
+    "2026-12-27T21:30Z), running (1 or 0), stat_a, stat_b, freq, pa, pb, el_a, el_b, notes, "
+    "moon_up (1 when the Moon is up at both stations, 0 when it is below the horizon at one, - "
+    "otherwise)";
 const char* const kTsvWindows =
     "tab-separated values with a header line, for scripts: start and end in ISO 8601 UTC "
     "(2026-12-27T21:30Z), minutes, highest, and both stations' azimuths in degrees from north "
@@ -66,13 +68,14 @@ const char* const kTsvWindows =
 const char* const kJsonNext =
     "an array of objects, one a schedule, with the keys utc, stat_a, stat_b, freq, pa, pb, "
     "notes, el_a, el_b, az_a, az_b (null for a station EME.PCH does not hold), "
-    "doppler_a_to_b_hz (Hz; null unless the frequency is a number of MHz and both stations are "
-    "known), path_loss_db (against perigee) and running (true or false)";
+    "doppler_a_to_b_hz (Hz; null unless the frequency is a number of MHz or a band name and "
+    "both stations are known), path_loss_db (against perigee), running (true or false) and "
+    "moon_up (true, false or null, as in --tsv)";
 const char* const kJsonWindows =
     "an array of objects, one a window, with the same keys: start, end, minutes, highest, "
     "az_a_start, az_b_start, az_a_end, az_b_end";
 const char* const kJsonMoon =
-    "one object with the keys utc, freq_mhz, stations (call, lat, lon_east, az, el, "
+    "one object with the keys utc, freq_mhz, stations (call, lat, lon_east, az, el, up, "
     "distance_km, range_rate_m_s, self_doppler_hz, polarisation_deg), pair (null for one call; "
     "doppler_a_to_b_hz, doppler_b_to_a_hz, polarisation_offset_deg, mismatch_loss_db) and moon "
     "(ra, dec, distance_km, path_loss_db, sun_separation_deg, galactic_centre_separation_deg)";
@@ -252,6 +255,9 @@ std::vector<OptionRow> makeOptionRows() {
       option("--no-horizon", "", flag(), &CL::noHorizon)
           .takenBy({S::kWindows, S::kPropose, S::kForecast, S::kMoon})
           .withHelp("ignore EME.HOR: each station's horizon is its lowest elevation alone"),
+      option("--no-horizon", "", flag(), &CL::noHorizon)
+          .takenBy({S::kNext, S::kCalendar})
+          .withHelp("ignore EME.HOR: the Moon counts as down below 0 degrees alone"),
       option("--no-horizon", "", flag(), &CL::noHorizon)
           .takenBy({S::kTrack})
           .withHelp("ignore EME.HOR: the rotator holds below --min-el alone"),

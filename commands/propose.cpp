@@ -1,5 +1,6 @@
 #include "commands/propose.h"
 
+#include "book/frequency.h"
 #include "commands/arguments.h"
 #include "commands/columns.h"
 #include "commands/errors.h"
@@ -7,6 +8,7 @@
 #include "commands/json.h"
 #include "commands/proposeadd.h"
 #include "commands/sources.h"
+#include "commands/stationerrors.h"
 #include "commands/subcommands.h"
 #include "dates/utctext.h"
 #include "numbers/fixedtext.h"
@@ -18,12 +20,6 @@ namespace {
 std::string shownMinute(UtcMinute m) {
   UtcTime t = fromUtcMinute(m);
   return isoDate(t) + " " + clockTime(t);
-}
-
-const StationPosition& positionOf(const std::optional<StationPosition>& at,
-                                  const std::string& call) {
-  if (!at) throw dataError("unknown call " + call + ": no location in EME.PCH");
-  return *at;
 }
 
 }  // namespace
@@ -91,10 +87,11 @@ std::string proposeCommand(const CommandLine& cl, const CommandEnv& env) {
   ProposeRequest r = proposeRequest(cl, env.now);
   std::string freqField;
   if (cl.addNumber > 0 && r.freqMhz) {
-    std::optional<std::string> field = bookFrequency(cl.freq->text);
+    std::optional<std::string> field = frequencyField(cl.freq->text);
     if (!field) {
       throw usageError("--freq " + cl.freq->text +
-                       " does not fit the book's frequency field of 4 characters");
+                       " does not fit the book's frequency field of 4 characters, nor lies in "
+                       "a band it has a name for (2.3G 3.4G 5.7G 10G 24G 47G 76G)");
     }
     freqField = *field;
   }
@@ -106,7 +103,8 @@ std::string proposeCommand(const CommandLine& cl, const CommandEnv& env) {
   if (env.stations) known = env.stations({r.call1, r.call2});
   if (!known.fileFound) throw dataError("no EME.PCH in this directory");
   StationPair where = known.pair ? known.pair(r.call1, r.call2) : StationPair{};
-  const PairMoon moon(positionOf(where.a, r.call1), positionOf(where.b, r.call2), r.from, r.days);
+  const PairMoon moon(requireStation(where.a, where.problemA, r.call1),
+                      requireStation(where.b, where.problemB, r.call2), r.from, r.days);
   std::vector<UtcMinute> starts = proposalStarts(book, r, moon);
   if (cl.addNumber > 0) {
     return addProposal(*env.dir, r, starts, static_cast<std::size_t>(cl.addNumber), freqField);

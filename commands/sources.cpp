@@ -39,14 +39,15 @@ StationLookup commandStations(const DataDir& dir) {
       }
       known.fileFound = code == iocode::kOk;
     }
-    auto index = std::make_shared<StationIndex>(indexStations(dir, calls));
+    // The subcommands plan and steer dishes by these: only a plain location is taken.
+    auto index = std::make_shared<StationIndex>(indexStations(dir, calls, Reading::kStrict));
     known.pair = [index](const std::string& callA, const std::string& callB) {
       PairCoordinates found = index->pair(callA, callB);
       auto position = [](const std::optional<StationCoordinates>& c) {
         return c ? std::optional<StationPosition>(StationPosition{c->latitude, c->westLongitude})
                  : std::nullopt;
       };
-      return StationPair{position(found.a), position(found.b)};
+      return StationPair{position(found.a), position(found.b), found.problemA, found.problemB};
     };
     return known;
   };

@@ -22,6 +22,7 @@
 #include "commands/outputfile.h"
 #include "commands/propose.h"
 #include "commands/sources.h"
+#include "commands/stationerrors.h"
 #include "commands/stations.h"
 #include "commands/track.h"
 #include "commands/trackmoon.h"
@@ -58,8 +59,9 @@ std::string calendarCommand(const CommandLine& cl, const CommandEnv& env) {
     options.from = toUtcMinute(first);
     if (cl.days > 0) options.until = *options.from + UtcMinute{cl.days} * kMinutesPerDay;
   }
-  std::string ics = bookCalendar(book, fromUtcMinute(env.now), bookStamp(*env.dir, env.now),
-                                 env.stations, options);
+  std::string ics =
+      bookCalendar(book, fromUtcMinute(env.now), bookStamp(*env.dir, env.now), env.stations,
+                   options, cl.noHorizon ? HorizonLookup() : env.horizons);
   if (!toFile) return ics;
   if (!env.writeFile) throw dataError("cannot write " + cl.output);
   try {
@@ -88,11 +90,13 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
   switch (cl.command) {
     case Subcommand::kNext: {
       std::string call = cl.calls.empty() ? "" : callArgument(cl.calls[0]);
+      const HorizonLookup horizons = cl.noHorizon ? HorizonLookup() : env.horizons;
       if (cl.json) {
-        return nextJson(readBook(*env.dir), env.now, cl.days, env.stations, call, cl.lengthMinutes);
+        return nextJson(readBook(*env.dir), env.now, cl.days, env.stations, call, cl.lengthMinutes,
+                        horizons);
       }
       return nextListing(readBook(*env.dir), env.now, cl.days, env.stations, cl.tsv, call,
-                         cl.lengthMinutes);
+                         cl.lengthMinutes, horizons);
     }
     case Subcommand::kWindows: {
       const std::string a = callArgument(cl.calls[0]), b = callArgument(cl.calls[1]);
@@ -161,17 +165,18 @@ std::string usageText(const char* program) {
              "adds one schedule to SCHED.LPD, and stations --import, which adds stations "
              "to EME.PCH):") +
          subcommandSummaries() +
-         wrappedText("--tsv (" + subcommandsTaking("--tsv") +
-                     ") writes tab-separated values, --json (" + subcommandsTaking("--json") +
-                     ") JSON, for scripts.\n\n"
-                     "The subcommands compute the Moon precisely (ERFA, to about 0.01 degree); F2 "
-                     "in the book keeps its classic arithmetic in whole degrees.\n\n\"" +
-                     p +
-                     " SUBCOMMAND --help\" says what a subcommand prints and takes.\n\n"
-                     "Schedules carry no year: a date is taken in the year that puts it nearest "
-                     "to today. Without SCHED.LPD, next, calendar and propose stop with an error. "
-                     "Exit codes: 0 done, 1 a file could not be read or written, a call is "
-                     "unknown or a proposal cannot be added, 2 a wrong command line.");
+         wrappedText(
+             "--tsv (" + subcommandsTaking("--tsv") + ") writes tab-separated values, --json (" +
+             subcommandsTaking("--json") +
+             ") JSON, for scripts.\n\n"
+             "The subcommands compute the Moon precisely (ERFA, to about 0.01 degree); F2 "
+             "in the book keeps its classic arithmetic in whole degrees.\n\n\"" +
+             p +
+             " SUBCOMMAND --help\" says what a subcommand prints and takes.\n\n"
+             "Schedules carry no year: a date is taken in the year that puts it nearest "
+             "to today. Without SCHED.LPD, next, calendar and propose stop with an error. "
+             "Exit codes: 0 done, 1 a file could not be read or written, a call is "
+             "unknown or not usable or a proposal cannot be added, 2 a wrong command line.");
 }
 
 CommandResult runSubcommand(const std::vector<std::string>& args, const CommandEnv& env) {
@@ -184,7 +189,15 @@ CommandResult runSubcommand(const std::vector<std::string>& args, const CommandE
     } else if (cl.command == Subcommand::kStations) {
       result = stationsCommand(cl, env);
     } else {
-      result.out = run(cl, env);
+      // A listing shows a station whose record is no location without elevations, and says
+      // why on standard error; the other subcommands refuse such a station.
+      UnusableStations unusable;
+      HorizonProblems masks;
+      CommandEnv watched = env;
+      watched.stations = unusable.watch(env.stations);
+      watched.horizons = masks.watch(env.horizons);
+      result.out = run(cl, watched);
+      result.err = unusable.report(env.program) + masks.report(env.program);
     }
   } catch (const CommandError& e) {
     result.code = e.code;

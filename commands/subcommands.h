@@ -18,9 +18,6 @@ namespace lunaplan {
 using OutputWriter =
     std::function<void(const std::filesystem::path& path, const std::string& contents)>;
 
-// The horizon masks of the calls given (EME.HOR); throws IoError when the file cannot be read.
-using HorizonLookup = std::function<HorizonFile(const std::set<std::string>& calls)>;
-
 struct CommandEnv {
   const char* program = "lunaplan";
   DataDir* dir = nullptr;  // written only by propose --add and stations --import

@@ -8,6 +8,7 @@
 #include "commands/errors.h"
 #include "commands/help.h"
 #include "commands/horizons.h"
+#include "commands/stationerrors.h"
 #include "commands/trackoptions.h"
 #include "files/datadir.h"
 #include "tracking/dopplernotice.h"
@@ -33,9 +34,12 @@ void locate(const TrackOptions& o, const TrackEnv& env, tracking::TrackPlan& pla
   StationPositions known = stations(calls);
   if (!known.fileFound) throw dataError("no EME.PCH here: it holds the stations' locations");
   StationPair pair = known.pair(o.call, o.call2.empty() ? o.call : o.call2);
+  // A record that is no location steers no dish.
+  if (!pair.a && !pair.problemA.empty()) throw dataError(notUsableText(o.call, pair.problemA));
   if (!pair.a) throw dataError(o.call + " has no location in EME.PCH");
   plan.own = siteOf(*pair.a);
   if (!o.call2.empty()) {
+    if (!pair.b && !pair.problemB.empty()) throw dataError(notUsableText(o.call2, pair.problemB));
     if (!pair.b) throw dataError(o.call2 + " has no location in EME.PCH");
     plan.partner = siteOf(*pair.b);
   }

@@ -5,6 +5,7 @@
 #include "commands/columns.h"
 #include "commands/elevations.h"
 #include "commands/errors.h"
+#include "commands/stationerrors.h"
 #include "dates/utctext.h"
 #include "numbers/fixedtext.h"
 
@@ -36,12 +37,6 @@ std::string limitsText(const sky::ElevationLimits& l) {
          " degrees";
 }
 
-const StationPosition& positionOf(const std::optional<StationPosition>& at,
-                                  const std::string& call) {
-  if (!at) throw dataError("unknown call " + call + ": no location in EME.PCH");
-  return *at;
-}
-
 }  // namespace
 
 std::string windowsListing(const std::string& call1, const std::string& call2,
@@ -50,8 +45,8 @@ std::string windowsListing(const std::string& call1, const std::string& call2,
   if (stations) known = stations({call1, call2});
   if (!known.fileFound) throw dataError("no EME.PCH in this directory");
   StationPair where = known.pair ? known.pair(call1, call2) : StationPair{};
-  const StationPosition& a = positionOf(where.a, call1);
-  const StationPosition& b = positionOf(where.b, call2);
+  const StationPosition& a = requireStation(where.a, where.problemA, call1);
+  const StationPosition& b = requireStation(where.b, where.problemB, call2);
   std::vector<MoonWindow> windows = findMoonWindows(a, b, search);
 
   Columns table;

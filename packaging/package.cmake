@@ -44,8 +44,13 @@ time UTC, frequency, pass marks and notes. A full-screen text program for an
 80 x 25 terminal lists them by station in date order and enters, edits, tags
 and deletes them with a few keys.
 
-The subcommands next, windows and calendar list the schedules due, the times
-the Moon is up at two stations, and the book as an iCalendar file.")
+Subcommands answer from the command line: next lists the schedules due with
+both stations' Moon elevations, windows the times the Moon is up at two
+stations, calendar gives the book as an iCalendar file, moon the Moon data of
+one or two stations (azimuth, elevation, Doppler, polarisation, path loss),
+forecast the coming days' conditions, propose free times for a new schedule
+(and books one), and track keeps a rotator on the Moon and a radio on its
+Doppler shift through Hamlib's rotctld and rigctld.")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

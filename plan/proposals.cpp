@@ -27,14 +27,6 @@ Proposal describeSlot(const ProposeRequest& r, const PairMoon& moon, UtcMinute s
   return p;
 }
 
-std::optional<std::string> bookFrequency(const std::string& freqText) {
-  constexpr std::size_t width = 4;
-  if (freqText.size() <= width) return freqText;
-  std::string whole = freqText.substr(0, freqText.find('.'));
-  if (whole.size() <= width) return whole;
-  return std::nullopt;
-}
-
 Schedule proposedSchedule(const ProposeRequest& r, UtcMinute start, const std::string& freqField) {
   UtcTime t = fromUtcMinute(start);
   char time[8];

@@ -43,10 +43,6 @@ std::vector<UtcMinute> proposalStarts(const std::vector<Schedule>& book, const P
 // The proposal of the slot from start, with the Moon over it.
 Proposal describeSlot(const ProposeRequest& r, const PairMoon& moon, UtcMinute start);
 
-// The book's four-character frequency field for a frequency as given on the command line:
-// the text itself when it fits, else its whole megahertz; nothing when neither fits.
-std::optional<std::string> bookFrequency(const std::string& freqText);
-
 // The schedule line a proposal becomes: Stat A the first call, Stat B the second, month, day
 // and time HHMM of its start, the frequency field, no pass marks, the note "proposed".
 Schedule proposedSchedule(const ProposeRequest& r, UtcMinute start, const std::string& freqField);

@@ -16,9 +16,12 @@ struct StationPosition {
   double westLongitude = 0;
 };
 
+// A station without a position whose record is there but is no location has its problem:
+// "EME.PCH line 17: the latitude \"95.00 N\" is more than 90 degrees".
 struct StationPair {
   std::optional<StationPosition> a;
   std::optional<StationPosition> b;
+  std::string problemA = {}, problemB = {};
 };
 
 struct StationPositions {

@@ -169,11 +169,15 @@ bool dateAndTimeGiven(Program& p) {
 }
 
 Key readLineKey(Program& p) {
-  Key key = p.con.readKey();
-  if (!key.extended) key.code = static_cast<std::uint8_t>(upcase(static_cast<char>(key.code)));
-  if (p.personals.shown) togglePersonals(p.scr(), p.dir, p.personals, "", "");
-  removeMoonData(p.scr(), p.moonDataScreen);
-  return key;
+  for (;;) {
+    Key key = p.con.readKey();
+    if (!key.extended) key.code = static_cast<std::uint8_t>(upcase(static_cast<char>(key.code)));
+    if (p.personals.shown) togglePersonals(p.scr(), p.dir, p.personals, "", "");
+    // The key that closes the Moon data box is the box's, like the key that closes a popup:
+    // Esc must not also throw the line away.
+    if (!p.moonDataScreen) return key;
+    removeMoonData(p.scr(), p.moonDataScreen);
+  }
 }
 
 void showLineMoonData(Program& p) {

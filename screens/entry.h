@@ -49,10 +49,11 @@ void cursorRight(Program& p);
 // into fieldText.
 void enterField(Program& p);
 
-// Reads a key for ENTRY or EDIT mode: letters in capitals, and a personals display or a Moon
-// data box that is shown is removed first.
+// Reads a key for ENTRY or EDIT mode: letters in capitals, and a personals display that is
+// shown is removed first. A key read while the Moon data box is shown only removes the box, and
+// the next key is read.
 Key readLineKey(Program& p);
-// F4: the Moon data of the line in hand, shown until the next key.
+// F4: the Moon data of the line in hand, shown until the next key, which only removes it.
 void showLineMoonData(Program& p);
 // True when the line's month, day and time are all given (F2 and the clash check need them).
 bool dateAndTimeGiven(Program& p);

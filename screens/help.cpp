@@ -27,7 +27,7 @@ constexpr HelpRow kPage1[] = {
   {2, "   F1: This HELP menu (ROLL/SORT mode)   F6: Scroll dwn, upper window."},
   {3, "   F2: Calculate moon elevation.         F7: Scroll up, lower window."},
   {4, "   F3: Display station personals.        F8: Scroll dwn, lower window."},
-  {5, "   F4:                                   F9: Toggle between ROLL/SORT mode."},
+  {5, "   F4: Moon data of the line             F9: Toggle between ROLL/SORT mode."},
   {6, "   F5: Scroll up, upper window.         F10: Util's (CHRON,PURGE,MERGE,etc)."},
   {7, " PgUp: Srch up, for next partial call. PgDn: Srch dwn, for next partial call."},
   {9, "  <*>: Match a call (SORT mode).      Alt-P: Assign PASS char (any mode)."},

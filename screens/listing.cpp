@@ -10,9 +10,6 @@ namespace lunaplan {
 
 namespace {
 
-// Gathering looks no further than this slot.
-constexpr int kGatherLimit = 600;
-
 constexpr std::uint8_t kMoreMarker = 30;
 constexpr std::uint8_t kNoMoreMarker = 31;
 
@@ -21,14 +18,15 @@ void addEntry(Listings& l, const Schedule& s, int slot) {
   l.lowerList[l.lowerCount] = ListEntry{s, slot};
 }
 
-// A list holds 100 entries: once it is full, later schedules of the call are neither listed
-// nor turned.
+// Every slot of the table is looked at, to the last one: a schedule stored in the table's last
+// slots is listed like any other. A list holds 100 entries: once it is full, later schedules of
+// the call are neither listed nor turned.
 void gather(Listings& l, Book& book, const std::string& call, bool keepTurned) {
   l.listCall = call;
   l.lowerCount = 0;
   l.gatherFound = 0;
   if (call.empty()) return;
-  for (int slot = 1; slot <= kGatherLimit; ++slot) {
+  for (int slot = 1; slot <= ScheduleTable::kSlots; ++slot) {
     Schedule& rec = book.table[slot];
     if (rec.statA().empty()) break;
     if (rec.statA() == call) ++l.gatherFound;

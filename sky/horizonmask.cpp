@@ -110,6 +110,10 @@ double HorizonMask::elevationAt(double azimuthDeg) const {
          (after.elevationDeg - before.elevationDeg) * (az - before.azimuthDeg) / span;
 }
 
+bool clearOfHorizon(double elevationDeg, double horizonDeg) {
+  return std::round(elevationDeg * 10) >= std::round(horizonDeg * 10);
+}
+
 HorizonParser::HorizonParser(std::function<void(HorizonRecord&&)> take) : take_(std::move(take)) {}
 
 void HorizonParser::line(std::string_view text) {

@@ -53,6 +53,11 @@ class HorizonMask {
   double lowest_ = 0, highest_ = 0, steepest_ = 0;
 };
 
+// Whether the Moon at an elevation stands clear of a horizon of another (both degrees), as a
+// person reads them shown to one decimal: 12.0 is not behind a horizon of 12.0, and a flat
+// horizon (0) never has "0.0" below it.
+bool clearOfHorizon(double elevationDeg, double horizonDeg);
+
 // One record of EME.HOR as it was read: the call (in capitals) and the line it stands on, and
 // either the mask or, for a malformed record, the line of the fault and what it is.
 struct HorizonRecord {

@@ -3,6 +3,7 @@
 // a time, and only the records of those calls are kept.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -26,6 +27,10 @@ struct HorizonFile {
   // The calls asked for that have a record; every other call has a flat horizon.
   std::map<std::string, StationHorizon> stations;
 };
+
+// Where a feature gets the masks of the calls it works on (readHorizonFile of a directory, or
+// a test's own); throws IoError when the file cannot be read.
+using HorizonLookup = std::function<HorizonFile(const std::set<std::string>& calls)>;
 
 // Reads EME.HOR for the calls (in capitals; the file's calls are taken in capitals). A missing
 // file gives no record; one that is there but cannot be read throws IoError, as EME.PCH does.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "book/frequency.h"
 #include "book/schedule.h"
 #include "console/boxes.h"
 #include "dates/nearestyear.h"
@@ -26,31 +27,6 @@ std::optional<UtcTime> lineTime(const MoonDataLine& line, std::time_t now) {
   if (!mo || !day || !time) return std::nullopt;
   return nearestUtcTime(*mo, *day, *time / 100, *time % 100, utcDateOf(now));
 }
-
-}  // namespace
-
-std::optional<double> scheduleFrequencyMhz(const std::string& field) {
-  const std::size_t from = field.find_first_not_of(' ');
-  if (from == std::string::npos) return std::nullopt;
-  const std::string text = field.substr(from, field.find_last_not_of(' ') + 1 - from);
-  bool digit = false;
-  int points = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c == '.') {
-      ++points;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!digit || points > 1) return std::nullopt;
-  const double value = std::stod(text);
-  if (value <= 0) return std::nullopt;
-  return value;
-}
-
-namespace {
 
 std::string degrees(double value, int decimals, bool sign = false) {
   return fixedText(value, decimals, sign) + kDegree;
@@ -118,16 +94,17 @@ std::string titleOf(const std::optional<UtcTime>& when, const std::optional<doub
   return title;
 }
 
-// The calls and where the stations are.
+// The calls and where the stations are: "not known" for a call EME.PCH does not hold, "not
+// usable" for one whose record is no location.
 void addStationRows(StationRows& table, const MoonDataLine& line,
                     const std::optional<StationCoordinates>& a,
-                    const std::optional<StationCoordinates>& b) {
+                    const std::optional<StationCoordinates>& b, const PairCoordinates& found) {
   if (!table.showA && !table.showB) return;
   table.add("", line.statA, line.statB);
-  auto where = [](const std::optional<StationCoordinates>& c) {
-    return c ? location(*c) : std::string("not known");
+  auto where = [](const std::optional<StationCoordinates>& c, const std::string& problem) {
+    return c ? location(*c) : std::string(problem.empty() ? "not known" : "not usable");
   };
-  table.add("Location", where(a), where(b));
+  table.add("Location", where(a, found.problemA), where(b, found.problemB));
 }
 
 // Where each station points and what the Moon's motion does to its signals; "-" for a
@@ -179,20 +156,32 @@ void addSkyRows(std::vector<std::string>& rows, const sky::MoonSky& moon) {
                  (moon.galacticCentreClose() ? " NOISE!" : ""));
 }
 
-// The calls shown that EME.PCH does not hold, as one note ("QX8YYY and QX9ZZZ are ...").
-std::optional<std::string> missingStationsNote(const MoonDataLine& line, bool stationFile,
-                                               const std::optional<StationCoordinates>& a,
-                                               const std::optional<StationCoordinates>& b) {
+// The calls shown that EME.PCH does not hold, as one note ("QX8YYY and QX9ZZZ are ..."), and
+// each whose record is no location with its line and its fault, so that it can be mended.
+std::vector<std::string> stationNotes(const MoonDataLine& line, bool stationFile,
+                                      const std::optional<StationCoordinates>& a,
+                                      const std::optional<StationCoordinates>& b,
+                                      const PairCoordinates& found) {
   const bool showA = !line.statA.empty(), showB = !line.statB.empty();
-  if (!stationFile && (showA || showB)) return "No EME.PCH: no station is known.";
+  if (!stationFile && (showA || showB)) return {"No EME.PCH: no station is known."};
+  const bool otherB = showB && line.statB != line.statA;
   std::string missing;
-  if (showA && !a) missing = line.statA;
-  if (showB && !b && line.statB != line.statA) {
+  if (showA && !a && found.problemA.empty()) missing = line.statA;
+  if (otherB && !b && found.problemB.empty()) {
     missing += (missing.empty() ? "" : " and ") + line.statB;
   }
-  if (missing.empty()) return std::nullopt;
-  return missing + (missing.find(" and ") == std::string::npos ? " is" : " are") +
-         " not in EME.PCH.";
+  std::vector<std::string> notes;
+  if (!missing.empty()) {
+    notes.push_back(missing + (missing.find(" and ") == std::string::npos ? " is" : " are") +
+                    " not in EME.PCH.");
+  }
+  if (showA && !a && !found.problemA.empty()) {
+    notes.push_back(line.statA + " not usable: " + found.problemA);
+  }
+  if (otherB && !b && !found.problemB.empty()) {
+    notes.push_back(line.statB + " not usable: " + found.problemB);
+  }
+  return notes;
 }
 
 // Each station shown whose Moon stands behind its horizon mask, and each whose mask cannot be
@@ -216,14 +205,14 @@ std::vector<std::string> horizonNotes(const MoonDataLine& line, const sky::MoonD
 
 // What the box cannot show, and why.
 std::vector<std::string> notesOf(const MoonDataLine& line, bool dated, bool withFrequency,
-                                 std::optional<std::string> missingStations) {
+                                 const std::vector<std::string>& stations) {
   std::vector<std::string> notes;
   if (!dated) {
     const bool typed = !line.mo.empty() && !line.day.empty() && !line.time.empty();
     notes.push_back(typed ? "Mo, Day and Time are not a date and time."
                           : "No date and time: type Mo, Day and Time.");
   }
-  if (missingStations) notes.push_back(*missingStations);
+  notes.insert(notes.end(), stations.begin(), stations.end());
   if (!withFrequency && dated) notes.push_back("Doppler in Hz needs the frequency in MHz in Freq.");
   return notes;
 }
@@ -249,7 +238,7 @@ MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found
   MoonDataText out;
   out.title = titleOf(when, freq);
   StationRows table{showA, showB, out.rows};
-  addStationRows(table, line, a, b);
+  addStationRows(table, line, a, b, found);
   std::vector<std::string> masked;
   if (when) {
     const sky::MoonData d =
@@ -261,7 +250,7 @@ MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found
   }
   addNotes(out.rows, masked);
   addNotes(out.rows, notesOf(line, when.has_value(), freq.has_value(),
-                             missingStationsNote(line, stationFile, a, b)));
+                             stationNotes(line, stationFile, a, b, found)));
   fitIntoTheBox(out.rows);
   return out;
 }
@@ -278,8 +267,10 @@ void showMoonData(Screen& s, const DataDir& dir, const MoonDataLine& line, std::
   } catch (const IoError& e) {
     horizonTrouble = e.report() + ".";
   }
-  MoonDataText text = moonDataText(line, findStationPair(dir, line.statA, line.statB),
-                                   dir.exists(kStationFile), now, horizons);
+  // The strict reading: the box points dishes, so it takes only a plain location.
+  MoonDataText text =
+      moonDataText(line, findStationPair(dir, line.statA, line.statB, Reading::kStrict),
+                   dir.exists(kStationFile), now, horizons);
   if (!horizonTrouble.empty()) addNotes(text.rows, {horizonTrouble});
   fitIntoTheBox(text.rows);
   saved = s.save();

@@ -1,8 +1,8 @@
 // F4 in ENTRY and EDIT mode: a box with the Moon data of the line in hand (where each station
 // points, the Doppler, the polarisation, the Moon's distance and its neighbours in the sky)
 // for the line's two calls, its date and time in the year nearest to today, and its
-// frequency when that is a number of MHz. Like the personals display it stands until the next
-// key, which puts the screen back as it was.
+// frequency when that is a number of MHz or a band name (book/frequency.h). It stands until
+// the next key, which only puts the screen back as it was.
 #pragma once
 
 #include <ctime>
@@ -32,13 +32,10 @@ struct MoonDataText {
 inline constexpr int kMoonDataWidth = 56;
 inline constexpr int kMoonDataRows = 13;
 
-// A frequency field read as MHz: a number (digits with at most one point, blanks around it)
-// above 0; nothing for anything else ("10G", "", "1.2.3").
-std::optional<double> scheduleFrequencyMhz(const std::string& field);
-
-// The box's texts for the line, with the stations as findStationPair found them (stationFile:
-// whether there is an EME.PCH at all), at the time now; a station whose horizon mask (from
-// EME.HOR, horizons) stands above the Moon is said to have it behind the mask.
+// The box's texts for the line, with the stations as findStationPair found them with the
+// strict reading (a station whose record is no location says why), at the time now;
+// stationFile: whether there is an EME.PCH at all. A station whose horizon mask (EME.HOR,
+// horizons) stands above the Moon is said to have the Moon behind it.
 MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found, bool stationFile,
                           std::time_t now, const HorizonFile& horizons = {});
 

@@ -28,13 +28,16 @@ StationList listStations(const DataDir& dir) {
         out.stations.push_back(s);
       }
       ListedStation& s = out.stations[at->second];
+      // The subcommands' reading: the first record that is plainly a location counts, and
+      // without one the first refused record says why.
       if (!s.where) {
-        s.where = recordCoordinates(latitude, longitude);
+        const CheckedLocation checked = checkedLocation(latitude, longitude);
+        s.where = checked.where;
         if (s.where) {
           s.problem.clear();
         } else if (s.problem.empty()) {
-          s.problem = std::string(kStationFile) + " line " + std::to_string(line + 1) +
-                      ": the location \"" + latitude + "\", \"" + longitude + "\" cannot be read";
+          s.problem = std::string(kStationFile) + " line " +
+                      std::to_string(line + checked.badLine) + ": " + checked.problem;
         }
       }
       bool hasBlank = false;

@@ -1,6 +1,7 @@
 // Every station of EME.PCH as the subcommands take it, for listings and imports: one entry per
-// call, in the order of the call's first record, with the location of its first usable record
-// (the one the subcommands use) and the personals F3 shows for it.
+// call, in the order of the call's first record, with the location of its first record that
+// the strict reading takes (checkedLocation: the one the subcommands use) and the personals F3
+// shows for it.
 #pragma once
 
 #include <optional>

@@ -55,7 +55,7 @@ expect_eq "a subcommand" "$(complete_words lunaplan wi)" "windows"
 expect_eq "an option" "$(complete_words lunaplan windows --mi)" \
   "--min --min-a --min-b"
 expect_eq "options of calendar" "$(complete_words lunaplan87 calendar -)" \
-  "--alarm --days --from --help --len --name --output -o"
+  "--alarm --days --from --help --len --name --no-horizon --output -o"
 expect_eq "a call" "$(complete_words lunaplan windows q)" "QX1AAA QX2BBB"
 expect_eq "every call, once" "$(complete_words lunaplan moon '')" "QX1AAA QX2BBB W1ABC/P"
 expect_eq "the second call" "$(complete_words lunaplan windows --days 3 QX1AAA Q)" \

@@ -686,6 +686,17 @@ TEST(TrackDaemons, StationsComeFromTheStationFile) {
       track(LUNAPLAN_EXE, dir, {"QX1AAA", "qx9zzz", "--rotator", "127.0.0.1:1", "--once"});
   EXPECT_EQ(unknown.code, 1);
   EXPECT_EQ(unknown.err, "lunaplan: QX9ZZZ has no location in EME.PCH\n");
+  // A hand-written record that is no location steers no dish.
+  dir.write("EME.PCH",
+            "LUNAPLAN station file\r\nheading two\r\nheading three\r\n"
+            "QX1AAA\r\n41.71 N\r\n72.73 W\r\nQX7NOL\r\n-37.82\r\n144.96 E\r\n\x1a");
+  Outcome broken =
+      track(LUNAPLAN_EXE, dir, {"QX1AAA", "QX7NOL", "--rotator", "127.0.0.1:1", "--once"});
+  EXPECT_EQ(broken.code, 1);
+  EXPECT_EQ(broken.err,
+            "lunaplan: QX7NOL not usable: EME.PCH line 8: the latitude \"-37.82\" is not degrees "
+            "and N or S\n");
+  EXPECT_EQ(broken.out, "");
   Outcome wrong = track(LUNAPLAN87_EXE, dir, {"QX1AAA", "--rotator", "h", "--step", "x"});
   EXPECT_EQ(wrong.code, 2);
   EXPECT_EQ(wrong.err,

@@ -96,13 +96,35 @@ test::Result runAs(uid_t uid, const std::string& exe, const std::filesystem::pat
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::slurp(out), test::slurp(err)};
 }
 
+// True when the user may run the executable where it lies.
+bool runnableBy(uid_t uid, const std::string& exe) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)) {
+      _exit(2);
+    }
+    _exit(access(exe.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // A directory that may be entered and written but not read (mode 0311) cannot be opened to be
 // locked: neither the book nor propose --add goes on without the lock.
 TEST(OutsidePrograms, ADirectoryThatCannotBeLockedIsRefused) {
   const uid_t user = geteuid() == 0 ? 65534 : geteuid();  // root tries it as nobody
-  for (const char* exe : kPrograms) {
-    const std::string name = std::filesystem::path(exe).filename().string();
+  // A build nobody cannot reach (a clone under /root) is run from a copy nobody can reach.
+  test::TempDir copies;
+  ASSERT_EQ(::chmod(copies.path().c_str(), 0755), 0);
+  for (const char* built : kPrograms) {
+    const std::string name = std::filesystem::path(built).filename().string();
     SCOPED_TRACE(name);
+    std::string exe = built;
+    if (!runnableBy(user, exe)) {
+      exe = (copies.path() / name).string();
+      std::filesystem::copy_file(built, exe);
+    }
     test::TempDir dir;
     prepare(dir);
     for (const char* file : {"SCHED.LPD", "EME.PCH"}) {

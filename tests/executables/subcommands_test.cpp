@@ -62,16 +62,16 @@ TEST(Subcommands, NextListsTheComingDaysInOrder) {
   // Both builds take these from the same precise Moon (libnova's ELP 2000-82B gives -2.69
   // and -36.92 degrees for the first line).
   const std::string week =
-      "Date        UTC    Stat A  Stat B  Freq  Pa  Pb  El A   El B  Notes\n"
-      "2026-12-20  03:00  QX2BBB  QX4DDD  1296          -2.7  -36.9  due now\n"
-      "2026-12-22  10:00  QX9ZZZ  QX1AAA  432       P      -    6.8  no location\n";
+      "Date        UTC    Stat A  Stat B  Freq  Pa  Pb  El A   El B  Moon       Notes\n"
+      "2026-12-20  03:00  QX2BBB  QX4DDD  1296          -2.7  -36.9  both down  due now\n"
+      "2026-12-22  10:00  QX9ZZZ  QX1AAA  432       P      -    6.8             no location\n";
   const std::string month =
-      "start\trunning\tstat_a\tstat_b\tfreq\tpa\tpb\tel_a\tel_b\tnotes\n"
-      "2026-12-20T03:00Z\t0\tQX2BBB\tQX4DDD\t1296\t\t\t-2.7\t-36.9\tdue now\n"
-      "2026-12-22T10:00Z\t0\tQX9ZZZ\tQX1AAA\t432\t\tP\t-\t6.8\tno location\n"
-      "2026-12-27T21:30Z\t0\tQX1AAA\tQX2BBB\t144\t\t\t-36.4\t14.3\tCW 2.5 min A first\n"
-      "2027-01-03T06:15Z\t0\tQX4DDD\tQX1AAA\t144\t\t\t73.7\t-27.1\t\n"
-      "2027-01-04T10:30Z\t0\tQX5EEE\tQX1AAA\t1296\tP\t\t-\t3.9\tbeyond a week\n";
+      "start\trunning\tstat_a\tstat_b\tfreq\tpa\tpb\tel_a\tel_b\tnotes\tmoon_up\n"
+      "2026-12-20T03:00Z\t0\tQX2BBB\tQX4DDD\t1296\t\t\t-2.7\t-36.9\tdue now\t0\n"
+      "2026-12-22T10:00Z\t0\tQX9ZZZ\tQX1AAA\t432\t\tP\t-\t6.8\tno location\t-\n"
+      "2026-12-27T21:30Z\t0\tQX1AAA\tQX2BBB\t144\t\t\t-36.4\t14.3\tCW 2.5 min A first\t0\n"
+      "2027-01-03T06:15Z\t0\tQX4DDD\tQX1AAA\t144\t\t\t73.7\t-27.1\t\t0\n"
+      "2027-01-04T10:30Z\t0\tQX5EEE\tQX1AAA\t1296\tP\t\t-\t3.9\tbeyond a week\t-\n";
   for (const char* exe : kExecutables) {
     SCOPED_TRACE(exe);
     test::TempDir dir;
@@ -87,8 +87,10 @@ TEST(Subcommands, NextListsTheComingDaysInOrder) {
     // The schedule of 03:00 lasts an hour (--len), and is listed as running until 04:00.
     r = run(exe, dir.path(), {"next", "--days=1"}, "2026-12-20T03:59Z");
     EXPECT_EQ(r.out,
-              "Date        UTC            Stat A  Stat B  Freq  Pa  Pb  El A   El B  Notes\n"
-              "2026-12-20  03:00 running  QX2BBB  QX4DDD  1296          -2.7  -36.9  due now\n");
+              "Date        UTC            Stat A  Stat B  Freq  Pa  Pb  El A   El B  Moon       "
+              "Notes\n"
+              "2026-12-20  03:00 running  QX2BBB  QX4DDD  1296          -2.7  -36.9  both down  "
+              "due now\n");
     r = run(exe, dir.path(), {"next", "--days=1", "--tsv"}, "2026-12-20T03:59Z");
     EXPECT_EQ(r.out.substr(r.out.find('\n') + 1, 20), "2026-12-20T03:00Z\t1\t");
     r = run(exe, dir.path(), {"next", "--days=1"}, "2026-12-20T04:00Z");
@@ -96,12 +98,14 @@ TEST(Subcommands, NextListsTheComingDaysInOrder) {
     // One station's schedules, as Stat A or Stat B, the call in any letter case.
     r = run(exe, dir.path(), {"next", "qx1aaa", "--days", "30"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out,
-              "Date        UTC    Stat A  Stat B  Freq  Pa  Pb   El A   El B  Notes\n"
-              "2026-12-22  10:00  QX9ZZZ  QX1AAA  432       P       -    6.8  no location\n"
-              "2026-12-27  21:30  QX1AAA  QX2BBB  144           -36.4   14.3  CW 2.5 min A first\n"
-              "2027-01-03  06:15  QX4DDD  QX1AAA  144            73.7  -27.1\n"
-              "2027-01-04  10:30  QX5EEE  QX1AAA  1296  P           -    3.9  beyond a week\n");
+    EXPECT_EQ(
+        r.out,
+        "Date        UTC    Stat A  Stat B  Freq  Pa  Pb   El A   El B  Moon    Notes\n"
+        "2026-12-22  10:00  QX9ZZZ  QX1AAA  432       P       -    6.8          no location\n"
+        "2026-12-27  21:30  QX1AAA  QX2BBB  144           -36.4   14.3  A down  CW 2.5 min A "
+        "first\n"
+        "2027-01-03  06:15  QX4DDD  QX1AAA  144            73.7  -27.1  B down\n"
+        "2027-01-04  10:30  QX5EEE  QX1AAA  1296  P           -    3.9          beyond a week\n");
     r = run(exe, dir.path(), {"next", "QX3CCC"});
     EXPECT_EQ(r.out, "No schedules of QX3CCC in the next 7 days.\n");
     EXPECT_EQ(snapshot(dir.path()), before);
@@ -164,7 +168,7 @@ TEST(Subcommands, CalendarOnStandardOutputAndIntoAFile) {
     EXPECT_NE(first.out.find("SUMMARY:EME QX4DDD - QX1AAA 144 MHz\r\n"), std::string::npos);
     // The description is longer than a line may be: it is folded after 75 octets.
     EXPECT_NE(first.out.find("DESCRIPTION:Pass marks: Pa -\\, Pb -\\nMoon elevation: QX4DDD "
-                             "73.7\\, QX1AAA -\r\n 27.1\r\n"),
+                             "73.7\\, QX1AAA -\r\n 27.1\\nMoon down at QX1AAA\r\n"),
               std::string::npos);
     EXPECT_NE(first.out.find("X-WR-CALNAME:EME schedules\r\n"), std::string::npos);
     // A period, a reminder and a name.
@@ -269,8 +273,8 @@ TEST(Subcommands, MissingOrUnreadableFiles) {
     r = run(exe, noStations.path(), {"next", "--days", "2", "--tsv"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out,
-              "start\trunning\tstat_a\tstat_b\tfreq\tpa\tpb\tel_a\tel_b\tnotes\n"
-              "2026-12-20T03:00Z\t0\tQX2BBB\tQX4DDD\t1296\t\t\t-\t-\tdue now\n");
+              "start\trunning\tstat_a\tstat_b\tfreq\tpa\tpb\tel_a\tel_b\tnotes\tmoon_up\n"
+              "2026-12-20T03:00Z\t0\tQX2BBB\tQX4DDD\t1296\t\t\t-\t-\tdue now\t-\n");
     // A wrong LUNAPLAN_NOW is refused; a full standard output is an error.
     r = run(exe, noStations.path(), {"next"}, "tomorrow");
     EXPECT_EQ(r.code, 2);

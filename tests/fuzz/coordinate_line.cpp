@@ -1,7 +1,8 @@
 // The coordinate-line parser on any bytes, against a plain reading of its rules: blanks
 // deleted one position at a time, the text cut after the first E, N, S or W, the last
 // character the hemisphere one, and the rest a number by a regular expression, converted by
-// the C library in the C locale.
+// the C library in the C locale. And the strict reading of a location against a regular
+// expression of it.
 #include <locale.h>
 
 #include <cmath>
@@ -35,6 +36,26 @@ std::optional<CoordinateLine> reference(const std::string& line) {
   return out;
 }
 
+// The strict reading of a line by a regular expression: the degrees, at most 90 for a
+// latitude and 180 for a longitude, and one of the two letters, blanks around; south and east
+// negated, as the search keeps them.
+std::optional<double> strictReference(const std::string& line, bool latitude) {
+  static const std::regex kLatitude(" *([0-9]+(\\.[0-9]+)?) *([NnSs]) *");
+  static const std::regex kLongitude(" *([0-9]+(\\.[0-9]+)?) *([EeWw]) *");
+  const double limit = latitude ? 90 : 180;
+  std::smatch m;
+  if (line.find('\0') != std::string::npos ||
+      !std::regex_match(line, m, latitude ? kLatitude : kLongitude)) {
+    return std::nullopt;
+  }
+  static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+  const double value = strtod_l(m[1].str().c_str(), nullptr, c);
+  if (value > limit) return std::nullopt;
+  const char letter = m[3].str()[0];
+  const bool negated = letter == 's' || letter == 'S' || letter == 'e' || letter == 'E';
+  return negated && value != 0 ? -value : value;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,5 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     FUZZ_CHECK(!got || line.size() <= 3 || std::fabs(got->value) > 1e30);
   }
+  // The strict reading of the line as a latitude and as a longitude.
+  CheckedLocation asLatitude = checkedLocation(line, "0 E");
+  std::optional<double> latitude = strictReference(line, true);
+  FUZZ_CHECK(asLatitude.where.has_value() == latitude.has_value());
+  if (latitude) FUZZ_CHECK(asLatitude.where->latitude == *latitude);
+  if (!latitude) FUZZ_CHECK(asLatitude.badLine == 1 && !asLatitude.problem.empty());
+  CheckedLocation asLongitude = checkedLocation("0 N", line);
+  std::optional<double> longitude = strictReference(line, false);
+  FUZZ_CHECK(asLongitude.where.has_value() == longitude.has_value());
+  if (longitude) FUZZ_CHECK(asLongitude.where->westLongitude == *longitude);
+  if (!longitude) FUZZ_CHECK(asLongitude.badLine == 2 && !asLongitude.problem.empty());
   return 0;
 }

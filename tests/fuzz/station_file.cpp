@@ -2,6 +2,9 @@
 // lines in memory: the personals lookup (groups of three from the top, the last record of a
 // call), the coordinate search (heading skipped, two matches end it) and its one-pass index,
 // the append, the byte-for-byte backup, and the rewrite of the personals.
+#include <algorithm>
+#include <cmath>
+
 #include "files/copy.h"
 #include "fuzz.h"
 #include "stations/coordinates.h"
@@ -89,6 +92,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       PairCoordinates want = searchModel(m, a, b);
       PairCoordinates got = index.pair(a, b);
       FUZZ_CHECK(same(got.a, want.a) && same(got.b, want.b));
+    }
+  }
+
+  // The strict reading: the one-pass index answers as the search does, reasons included.
+  StationIndex strict =
+      indexStations(dir, std::set<std::string>(calls.begin(), calls.end()), Reading::kStrict);
+  const std::size_t tried = std::min<std::size_t>(calls.size(), 4);
+  for (std::size_t i = 0; i < tried; ++i) {
+    for (std::size_t j = 0; j < tried; ++j) {
+      PairCoordinates want = findStationPair(dir, calls[i], calls[j], Reading::kStrict);
+      PairCoordinates got = strict.pair(calls[i], calls[j]);
+      FUZZ_CHECK(same(got.a, want.a) && same(got.b, want.b));
+      FUZZ_CHECK(got.problemA == want.problemA && got.problemB == want.problemB);
+      FUZZ_CHECK(!got.a || got.problemA.empty());
+      if (got.a)
+        FUZZ_CHECK(std::fabs(got.a->latitude) <= 90 && std::fabs(got.a->westLongitude) <= 180);
     }
   }
 

@@ -41,6 +41,14 @@ for lib in libc6 libstdc++6 libncursesw6 libhamlib; do
   grep -q "$lib" <<<"$depends" || fail "no dependency on $lib: $depends"
 done
 
+# The description names every subcommand the program's help lists.
+description=$(dpkg-deb -f "$deb" Description)
+subcommands=$("$build/lunaplan" --help | sed -n -E 's/^(Usage:)? +lunaplan ([a-z]+) .*/\2/p')
+[ "$(wc -w <<<"$subcommands")" -ge 7 ] || fail "the help lists only: $subcommands"
+for sub in $subcommands; do
+  grep -qw -- "$sub" <<<"$description" || fail "the description does not name $sub"
+done
+
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/lunaplan usr/bin/lunaplan87 usr/share/man/man1/lunaplan.1.gz \

@@ -117,17 +117,22 @@ TEST(Listing, SchedulesWithTheSameDateKeepTheirOrderAndUndatedOnesComeLast) {
                                              "UND1  ", "UND2  "}));
 }
 
-TEST(Listing, RecordsPastSlot600AreNeverListed) {
+TEST(Listing, TheWholeTableIsGatheredToItsLastSlot) {
+  // Slots 601 to 630 hold schedules like any other: they are listed, counted and turned.
   std::vector<std::string> lines;
-  for (int i = 1; i <= 630; ++i) {
+  for (int i = 1; i <= 629; ++i) {
     lines.push_back(std::string(i > 600 ? "LATE" : "FILL") + ",X,1,1,0100,,,,,");
   }
+  lines.push_back("X,LATE,1,2,0100,,A,B,,");
   ProgramRun r;
   r.dir.writeLines("INDEX.LPD", {"LATE"});
   r.dir.writeLines("SCHED.LPD", lines);
   r.start("<Up>");
-  EXPECT_EQ(r.row(11).substr(0, 5), "  [0]");
+  EXPECT_EQ(r.row(11).substr(0, 6), "  [30]");
   EXPECT_EQ(r.cells(1, 70, 78), "[630/630]");
+  EXPECT_EQ(r.program.lists.upperList[30].slot, 630);
+  EXPECT_EQ(r.program.book.table[630].statA(), "LATE");
+  EXPECT_EQ(r.program.book.table[630].pa(), "B");
 }
 
 TEST(Listing, AListHoldsAtMostOneHundredSchedules) {

@@ -78,6 +78,17 @@ TEST(Elevation, F2InEntryModeShowsBothStations) {
   EXPECT_EQ(r.screen().foreground(8, 1), 0);
 }
 
+// F2 reads hand-written records as the book always has, though the subcommands and F4 refuse
+// them: "52.52" is 52.5 with the hemisphere "2", a small "e" is no East.
+TEST(Elevation, F2KeepsTheBooksReadingOfTheStationFile) {
+  ElevationRun r;
+  r.dir.write("EME.PCH",
+              "STATION FILE\r\nLINE TWO\r\nLINE THREE\r\n"
+              "QX1AAA\r\n41.71 N\r\n72.73 W\r\nQX3CCC\r\n52.52\r\n13.40 e\r\n\x1a");
+  r.start("qx1aaa<Enter>qx3ccc<Tab>3<Tab>5<Tab>600<F2>");
+  EXPECT_EQ(asked.calls, (std::vector<std::string>{"41.71/72.73 3/5/600", "52.50/13.40 3/5/600"}));
+}
+
 TEST(Elevation, F2InEditModeShowsBothStationsUntilTheNextMove) {
   ElevationRun r;
   r.dir.write("EME.PCH", kStations);

@@ -31,6 +31,9 @@ TEST(Help, PageOne) {
   EXPECT_EQ(s.foreground(36, 1), 8);
   EXPECT_EQ(inside(s, 2),
             padded("   F1: This HELP menu (ROLL/SORT mode)   F6: Scroll dwn, upper window."));
+  // F4, the Moon data of the line, can be found from inside the program.
+  EXPECT_EQ(inside(s, 5),
+            padded("   F4: Moon data of the line             F9: Toggle between ROLL/SORT mode."));
   EXPECT_EQ(
       inside(s, 7),
       padded(" PgUp: Srch up, for next partial call. PgDn: Srch dwn, for next partial call."));

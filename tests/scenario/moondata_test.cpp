@@ -1,5 +1,5 @@
 // F4 in ENTRY and EDIT mode: the Moon data box of the line in hand, which the next key takes
-// away, leaving the screen as it was; in ROLL/SORT mode F4 does nothing.
+// away (and does nothing else), leaving the screen as it was; in ROLL/SORT mode F4 does nothing.
 #include "sky/moondata.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ struct MoonDataRun : ProgramRun {
     dir.writeLines("INDEX.LPD", {"QX1AAA"});
     dir.write("EME.PCH", kStations);
     dir.writeLines("SCHED.LPD",
-                   {"QX1AAA,QX3CCC,12,23,1430,1296,,,SKED,", "QX1AAA,QX9ZZZ,1,2,0600,10G,,,,"});
+                   {"QX1AAA,QX3CCC,12,23,1430,1296,,,SKED,", "QX1AAA,QX9ZZZ,1,2,0600,3CM,,,,"});
   }
   // The screen at an earlier key read: 0 the last one.
   const Screen& shownAt(std::size_t fromEnd) const {
@@ -86,33 +86,32 @@ TEST(MoonDataBox, F4InEntryModeShowsTheLineBeingTyped) {
   EXPECT_EQ(r.screen().cursorRow(), r.shownAt(1).cursorRow());
 }
 
-TEST(MoonDataBox, TheNextKeyPutsTheScreenBackAndActsAsAlways) {
-  MoonDataRun r;
-  r.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<F4><F9>");
-  EXPECT_TRUE(sameScreen(r.screen(), r.shownAt(2))) << "F9 does nothing in ENTRY mode";
-  EXPECT_FALSE(r.program.moonDataScreen.has_value());
+TEST(MoonDataBox, TheKeyThatClosesTheBoxIsTheBoxs) {
+  // Whatever the key, it only takes the box away: the screen is as it was before F4, the line
+  // in hand and the book are unchanged, and the mode goes on.
+  const std::string typed = "qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430";
+  for (const char* key : {"<Esc>", "5", "<Enter>", "<F4>", "<F3>", "<F9>", "<Up>", "<F10>"}) {
+    SCOPED_TRACE(key);
+    MoonDataRun r;
+    r.start(typed + "<F4>" + key);
+    EXPECT_TRUE(sameScreen(r.screen(), r.shownAt(2)));
+    EXPECT_FALSE(r.program.moonDataScreen.has_value());
+    EXPECT_FALSE(r.program.personals.shown);
+    EXPECT_TRUE(r.program.edit.entryMode);
+    EXPECT_FALSE(r.program.edit.editMode);
+    EXPECT_EQ(r.program.line.field(kTime), "1430");
+    EXPECT_EQ(r.dir.read("SCHED.LPD"), MoonDataRun().dir.read("SCHED.LPD"));
+  }
 
-  // A key typed while the box stands types as it would without the box.
+  // The key after it acts as always: Esc then leaves ENTRY mode, 5 types.
+  MoonDataRun esc;
+  esc.start(typed + "<F4><Esc><Esc>");
+  EXPECT_FALSE(esc.program.edit.entryMode);
   MoonDataRun with, without;
-  with.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<F4>5");
-  without.start(
-      "qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430"
-      "5");
+  with.start(typed + "<F4><F4>5");
+  without.start(typed + "5");
   EXPECT_TRUE(sameScreen(with.screen(), without.screen()));
   EXPECT_EQ(with.program.line.fields, without.program.line.fields);
-  EXPECT_EQ(with.dir.read("SCHED.LPD"), without.dir.read("SCHED.LPD"));
-
-  // F4 while the box stands shows it afresh; F3 puts the personals in its place.
-  MoonDataRun again;
-  again.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<F4><F4>");
-  EXPECT_TRUE(sameScreen(again.screen(), again.shownAt(1)));
-  MoonDataRun personals;
-  personals.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<F4><F3>");
-  EXPECT_FALSE(personals.program.moonDataScreen.has_value());
-  EXPECT_TRUE(personals.program.personals.shown);
-  for (int row = 11; row <= 25; ++row) {
-    EXPECT_EQ(personals.screen().rowText(row), personals.shownAt(2).rowText(row)) << row;
-  }
 }
 
 TEST(MoonDataBox, F4InEditModeShowsTheHighlightedLine) {
@@ -122,10 +121,15 @@ TEST(MoonDataBox, F4InEditModeShowsTheHighlightedLine) {
       << r.title();
   EXPECT_EQ(r.boxRows(), expectedRows({"QX1AAA", "QX3CCC", "12", "23", "1430", "1296"},
                                       PairCoordinates{kAnna, kBerlin}));
-  MoonDataRun gone;
-  gone.start("qx1aaa<Enter><Up><F4><F9>");
-  EXPECT_TRUE(sameScreen(gone.screen(), gone.shownAt(2)));
-  EXPECT_EQ(gone.dir.read("SCHED.LPD"), MoonDataRun().dir.read("SCHED.LPD"));
+  // In EDIT mode too the key that closes the box does nothing else: Esc stays in EDIT mode.
+  for (const char* key : {"<F9>", "<Esc>", "<Down>", "<Del>", "X"}) {
+    SCOPED_TRACE(key);
+    MoonDataRun gone;
+    gone.start(std::string("qx1aaa<Enter><Up><F4>") + key);
+    EXPECT_TRUE(sameScreen(gone.screen(), gone.shownAt(2)));
+    EXPECT_TRUE(gone.program.edit.editMode);
+    EXPECT_EQ(gone.dir.read("SCHED.LPD"), MoonDataRun().dir.read("SCHED.LPD"));
+  }
 }
 
 TEST(MoonDataBox, ALineWithAnUnknownStationSaysWhatIsMissing) {
@@ -135,12 +139,46 @@ TEST(MoonDataBox, ALineWithAnUnknownStationSaysWhatIsMissing) {
   r.start("qx1aaa<Enter><Up><Up><F4>");
   EXPECT_NE(r.title().find(" Moon data 2027-01-02 06:00 UTC "), std::string::npos) << r.title();
   std::vector<std::string> rows = r.boxRows();
-  EXPECT_EQ(rows, expectedRows({"QX1AAA", "QX9ZZZ", "1", "2", "0600", "10G"},
+  EXPECT_EQ(rows, expectedRows({"QX1AAA", "QX9ZZZ", "1", "2", "0600", "3CM"},
                                PairCoordinates{kAnna, std::nullopt}));
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(rows[1], "Location      41.71 N  72.73 W     not known");
   EXPECT_EQ(rows[rows.size() - 2], "QX9ZZZ is not in EME.PCH.");
   EXPECT_EQ(rows.back(), "Doppler in Hz needs the frequency in MHz in Freq.");
+}
+
+TEST(MoonDataBox, TheBandNameOfTenGigahertzIsItsFrequency) {
+  MoonDataRun r;
+  r.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<Tab>10g<F4>");
+  EXPECT_NE(r.title().find(" Moon data 2026-12-23 14:30 UTC 10368 MHz "), std::string::npos)
+      << r.title();
+  EXPECT_EQ(r.boxRows(), expectedRows({"QX1AAA", "QX3CCC", "12", "23", "1430", "10368"},
+                                      PairCoordinates{kAnna, kBerlin}));
+}
+
+// The box takes a location only when it is plainly one (F2 keeps the book's own reading).
+TEST(MoonDataBox, AHandWrittenRecordThatIsNoLocationIsNotUsed) {
+  MoonDataRun r;
+  r.dir.write("EME.PCH",
+              "HEADING\r\nLINE TWO\r\nLINE THREE\r\n"
+              "QX1AAA ANNA\r\n41.71 N\r\n72.73 W\r\n"
+              "QX3CCC\r\n52.52\r\n13.40 e\r\n"
+              "\x1a");
+  r.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<Tab>1296<F4>");
+  std::vector<std::string> rows = r.boxRows();
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[1], "Location      41.71 N  72.73 W     not usable");
+  EXPECT_EQ(rows[rows.size() - 2], "QX3CCC not usable: EME.PCH line 8: the latitude \"52.52\"");
+  EXPECT_EQ(rows.back(), "is not degrees and N or S");
+  // A small letter is its hemisphere.
+  MoonDataRun east;
+  east.dir.write("EME.PCH",
+                 "HEADING\r\nLINE TWO\r\nLINE THREE\r\n"
+                 "QX1AAA ANNA\r\n41.71 n\r\n72.73 w\r\n"
+                 "QX3CCC\r\n52.52 n\r\n13.40 e\r\n"
+                 "\x1a");
+  east.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<Tab>1296<F4>");
+  EXPECT_EQ(east.boxRows().at(1), "Location      41.71 N  72.73 W     52.52 N  13.40 E");
 }
 
 TEST(MoonDataBox, ALineWithoutDateShowsTheStations) {

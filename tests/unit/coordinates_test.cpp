@@ -199,6 +199,96 @@ TEST(StationSearch, IndexAnswersEveryPairOfOnePass) {
   EXPECT_FALSE(index.station("ZZ")) << "a call not indexed is not found";
 }
 
+TEST(StrictLocation, DegreesAndTheirHemisphereLetterWithinRange) {
+  struct Case {
+    const char* latitude;
+    const char* longitude;
+    std::optional<StationCoordinates> where;
+    int badLine;
+  };
+  const Case cases[] = {
+      {"41.71 N", "72.73 W", StationCoordinates{41.71, 72.73}, 0},
+      {"37.82 s", "12.83 e", StationCoordinates{-37.82, -12.83}, 0},
+      {"41.71N", "072.73W", StationCoordinates{41.71, 72.73}, 0},
+      {"  41.71  N  ", " 72 W ", StationCoordinates{41.71, 72}, 0},
+      {"90.00 S", "180.00 E", StationCoordinates{-90, -180}, 0},
+      {"0 S", "0.00 E", StationCoordinates{0, 0}, 0},
+      {"-37.82", "1 E", std::nullopt, 1},
+      {"37 49 S", "1 E", std::nullopt, 1},
+      {"95.00 N", "1 E", std::nullopt, 1},
+      {"90.01 N", "1 E", std::nullopt, 1},
+      {"1e30 N", "1 E", std::nullopt, 1},
+      {"41.71 E", "1 E", std::nullopt, 1},
+      {"+41.71 N", "1 E", std::nullopt, 1},
+      {"41. N", "1 E", std::nullopt, 1},
+      {".5 N", "1 E", std::nullopt, 1},
+      {"41,71 N", "1 E", std::nullopt, 1},
+      {"41.71 N 72.73 W", "1 E", std::nullopt, 1},
+      {"", "1 E", std::nullopt, 1},
+      {"41.71 N", "200.00 E", std::nullopt, 2},
+      {"41.71 N", "72.73 N", std::nullopt, 2},
+      {"41.71 N", "72.73", std::nullopt, 2},
+      {"41.71 N", "", std::nullopt, 2},
+  };
+  for (const Case& c : cases) {
+    CheckedLocation got = checkedLocation(c.latitude, c.longitude);
+    EXPECT_EQ(got.where, c.where) << c.latitude << " / " << c.longitude;
+    EXPECT_EQ(got.badLine, c.badLine) << c.latitude << " / " << c.longitude;
+    EXPECT_EQ(got.problem.empty(), c.badLine == 0) << got.problem;
+  }
+  EXPECT_EQ(checkedLocation("95.00 N", "1 E").problem,
+            "the latitude \"95.00 N\" is more than 90 degrees");
+  EXPECT_EQ(checkedLocation("1 N", "200 E").problem,
+            "the longitude \"200 E\" is more than 180 degrees");
+  EXPECT_EQ(checkedLocation("1 N", "1 X").problem,
+            "the longitude \"1 X\" is not degrees and E or W");
+  EXPECT_EQ(checkedLocation(std::string(40, '9'), "1 E").problem,
+            "the latitude \"" + std::string(30, '9') + "...\" is not degrees and N or S");
+}
+
+TEST(StrictLocation, TheSearchPassesOverARefusedRecordAndSaysWhyWhenNoneIsUsable) {
+  TempDir t;
+  DataDir dir(t.path());
+  t.write("EME.PCH", kHead + record("A1", "95 N", "1.0 W") + record("B1", "2.0 N", "2.0 w") +
+                         record("A1", "3.0 N", "3.0 W") + record("C1", "4.0 N", "1e30 E") +
+                         record("C1", "-4.0", "4.0 E") + record("D1", "4.0  N", "4.0 E"));
+  struct Case {
+    const char *a, *b;
+    Found latA, latB;
+    const char *problemA, *problemB;
+  };
+  const Case cases[] = {
+      {"A1", "B1", 3.0, 2.0, "", ""},  // the refused first record of A1 is passed over
+      {"A1",
+       "C1",
+       3.0,
+       {},
+       "",
+       "EME.PCH line 15: the longitude \"1e30 E\" is not degrees and E or W"},
+      {"D1", "E1", 4.0, {}, "", ""},  // blanks before the letter are blanks
+  };
+  StationIndex index = indexStations(dir, {"A1", "B1", "C1", "D1", "E1"}, Reading::kStrict);
+  for (const Case& c : cases) {
+    PairCoordinates got = findStationPair(dir, c.a, c.b, Reading::kStrict);
+    auto lat = [](const std::optional<StationCoordinates>& s) -> Found {
+      return s ? Found(s->latitude) : Found();
+    };
+    for (const PairCoordinates& p : {got, index.pair(c.a, c.b)}) {
+      EXPECT_EQ(lat(p.a), c.latA) << c.a;
+      EXPECT_EQ(lat(p.b), c.latB) << c.b;
+      EXPECT_EQ(p.problemA, c.problemA) << c.a;
+      EXPECT_EQ(p.problemB, c.problemB) << c.b;
+    }
+  }
+  // The book's reading takes A1's first record, cannot read D1's, and gives no reasons.
+  PairCoordinates book = findStationPair(dir, "A1", "B1");
+  ASSERT_TRUE(book.a);
+  EXPECT_EQ(book.a->latitude, 95);
+  book = findStationPair(dir, "D1", "");
+  EXPECT_FALSE(book.a);
+  EXPECT_EQ(book.problemA, "");
+}
+
 TEST(StationSearch, MissingFileFindsNothing) {
   TempDir t;
   DataDir dir(t.path());

@@ -206,6 +206,47 @@ TEST(HorizonCommands, MoonSaysWhenTheMoonStandsBehindAMask) {
   EXPECT_EQ(plain.find("behind"), std::string::npos);
 }
 
+TEST(HorizonCommands, NextAndTheCalendarMarkTheMoonDownBehindAMask) {
+  // At 20:30 UTC on 2026-12-20 the Moon stands at 23.1 degrees at QX1AAA, behind the oaks of
+  // 25; at 20:00 at 17.7 over the low horizon (as in the moon test).
+  Book book;
+  book.dir.writeLines(
+      "SCHED.LPD", {"QX1AAA,QX2BBB,12,20,2030,1296,,,oaks,", "QX1AAA,QX2BBB,12,20,2000,432,,,,"});
+  const std::string text = book.run({"next"}).out;
+  EXPECT_NE(text.find("2026-12-20  20:00  QX1AAA  QX2BBB  432           17.7  57.7\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("23.1  56.9  A down  oaks"), std::string::npos) << text;
+  const std::string tsv = book.run({"next", "--tsv"}).out;
+  EXPECT_NE(tsv.find("\t23.1\t56.9\toaks\t0\n"), std::string::npos) << tsv;
+  EXPECT_NE(tsv.find("\t17.7\t57.7\t\t1\n"), std::string::npos) << tsv;
+  const json j = book.runJson({"next", "--json"});
+  ASSERT_EQ(j.size(), 2u);
+  EXPECT_EQ(j[0]["moon_up"], true);
+  EXPECT_EQ(j[1]["moon_up"], false);
+  CommandResult cal = book.run({"calendar"});
+  EXPECT_NE(cal.out.find("Moon down at QX1AAA"), std::string::npos);
+  // Without the masks the Moon is up at both.
+  EXPECT_EQ(book.run({"next", "--no-horizon"}).out.find("down"), std::string::npos);
+  EXPECT_EQ(book.runJson({"next", "--json", "--no-horizon"})[1]["moon_up"], true);
+  EXPECT_EQ(book.run({"calendar", "--no-horizon"}).out.find("Moon down"), std::string::npos);
+}
+
+TEST(HorizonCommands, AListingGoesOnWithoutAMalformedMaskAndSaysSo) {
+  Book book("QX1AAA\n0 2\n90 95\n");
+  book.dir.writeLines("SCHED.LPD", {"QX1AAA,QX2BBB,12,20,2030,1296,,,oaks,"});
+  for (const char* sub : {"next", "calendar"}) {
+    SCOPED_TRACE(sub);
+    CommandResult r = book.run({sub});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err,
+              "lunaplan: the horizon mask of QX1AAA cannot be used: EME.HOR line 3: the elevation "
+              "95 is not within -5 to 90; a flat horizon is taken for it\n");
+    EXPECT_EQ(r.out.find("down"), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(book.run({"next", "--no-horizon"}).err, "");
+}
+
 TEST(HorizonCommands, AMalformedRecordStopsWhatNeedsItAndNothingElse) {
   Book book(
       "QX1AAA\n0 2\n90 95\n\n"  // line 3: an elevation above 90

@@ -136,12 +136,13 @@ TEST(Calendar, OneEventPerDatedScheduleInTheRightYear) {
   EXPECT_EQ(cal.events[2]["DTSTART"], "20270619T000000Z");
   EXPECT_EQ(cal.events[0]["SUMMARY"], "EME QX1AAA - QX2BBB 144 MHz");
   EXPECT_EQ(cal.events[1]["SUMMARY"], "EME QX4DDD - QX1AAA 432 MHz");
-  EXPECT_EQ(cal.events[2]["SUMMARY"], "EME QX1AAA - QX3CCC 10G");
+  EXPECT_EQ(cal.events[2]["SUMMARY"], "EME QX1AAA - QX3CCC 10368 MHz");
   EXPECT_EQ(cal.events[0]["DESCRIPTION"],
             "CW; 2.5 min \\ A first\nPass marks: Pa -, Pb -\n"
-            "Moon elevation: QX1AAA -36.4, QX2BBB -");
+            "Moon elevation: QX1AAA -36.4, QX2BBB -\nMoon down at QX1AAA");
   EXPECT_EQ(cal.events[1]["DESCRIPTION"],
-            "Pass marks: Pa P, Pb -\nMoon elevation: QX4DDD -, QX1AAA -27.1");
+            "Pass marks: Pa P, Pb -\nMoon elevation: QX4DDD -, QX1AAA -27.1\n"
+            "Moon down at QX1AAA");
   EXPECT_EQ(cal.properties["X-WR-CALNAME"], "EME schedules");
   EXPECT_EQ(cal.events[0].count("VALARM.TRIGGER"), 0u) << "no reminder unless asked for";
   for (auto& e : cal.events) {
@@ -150,6 +151,39 @@ TEST(Calendar, OneEventPerDatedScheduleInTheRightYear) {
   }
   // The same book gives the same bytes.
   EXPECT_EQ(bookCalendar(b, kToday, kStamp, oneStation("QX1AAA")), ics);
+}
+
+// The description says at which station the Moon is below the horizon, so that a schedule
+// that cannot work stands out in the calendar.
+TEST(Calendar, TheStationsWhereTheMoonIsDown) {
+  StationLookup two = [](const std::set<std::string>&) {
+    StationPositions known;
+    known.fileFound = true;
+    known.pair = [](const std::string& a, const std::string& b) {
+      auto where = [](const std::string& call) -> std::optional<StationPosition> {
+        if (call == "QX1AAA") return StationPosition{41.71, 72.73};
+        if (call == "QX2BBB") return StationPosition{52.52, -13.40};
+        return std::nullopt;
+      };
+      return StationPair{where(a), where(b)};
+    };
+    return known;
+  };
+  std::vector<Schedule> b = book({
+      "QX1AAA,QX2BBB,12,20,1000,144,,,,",
+      "QX2BBB,QX1AAA,12,20,1700,144,,,,",
+      "QX1AAA,QX2BBB,12,21,0200,144,,,,",
+  });
+  ParsedCalendar cal = parse(bookCalendar(b, kToday, kStamp, two));
+  ASSERT_EQ(cal.events.size(), 3u);
+  EXPECT_EQ(cal.events[0]["DESCRIPTION"],
+            "Pass marks: Pa -, Pb -\nMoon elevation: QX1AAA -16.1, QX2BBB -12.2\n"
+            "Moon down at QX1AAA and QX2BBB");
+  EXPECT_EQ(cal.events[1]["DESCRIPTION"],
+            "Pass marks: Pa -, Pb -\nMoon elevation: QX2BBB 44.5, QX1AAA -11.7\n"
+            "Moon down at QX1AAA");
+  EXPECT_EQ(cal.events[2]["DESCRIPTION"],
+            "Pass marks: Pa -, Pb -\nMoon elevation: QX1AAA 69.7, QX2BBB 16.5");
 }
 
 TEST(Calendar, UidsFollowTheScheduleNotItsLine) {
@@ -242,13 +276,9 @@ TEST(Calendar, APeriodAReminderAndAName) {
 
 TEST(Calendar, FrequenciesInMHz) {
   const std::pair<const char*, const char*> cases[] = {
-      {"144", "144 MHz"},
-      {"432.05", "432.05 MHz"},
-      {" 1296 ", "1296 MHz"},
-      {"10G", "10G"},
-      {"", ""},
-      {".", "."},
-      {"1.2.3", "1.2.3"},
+      {"144", "144 MHz"},   {"432.05", "432.05 MHz"}, {" 1296 ", "1296 MHz"}, {"10G", "10368 MHz"},
+      {"24g", "24048 MHz"}, {"2.3G", "2304 MHz"},     {"3CM", "3CM"},         {"", ""},
+      {".", "."},           {"1.2.3", "1.2.3"},
   };
   for (auto& [in, out] : cases) EXPECT_EQ(frequencyText(in), out) << in;
 }

@@ -10,6 +10,7 @@
 #include "commands/subcommands.h"
 #include "dates/utctext.h"
 #include "moon/numeric.h"
+#include "numbers/hourstext.h"
 #include "sky/moondata.h"
 #include "stations/moondatabox.h"
 #include "support/parallactic.h"
@@ -71,9 +72,10 @@ TEST(MoonCommand, JsonHasEveryKeyTyped) {
   ASSERT_EQ(j["stations"].size(), 2u);
   for (const json& s : j["stations"]) {
     EXPECT_EQ(keysOf(s),
-              sorted({"call", "lat", "lon_east", "az", "el", "horizon_deg", "distance_km",
+              sorted({"call", "lat", "lon_east", "az", "el", "horizon_deg", "up", "distance_km",
                       "range_rate_m_s", "self_doppler_hz", "polarisation_deg"}));
     EXPECT_TRUE(s["horizon_deg"].is_null());
+    EXPECT_TRUE(s["up"].is_boolean());
     EXPECT_TRUE(s["call"].is_string());
     for (const char* k : {"lat", "lon_east", "az", "el", "distance_km", "range_rate_m_s",
                           "self_doppler_hz", "polarisation_deg"}) {
@@ -182,6 +184,57 @@ TEST(MoonCommand, TextForAPerson) {
   EXPECT_NE(r.out.find("no frequency given"), std::string::npos);
   EXPECT_EQ(r.out.find("Self echo"), std::string::npos);
   EXPECT_EQ(r.out.find("Doppler A to B"), std::string::npos);
+}
+
+// A station whose Moon is below the horizon is marked: "up" in JSON, a line in the text.
+TEST(MoonCommand, AStationWhoseMoonIsDownIsMarked) {
+  Commands c;
+  struct Case {
+    const char* at;
+    bool upA, upB;  // QX1AAA, QX2BBB
+  };
+  for (const Case& k :
+       {Case{"2026-12-20T06:00", true, false}, Case{"2026-12-20T10:00", false, false},
+        Case{"2026-12-20T17:00", false, true}, Case{"2026-12-21T02:00", true, true}}) {
+    SCOPED_TRACE(k.at);
+    json j = c.runJson({"moon", "QX1AAA", "QX2BBB", "--at", k.at, "--json"});
+    EXPECT_EQ(j["stations"][0]["up"], k.upA);
+    EXPECT_EQ(j["stations"][1]["up"], k.upB);
+    EXPECT_EQ(j["stations"][0]["el"].get<double>() >= 0, k.upA);
+    const std::string text = c.run({"moon", "QX1AAA", "QX2BBB", "--at", k.at}).out;
+    EXPECT_EQ(text.find("\nQX1AAA: Moon below the horizon\n") == std::string::npos, k.upA) << text;
+    EXPECT_EQ(text.find("\nQX2BBB: Moon below the horizon\n") == std::string::npos, k.upB) << text;
+  }
+}
+
+// The text gives the right ascension in hours and minutes of time, as star charts do; JSON
+// keeps degrees.
+TEST(MoonCommand, RightAscensionInHoursAndMinutes) {
+  Commands c;
+  for (const char* at : {"2026-12-23T03:00", "2027-03-10T17:45", "2027-06-01T00:00"}) {
+    SCOPED_TRACE(at);
+    json j = c.runJson({"moon", "QX1AAA", "--at", at, "--json"});
+    const double ra = j["moon"]["ra"].get<double>();
+    const std::string text = c.run({"moon", "QX1AAA", "--at", at}).out;
+    const std::size_t line = text.find("\nMoon RA ");
+    ASSERT_NE(line, std::string::npos) << text;
+    const std::string shown = text.substr(line + 19, text.find('\n', line + 1) - line - 19);
+    int hours = -1;
+    double minutes = -1;
+    char tail = 0;
+    ASSERT_EQ(std::sscanf(shown.c_str(), "%dh %lfm%c", &hours, &minutes, &tail), 2) << shown;
+    EXPECT_NEAR(hours * 15 + minutes / 4, ra, 0.05 / 4 + 0.001) << shown;
+    EXPECT_TRUE(hours >= 0 && hours < 24 && minutes >= 0 && minutes < 60) << shown;
+  }
+}
+
+TEST(MoonCommand, HoursAndMinutesOfRightAscension) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "0h 00.0m"},       {15, "1h 00.0m"},     {215.75, "14h 23.0m"}, {7.6, "0h 30.4m"},
+      {359.99, "0h 00.0m"},  {359.9, "23h 59.6m"}, {360, "0h 00.0m"},     {-15, "23h 00.0m"},
+      {89.9875, "6h 00.0m"}, {44.99, "3h 00.0m"},
+  };
+  for (const auto& [degrees, text] : cases) EXPECT_EQ(hoursMinutesText(degrees), text) << degrees;
 }
 
 TEST(MoonCommand, ErrorsAreOneLineWithTheirCode) {
@@ -313,7 +366,7 @@ TEST(NextCommand, JsonHasTheScheduleAndItsMoonData) {
   for (const json& s : due) {
     EXPECT_EQ(keysOf(s),
               sorted({"utc", "stat_a", "stat_b", "freq", "pa", "pb", "notes", "el_a", "el_b",
-                      "az_a", "az_b", "doppler_a_to_b_hz", "path_loss_db", "running"}));
+                      "az_a", "az_b", "doppler_a_to_b_hz", "path_loss_db", "running", "moon_up"}));
     for (const char* k : {"utc", "stat_a", "stat_b", "freq", "pa", "pb", "notes"}) {
       EXPECT_TRUE(s[k].is_string()) << k;
     }
@@ -324,14 +377,25 @@ TEST(NextCommand, JsonHasTheScheduleAndItsMoonData) {
   EXPECT_EQ(due[0]["notes"], "CW \"fast\"");
   EXPECT_TRUE(due[0]["doppler_a_to_b_hz"].is_number()) << "1296 MHz, both stations known";
   for (const char* k : {"el_a", "el_b", "az_a", "az_b"}) EXPECT_TRUE(due[0][k].is_number()) << k;
+  // moon_up: true when the Moon is up at both stations, false when it is below the horizon at
+  // one, even when the other is not known (a known station up and one not known give null, as
+  // next --tsv shows with "-").
+  EXPECT_EQ(due[0]["moon_up"], true) << due[0]["el_a"] << " " << due[0]["el_b"];
+  EXPECT_EQ(due[1]["moon_up"], false) << due[1]["el_a"];
+  EXPECT_EQ(due[2]["moon_up"], true) << due[2]["el_a"] << " " << due[2]["el_b"];
   // QX9ZZZ is not in EME.PCH: its angles and the Doppler are null.
   EXPECT_TRUE(due[1]["el_b"].is_null());
   EXPECT_TRUE(due[1]["az_b"].is_null());
   EXPECT_TRUE(due[1]["el_a"].is_number());
   EXPECT_TRUE(due[1]["doppler_a_to_b_hz"].is_null());
-  // "10G" is not a number of MHz.
-  EXPECT_TRUE(due[2]["doppler_a_to_b_hz"].is_null());
+  // "10G" is the 10 GHz band, read as 10368 MHz.
+  EXPECT_EQ(due[2]["freq"], "10G");
   EXPECT_EQ(due[2]["pa"], "P");
+  sky::MoonData at10g =
+      sky::moonData(sky::utcFromMinutes(toUtcMinute(*parseUtcTime("2026-12-23T03:00"))), 10368.0,
+                    sky::Station{41.71, -72.73, 0}, sky::Station{52.52, 13.40, 0});
+  ASSERT_TRUE(due[2]["doppler_a_to_b_hz"].is_number());
+  EXPECT_NEAR(due[2]["doppler_a_to_b_hz"].get<double>(), *at10g.pair->dopplerAToBHz, 0.5);
 
   sky::MoonData d =
       sky::moonData(sky::utcFromMinutes(toUtcMinute(*parseUtcTime("2026-12-21T21:30"))), 1296.0,
@@ -398,16 +462,6 @@ TEST(WindowsCommand, JsonOneObjectAWindow) {
   }
   EXPECT_EQ(c.run({"windows", "QX1AAA", "QX2BBB", "--days", "3", "--min", "89", "--json"}).out,
             "[]\n");
-}
-
-TEST(ScheduleFrequency, NumbersOfMhzOnly) {
-  EXPECT_EQ(scheduleFrequencyMhz("1296"), 1296.0);
-  EXPECT_EQ(scheduleFrequencyMhz(" 432"), 432.0);
-  EXPECT_EQ(scheduleFrequencyMhz("50.1"), 50.1);
-  EXPECT_EQ(scheduleFrequencyMhz("144 "), 144.0);
-  for (const char* no : {"", "    ", "10G", "3CM", "1.2.", ".", "0", "0.0", "-144", "1 2"}) {
-    EXPECT_FALSE(scheduleFrequencyMhz(no)) << no;
-  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "book/frequency.h"
 #include "book/schedfile.h"
 #include "commands/arguments.h"
 #include "commands/errors.h"
@@ -125,10 +126,13 @@ TEST(ProposeLine, TheScheduleLineOfAProposal) {
     const char* freq;
     const char* field;  // nullptr: does not fit
   };
-  const Case cases[] = {{"144", "144"},     {"1296", "1296"},   {"50.1", "50.1"}, {"432.1", "432"},
-                        {"1296.1", "1296"}, {"10368", nullptr}, {"", ""}};
+  // From 10 GHz up the field holds the band's name, which the book reads as its EME frequency.
+  const Case cases[] = {
+      {"144", "144"},   {"1296", "1296"},   {"50.1", "50.1"}, {"432.1", "432"}, {"1296.1", "1296"},
+      {"10368", "10G"}, {"10368.2", "10G"}, {"10450", "10G"}, {"24048", "24G"}, {"47088", "47G"},
+      {"76032", "76G"}, {"12000", nullptr}, {"", ""}};
   for (const Case& c : cases) {
-    std::optional<std::string> got = bookFrequency(c.freq);
+    std::optional<std::string> got = frequencyField(c.freq);
     EXPECT_EQ(got.has_value(), c.field != nullptr) << c.freq;
     if (got && c.field) {
       EXPECT_EQ(*got, c.field) << c.freq;
@@ -337,6 +341,11 @@ TEST_F(ProposeBook, AddAppendsOneLineAndTheSlotIsNoLongerProposed) {
   // The line reads as any other of the book.
   std::vector<Schedule> book = readBook(dir_);
   EXPECT_EQ(scheduleLine(book.back()), line);
+  // 10368 MHz does not fit the field: the band's name does, and reads back as 10368 MHz.
+  CommandResult tenGhz = run({"QX1AAA", "QX2BBB", "--add", "1", "--freq", "10368"});
+  ASSERT_EQ(tenGhz.code, 0) << tenGhz.err;
+  EXPECT_NE(tenGhz.out.find(",10G,,,proposed,\n"), std::string::npos) << tenGhz.out;
+  EXPECT_EQ(scheduleFrequencyMhz(readBook(dir_).back().freq()), 10368.0);
 }
 
 TEST_F(ProposeBook, AddRefusesAndWritesNothing) {
@@ -348,9 +357,9 @@ TEST_F(ProposeBook, AddRefusesAndWritesNothing) {
   };
   const Case cases[] = {
       {{"QX1AAA", "QX4DDD", "--min", "60", "--add", "1"}, 1, "there is no proposal 1: 0 found"},
-      {{"QX1AAA", "QX2BBB", "--add", "1", "--freq", "10368"},
+      {{"QX1AAA", "QX2BBB", "--add", "1", "--freq", "12000"},
        2,
-       "--freq 10368 does not fit the book's frequency field of 4 characters"},
+       "--freq 12000 does not fit the book's frequency field of 4 characters"},
       {{"QX1AAA", "QX9ZZZ", "--add", "1"}, 1, "unknown call QX9ZZZ: no location in EME.PCH"},
   };
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "book/frequency.h"
 #include "book/schedfile.h"
 #include "support/tempdir.h"
 
@@ -97,6 +98,19 @@ TEST(ScheduleLine, RoundTripOfRecordsWithoutCommas) {
   empty.set(kStatA, "A");
   EXPECT_EQ(scheduleLine(empty), "A,,,,,,,,,");
   EXPECT_EQ(parseScheduleLine(scheduleLine(empty)), empty);
+}
+
+TEST(ScheduleFrequency, NumbersOfMhzAndTheMicrowaveBandsNames) {
+  const std::pair<const char*, double> read[] = {
+      {"1296", 1296}, {" 432", 432},  {"50.1", 50.1}, {"144 ", 144},   {".5", 0.5},
+      {"2.3G", 2304}, {"3.4G", 3400}, {"5.7G", 5760}, {"10G", 10368},  {"24G", 24048},
+      {"47G", 47088}, {"76G", 76032}, {"10g", 10368}, {" 24g", 24048}, {"5.7g", 5760},
+  };
+  for (const auto& [field, mhz] : read) EXPECT_EQ(scheduleFrequencyMhz(field), mhz) << field;
+  for (const char* no : {"", "    ", "3CM", "10GH", "G", "1.2.", ".", "0", "0.0", "-144", "1 2",
+                         "10 G", "2.4G", "10M"}) {
+    EXPECT_FALSE(scheduleFrequencyMhz(no)) << no;
+  }
 }
 
 }  // namespace

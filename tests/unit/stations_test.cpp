@@ -272,8 +272,8 @@ TEST(StationsListing, TextTsvAndJson) {
   EXPECT_EQ(text.err,
             "lunaplan: the horizon mask of QX2BBB cannot be used: EME.HOR line 7: the azimuth "
             "400 is not within 0 to 360\n"
-            "lunaplan: QX9NTH not usable: EME.PCH line 11: the location \"north\", \"13.40 E\" "
-            "cannot be read\n");
+            "lunaplan: QX9NTH not usable: EME.PCH line 11: the latitude \"north\" is not degrees "
+            "and N or S\n");
 
   CommandResult tsv = book.run({"stations", "QX2BBB", "qx1aaa", "--tsv"});
   EXPECT_EQ(tsv.out,
@@ -304,6 +304,26 @@ TEST(StationsListing, TextTsvAndJson) {
   EXPECT_TRUE(all[2]["lat"].is_null());
   EXPECT_TRUE(all[2]["lon_east"].is_null());
   EXPECT_TRUE(all[2]["locator"].is_null());
+}
+
+TEST(StationsListing, TheRecordTheSubcommandsUse) {
+  // A latitude beyond 90 that the book's own reading would take, then a plain record of the
+  // same call: the subcommands plan with the second, and so does the listing.
+  Book book;
+  book.dir.write("EME.PCH", std::string(kHeading) +
+                                "QX1AAA\r\n95.00 N\r\n72.73 W\r\n"
+                                "QX2BBB\r\n200 E\r\n13.40 E\r\n"
+                                "QX1AAA\r\n41.71 N\r\n72.73 W\r\n\x1a");
+  CommandResult r = book.run({"stations", "--tsv"});
+  EXPECT_EQ(r.out,
+            "call\tlat\tlon_east\tlocator\tname\tother\thorizon\n"
+            "QX1AAA\t41.7100\t-72.7300\tFN31PR\t\t\t0\n"
+            "QX2BBB\t\t\t\t\t\t0\n");
+  EXPECT_EQ(r.err,
+            "lunaplan: QX2BBB not usable: EME.PCH line 8: the latitude \"200 E\" is not degrees "
+            "and N or S\n");
+  const json moon = json::parse(book.run({"moon", "QX1AAA", "--json"}).out);
+  EXPECT_EQ(moon["stations"][0]["lat"], 41.71);
 }
 
 TEST(StationsListing, OnlyTheCallsAskedForAndTheUnknownSaid) {
