@@ -194,7 +194,8 @@ std::vector<std::string> horizonNotes(const MoonDataLine& line, const sky::MoonD
     if (call.empty() || !m || h == horizons.stations.end()) return;
     if (!h->second.problem.empty()) {
       notes.push_back(call + "'s horizon mask cannot be used: " + h->second.problem + ".");
-    } else if (m->moon.elevationDeg < h->second.mask.elevationAt(m->moon.azimuthDeg)) {
+    } else if (!sky::clearOfHorizon(m->moon.elevationDeg,
+                                    h->second.mask.elevationAt(m->moon.azimuthDeg))) {
       notes.push_back(call + ": Moon behind the horizon mask.");
     }
   };
