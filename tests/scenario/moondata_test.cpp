@@ -3,6 +3,7 @@
 #include "sky/moondata.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "harness.h"
 #include "stations/moondatabox.h"
@@ -179,6 +180,26 @@ TEST(MoonDataBox, AHandWrittenRecordThatIsNoLocationIsNotUsed) {
                  "\x1a");
   east.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<Tab>1296<F4>");
   EXPECT_EQ(east.boxRows().at(1), "Location      41.71 N  72.73 W     52.52 N  13.40 E");
+}
+
+TEST(MoonDataBox, TheMoonBehindAStationsHorizonMask) {
+  // At 20:30 UTC on 2026-12-20 the Moon stands at 23.1 degrees at QX1AAA, azimuth 82.8, behind
+  // its oaks of 25 degrees; EME.HOR is read when F4 is pressed.
+  auto lastRows = [](MoonDataRun& r) {
+    r.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>20<Tab>2030<Tab>1296<F4>");
+    std::vector<std::string> rows = r.boxRows();
+    return rows.empty() ? std::string() : rows.back();
+  };
+  MoonDataRun masked;
+  masked.dir.write("EME.HOR", "QX1AAA\r\n0 2\r\n80 2\r\n82 25\r\n125 25\r\n127 3\r\n");
+  EXPECT_EQ(lastRows(masked), "QX1AAA: Moon behind the horizon mask.");
+  MoonDataRun flat;
+  EXPECT_EQ(lastRows(flat).find("horizon"), std::string::npos);
+  // An EME.HOR that cannot be read is said in the box, and the book goes on.
+  MoonDataRun fifo;
+  ASSERT_EQ(::mkfifo((fifo.dir.path() / "EME.HOR").c_str(), 0644), 0);
+  EXPECT_EQ(lastRows(fifo), "I/O error 5 opening EME.HOR: Not a regular file.");
+  EXPECT_FALSE(fifo.ended);
 }
 
 TEST(MoonDataBox, ALineWithoutDateShowsTheStations) {
