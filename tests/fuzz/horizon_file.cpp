@@ -56,13 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Through the file layer, reads falling anywhere: the same records for the calls asked.
-  calls.insert("QX0NONE");
+  // A call in small letters, which no record has (the file's calls are taken in capitals).
+  calls.insert("qx0none");
   DataDir dir{"/fuzz"};
   dir.setSysCalls(fuzz::MemoryFiles::table());
   fuzz::MemoryFiles::setFile(bytes);
   const HorizonFile file = readHorizonFile(dir, calls);
   FUZZ_CHECK(file.found);
-  FUZZ_CHECK(!file.stations.count("QX0NONE"));
+  FUZZ_CHECK(!file.stations.count("qx0none"));
   const HorizonFile text = horizonsOfText(bytes, calls);
   FUZZ_CHECK(file.stations.size() == text.stations.size());
   for (const auto& [call, h] : file.stations) {
