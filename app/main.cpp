@@ -15,10 +15,10 @@ int main(int argc, char** argv) {
   options.needsCoprocessor = true;
   options.hasCoprocessor = &lunaplan::hasCoprocessor;
   options.elevationText = &lunaplan::moon::elevationTextToday<lunaplan::moon::CoprocessorPolicy>;
-  options.subcommand = &lunaplan::runCommandLine;
+  options.subcommand = &lunaplan::runSubcommandLine;
 #else
   options.elevationText = &lunaplan::moon::elevationTextToday<lunaplan::moon::DoublePolicy>;
-  options.subcommand = &lunaplan::runCommandLine;
+  options.subcommand = &lunaplan::runSubcommandLine;
 #endif
   return lunaplan::runMain(argc, argv, options);
 }

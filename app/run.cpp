@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,37 @@ bool hasCoprocessor() {
 #else
   return true;
 #endif
+}
+
+std::optional<ChartPens> chartPensFor(const TerminalDescription& terminal) {
+  const int colours = terminal.caps.colours;
+  if (colours < 8 || terminal.foreground.empty() || terminal.sgr0.empty()) return std::nullopt;
+  // A bright colour (8-15) where the terminal has it, else the colour in bold.
+  auto colour = [&](int ansi, bool bright) {
+    if (bright && colours >= 16) return terminal.param(terminal.foreground, ansi + 8);
+    return (bright ? terminal.bold : "") + terminal.param(terminal.foreground, ansi);
+  };
+  ChartPens pens;
+  pens.reset = terminal.sgr0;
+  auto on = [&](ChartPen pen) -> std::string& { return pens.on[static_cast<std::size_t>(pen)]; };
+  on(ChartPen::kStationA) = colour(4, true);
+  on(ChartPen::kStationB) = colour(1, true);
+  on(ChartPen::kBoth) = colour(5, true);
+  on(ChartPen::kWindow) = colour(2, false);
+  on(ChartPen::kPairSchedule) = terminal.bold;
+  return pens;
+}
+
+std::optional<ChartPens> terminalChartPens(bool utf8) {
+  const char* term = std::getenv("TERM");
+  if (!term || !*term) return std::nullopt;
+  std::optional<TerminalDescription> terminal = describeTerminal(term, utf8);
+  if (!terminal) return std::nullopt;
+  return chartPensFor(*terminal);
+}
+
+int runSubcommandLine(int argc, char** argv, const char* program) {
+  return runCommandLine(argc, argv, program, terminalChartPens);
 }
 
 int checkArguments(int argc, char** argv, const AppOptions& options) {
@@ -78,7 +110,10 @@ int runMain(int argc, char** argv, const AppOptions& options) {
       return 1;
   }
   // The terminal draws in the user's character set: UTF-8 glyphs only where it is UTF-8.
+  // Numbers keep the point whatever the locale's decimal sign: the screen shows them as
+  // EME.PCH and the subcommands write them.
   std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
   std::unique_ptr<TerminalFrontend> terminal;
   try {
     terminal = std::make_unique<TerminalFrontend>();

@@ -2,8 +2,11 @@
 // run and its exit code.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "commands/textchart.h"
+#include "console/terminaldescription.h"
 #include "stations/elevations.h"
 
 namespace lunaplan {
@@ -18,6 +21,18 @@ struct AppOptions {
   // returns the exit code.
   int (*subcommand)(int argc, char** argv, const char* program) = nullptr;
 };
+
+// The text chart's pens on the terminal described: the two stations in light blue and light
+// red, the common windows in green, the pair's schedules in bold and a crossing of the two
+// curves in magenta, bright colours as bold on a terminal of 8 colours, as the full-screen
+// book shows its bright colours; none on a terminal without colours.
+std::optional<ChartPens> chartPensFor(const TerminalDescription& terminal);
+
+// The pens of the terminal TERM names, for the locale's character set.
+std::optional<ChartPens> terminalChartPens(bool utf8);
+
+// The subcommands of the command line (next, windows, ..., chart) on this terminal.
+int runSubcommandLine(int argc, char** argv, const char* program);
 
 // True when the processor has hardware floating point (the FPU flag of CPUID on x86).
 bool hasCoprocessor();

@@ -1,11 +1,15 @@
 // "propose" for two stations over 30 days on a full book: 630 schedules, a third of them of
 // one of the two calls and spread over the month, so that many slots of the windows are taken.
+// The first ten free slots in time order are the reference of --best, which describes every
+// free slot of the month (its lowest elevation and its degradation at 144 MHz) to pick the ten
+// best (goal: under 100 ms). Both load the sky map, as the subcommand does.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "commands/skymapfile.h"
 #include "commands/sources.h"
 #include "commands/subcommands.h"
 #include "dates/utctext.h"
@@ -44,6 +48,10 @@ class FullBook {
   std::filesystem::path root_;
 };
 
+SkyMapLoad sourceSkyMap() {
+  return loadSkyMap(std::filesystem::path(LUNAPLAN_SOURCE_DIR) / "data" / "skymap.bin");
+}
+
 void proposeOnAFullBook(benchmark::State& state) {
   FullBook files;
   DataDir dir(files.root());
@@ -51,14 +59,17 @@ void proposeOnAFullBook(benchmark::State& state) {
   env.dir = &dir;
   env.now = toUtcMinute(*parseUtcTime("2026-12-20T00:00"));
   env.stations = commandStations(dir);
+  env.skyMap = &sourceSkyMap;
+  std::vector<std::string> args = {"propose", "QX1AAA", "QX2BBB", "--days", "30"};
+  if (state.range(0)) args.push_back("--best");
   for (auto _ : state) {
-    CommandResult r =
-        runSubcommand({"propose", "QX1AAA", "QX2BBB", "--days", "30", "--freq", "1296"}, env);
+    CommandResult r = runSubcommand(args, env);
     if (r.code != 0) state.SkipWithError(r.err.c_str());
     benchmark::DoNotOptimize(r.out);
   }
+  state.SetLabel(state.range(0) ? "--best" : "reference: the first ten in time order");
 }
 
-BENCHMARK(proposeOnAFullBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(proposeOnAFullBook)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -98,6 +98,11 @@ void checkSubcommand(const CommandLine& cl) {
   if (cl.command == Subcommand::kForecast && cl.calls.size() == 1) {
     throw usageError("forecast needs two calls or none");
   }
+  if ((cl.command == Subcommand::kMoon || cl.command == Subcommand::kChart) && !cl.freq) {
+    // Without a frequency there is no sky temperature and no degradation to take them.
+    if (cl.beamDeg) throw usageError("--beam needs --freq");
+    if (cl.receiverK) throw usageError("--trx needs --freq");
+  }
   if (cl.command == Subcommand::kPropose) {
     if (cl.addNumber > cl.count) {
       throw usageError("--add " + std::to_string(cl.addNumber) + " is beyond the " +

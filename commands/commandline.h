@@ -12,7 +12,17 @@
 
 namespace lunaplan {
 
-enum class Subcommand { kNext, kWindows, kCalendar, kMoon, kForecast, kPropose, kTrack, kStations };
+enum class Subcommand {
+  kNext,
+  kWindows,
+  kCalendar,
+  kMoon,
+  kForecast,
+  kPropose,
+  kTrack,
+  kChart,
+  kStations
+};
 
 // A frequency given on the command line: its megahertz, and the text as given (the book's
 // frequency field is written from the text).
@@ -41,18 +51,25 @@ struct CommandLine {
   bool json = false;
   std::optional<Frequency> freq;
   // calendar: the file to write (-o; empty or "-" for standard output), the first day of the
-  // period (--from, 00:00 UTC), the minutes before each event of its reminder (--alarm) and
-  // the calendar's name (--name).
+  // period (--from, 00:00 UTC; chart: its first minute), the minutes before each event of its
+  // reminder (--alarm) and the calendar's name (--name).
   std::string output;
   std::optional<UtcTime> from;
   std::optional<int> alarmMinutes;
   std::string calendarName;
   // moon: the minute (--at); none for now.
   std::optional<UtcTime> at;
-  // propose: the grid of the slots, their number and the proposal to add (0: none).
+  // moon, forecast and propose: the antenna's beam width (FWHM, degrees; none: the default of
+  // the frequency) and the receiver's noise temperature (K; none: 80), for the sky
+  // temperature, the degradation and the noise warnings.
+  std::optional<double> beamDeg;
+  std::optional<double> receiverK;
+  // propose: the grid of the slots, their number, the proposal to add (0: none), and the best
+  // slots by degradation instead of the first ones (--best).
   int everyMinutes = 0;
   int count = 0;
   int addNumber = 0;
+  bool best = false;
   // track: the daemons, the Doppler mode as given (empty: the default for the calls), the
   // rotator's step and lowest elevation, its park position, the second of the minute for
   // commands, one update or the minutes of the run.
@@ -64,6 +81,10 @@ struct CommandLine {
   std::optional<int> moveAtSecond;
   bool once = false;
   std::optional<int> durationMinutes;
+  // chart: the hours of the period, and the SVG file to write (empty: the text chart on
+  // standard output; "-": the SVG there).
+  int hours = 0;
+  std::string svg;
   // stations: the call list to import into EME.PCH (--import), and only counting (--dry-run).
   std::string importFile;
   bool dryRun = false;

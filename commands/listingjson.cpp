@@ -60,7 +60,7 @@ std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
         .number("az_a", angle(d.a, true), 1)
         .number("az_b", angle(d.b, true), 1)
         .number("doppler_a_to_b_hz", d.pair ? d.pair->dopplerAToBHz : std::nullopt, 0)
-        .number("path_loss_db", d.moon.pathLossDb, 2)
+        .number("distance_loss_db", d.moon.distanceLossDb, 2)
         .raw("running", s.minute < now ? "true" : "false");
     // Each station's mask where its Moon stands.
     auto horizon = [&](const std::optional<sky::StationMoonData>& m, const std::string& call) {

@@ -9,6 +9,7 @@
 #include "dates/utctime.h"
 #include "plan/stationlookup.h"
 #include "sky/horizonmask.h"
+#include "sky/pathquality.h"
 
 namespace lunaplan {
 
@@ -21,8 +22,14 @@ struct MoonRequest {
   bool json = false;
 };
 
-// The report; a call EME.PCH does not hold with a usable location, or no EME.PCH, is a data
-// error.
-std::string moonReport(const MoonRequest& request, const StationLookup& stations);
+// The stations of the request's calls, in order; a call EME.PCH does not hold with a usable
+// location, or no EME.PCH, is a data error.
+std::vector<StationPosition> moonStations(const MoonRequest& request,
+                                          const StationLookup& stations);
+
+// The report for the stations. With the sky conditions of the request's frequency (none: no
+// frequency, or one outside the sky map's) also the sky temperatures and the degradations.
+std::string moonReport(const MoonRequest& request, const std::vector<StationPosition>& where,
+                       const sky::SkyConditions* sky = nullptr);
 
 }  // namespace lunaplan

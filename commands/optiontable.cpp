@@ -7,6 +7,8 @@
 
 #include "commands/optionvalues.h"
 #include "plan/booktimes.h"
+#include "plan/chart.h"
+#include "sky/skytemperature.h"
 
 namespace lunaplan {
 
@@ -33,19 +35,25 @@ const SubcommandRow kSubcommandRows[] = {
      "next and propose too)"},
     {"moon", S::kMoon, "CALL1 [CALL2]", 1, 2, "moon needs a call", true,
      "the Moon data now (or at --at, UTC) for one or two stations: azimuth, elevation, "
-     "distance, range rate, Doppler at --freq MHz, polarisation, path loss and the Moon's "
-     "distance from the Sun and the galactic centre"},
+     "distance, range rate, Doppler at --freq MHz, polarisation, the sky temperature, path "
+     "loss, degradation, spread and delay, and the Moon's distance from the Sun and the "
+     "galactic centre"},
     {"forecast", S::kForecast, "[CALL1 CALL2]", 0, 2, "", true,
      "the coming N days (default 30, at most 366), one line a UTC day: the Moon's declination, "
-     "distance, path loss and Sun distance at 00:00 UTC, and for two stations their minutes of "
-     "common window and its height"},
+     "distance term, sky temperature, degradation and Sun distance at 00:00 UTC, for two "
+     "stations their minutes of common window, its height and the path's lowest degradation; "
+     "the three best days marked"},
     {"propose", S::kPropose, "CALL1 CALL2", 2, 2, "propose needs two calls", true,
      "free slots for a schedule of two stations in the times both see the Moon, clear of both "
-     "stations' schedules in the book, with the Moon's data; --add K adds proposal K to the "
-     "book"},
+     "stations' schedules in the book, with the Moon's data and the path's degradation; --best "
+     "the best of them; --add K adds proposal K to the book"},
     {"track", S::kTrack, "CALL [CALL2]", 1, 2, "track needs the own call", true,
      "the rotator on the Moon through rotctld and the radio on its Doppler shift through "
      "rigctld, for CALL of EME.PCH (and CALL2); one line per update"},
+    {"chart", S::kChart, "CALL1 CALL2", 2, 2, "chart needs two calls", true,
+     "a picture of the period from now (or --from) over N hours (default 24): both stations' "
+     "Moon elevation, the common windows and the book's schedules, as text for a terminal, or "
+     "as an SVG image with --svg"},
     {"stations", S::kStations, "[CALL...]", 0, kStationsMaxCalls, "", true,
      "the stations of EME.PCH (with calls only those): call, location, Maidenhead locator, "
      "personals and whether EME.HOR holds a horizon mask; --import FILE adds the stations of a "
@@ -55,6 +63,7 @@ const SubcommandRow kSubcommandRows[] = {
 // The default of --len: one length of a schedule for every subcommand.
 constexpr const char* kScheduleLength = "60";
 static_assert(kScheduleMinutes == 60, "--len's default is the length of a schedule");
+static_assert(kChartDefaultHours == 24, "--hours's default is a day");
 
 const char* const kTsvNext =
     "tab-separated values with a header line, for scripts: start (ISO 8601 UTC, "
@@ -69,20 +78,24 @@ const char* const kJsonNext =
     "an array of objects, one a schedule, with the keys utc, stat_a, stat_b, freq, pa, pb, "
     "notes, el_a, el_b, az_a, az_b (null for a station EME.PCH does not hold), "
     "doppler_a_to_b_hz (Hz; null unless the frequency is a number of MHz or a band name and "
-    "both stations are known), path_loss_db (against perigee), running (true or false) and "
-    "moon_up (true, false or null, as in --tsv)";
+    "both stations are known), distance_loss_db (the distance term from the Earth's centre, dB "
+    "over 356,400 km), running (true or false) and moon_up (true, false or null, as in --tsv)";
 const char* const kJsonWindows =
     "an array of objects, one a window, with the same keys: start, end, minutes, highest, "
     "az_a_start, az_b_start, az_a_end, az_b_end";
 const char* const kJsonMoon =
     "one object with the keys utc, freq_mhz, stations (call, lat, lon_east, az, el, up, "
-    "distance_km, range_rate_m_s, self_doppler_hz, polarisation_deg), pair (null for one call; "
-    "doppler_a_to_b_hz, doppler_b_to_a_hz, polarisation_offset_deg, mismatch_loss_db) and moon "
-    "(ra, dec, distance_km, path_loss_db, sun_separation_deg, galactic_centre_separation_deg)";
+    "distance_km, range_rate_m_s, self_doppler_hz, polarisation_deg, sky_temp_k, path_loss_db, "
+    "degradation_db, spread_hz, echo_delay_s: of the own echo), pair (null for one call; "
+    "doppler_a_to_b_hz, doppler_b_to_a_hz, polarisation_offset_deg, mismatch_loss_db, "
+    "path_loss_db, degradation_db, spread_hz, delay_s) and moon (ra, dec, distance_km, "
+    "distance_loss_db, sun_separation_deg, galactic_centre_separation_deg); the figures of the "
+    "frequency are null without --freq, the sky's also outside the sky map's frequencies";
 const char* const kJsonForecast =
     "an array of objects, one a day, with the keys date (YYYY-MM-DD), dec, distance_km, "
-    "path_loss_db, sun_separation_deg, window_minutes and highest (both null without two "
-    "calls)";
+    "distance_loss_db, sky_temp_k, degradation_db, sun_separation_deg, window_minutes, "
+    "highest, best_degradation_db and best_at (ISO 8601 UTC; the last four null without two "
+    "calls, highest and the best ones also on a day without a window)";
 const char* const kTsvStations =
     "tab-separated values with a header line, for scripts: call, lat, lon_east (degrees, north "
     "and east positive; empty for a station whose location is not usable), locator, name, "
@@ -93,7 +106,8 @@ const char* const kJsonStations =
     "horizon (true or false)";
 const char* const kJsonPropose =
     "an array of objects with the keys start, end (ISO 8601 UTC), lowest, az_a, az_b, "
-    "path_loss_db, sun_separation_deg and doppler_hz (null without --freq)";
+    "distance_loss_db, degradation_db, sky_temp_k (null outside the sky map's frequencies), "
+    "sun_separation_deg and doppler_hz (null without --freq)";
 
 // The options in the order the usage lines and the help show them.
 std::vector<OptionRow> makeOptionRows() {
@@ -109,6 +123,13 @@ std::vector<OptionRow> makeOptionRows() {
       option("--from", "YYYY-MM-DD", date(), &CL::from)
           .takenBy({S::kCalendar})
           .withHelp("only the events from that day on (00:00 UTC)"),
+      option("--from", "YYYY-MM-DDTHH:MM", minute(), &CL::from)
+          .takenBy({S::kChart})
+          .withHelp("the period's first minute (UTC), a real date and time (default now)"),
+      option("--hours", "N", whole(1, kChartMaxHours), &CL::hours)
+          .takenBy({S::kChart})
+          .withDefault("24")
+          .withHelp("the hours of the period (168: a week), {limits}"),
       option("--at", "YYYY-MM-DDTHH:MM", minute(), &CL::at)
           .takenBy({S::kMoon})
           .withHelp("the minute (UTC), a real date and time (default now)"),
@@ -149,31 +170,35 @@ std::vector<OptionRow> makeOptionRows() {
           .withHelp(
               "the minutes a schedule lasts, {limits}: the length of each slot, and the time each "
               "schedule of the book keeps a slot taken"),
+      option("--len", "MIN", whole(1, kMinutesPerDay), &CL::lengthMinutes)
+          .takenBy({S::kChart})
+          .withDefault(kScheduleLength)
+          .withHelp("the minutes a schedule lasts, {limits}: the length of its bar in the SVG"),
       option("--every", "MIN", whole(1, kMinutesPerDay), &CL::everyMinutes)
           .takenBy({S::kPropose})
           .withDefault("30")
           .withHelp("slots start at the minutes of the UTC day that MIN divides (30: on the "
                     "hour and the half hour)"),
       option("--min", "EL", degrees(-90, 90), &CL::minElevation)
-          .takenBy({S::kWindows, S::kPropose})
+          .takenBy({S::kWindows, S::kPropose, S::kChart})
           .withDefault("0")
           .withHelp("the lowest elevation at both stations in degrees, {limits}; it may be "
                     "negative and have up to six decimals (-0.5, 10.25). A station's horizon "
                     "mask in EME.HOR counts where it stands higher"),
       option("--min-a", "EL", degrees(-90, 90), &CL::minElevationA)
-          .takenBy({S::kWindows, S::kPropose})
+          .takenBy({S::kWindows, S::kPropose, S::kChart})
           .withHelp("the first station's own lowest elevation (a dish that cannot look "
                     "lower), {limits}, in place of --min"),
       option("--min-b", "EL", degrees(-90, 90), &CL::minElevationB)
-          .takenBy({S::kWindows, S::kPropose})
+          .takenBy({S::kWindows, S::kPropose, S::kChart})
           .withHelp("the second station's own lowest elevation, {limits}, in place of --min"),
       option("--max-a", "EL", degrees(-90, 90), &CL::maxElevationA)
-          .takenBy({S::kWindows, S::kPropose})
+          .takenBy({S::kWindows, S::kPropose, S::kChart})
           .withDefault("90")
           .withHelp("the first station's highest elevation (a dish that cannot look higher), "
                     "{limits}; one below that station's lowest is refused"),
       option("--max-b", "EL", degrees(-90, 90), &CL::maxElevationB)
-          .takenBy({S::kWindows, S::kPropose})
+          .takenBy({S::kWindows, S::kPropose, S::kChart})
           .withDefault("90")
           .withHelp("the second station's highest elevation, {limits}"),
       option("--step", "MIN", whole(1, 60), &CL::stepMinutes)
@@ -183,15 +208,42 @@ std::vector<OptionRow> makeOptionRows() {
                     "that is sure to be found"),
       option("--freq", "MHZ", frequency(), &CL::freq)
           .takenBy({S::kMoon})
-          .withHelp("the frequency for the Doppler shifts, {limits}; without it no Doppler in "
-                    "Hz"),
+          .withHelp("the frequency for the Doppler shifts and the figures of the path, "
+                    "{limits}; without it no Doppler in Hz, sky temperature, path loss or "
+                    "spread"),
+      option("--freq", "MHZ", frequency(), &CL::freq)
+          .takenBy({S::kForecast})
+          .withDefault("144")
+          .withHelp("the frequency of the sky temperature and the degradation, {limits}; the "
+                    "sky map has 10 to 94000"),
       option("--freq", "MHZ", frequency(), &CL::freq)
           .takenBy({S::kPropose})
-          .withHelp("the frequency of the schedule: the Doppler column, and the book's field "
-                    "with --add"),
+          .withHelp("the frequency of the schedule, {limits}: the Doppler column, the "
+                    "degradation (at 144 MHz without it) and the book's field with --add"),
+      option("--freq", "MHZ", frequency(), &CL::freq)
+          .takenBy({S::kChart})
+          .withHelp("the frequency of the path, {limits}: the SVG shows the degradation there "
+                    "(the distance term without the sky map) on a second axis, and the Sun's "
+                    "noise from two beam widths"),
+      option("--svg", "FILE", file(), &CL::svg)
+          .takenBy({S::kChart})
+          .withHelp("the chart as an SVG image into FILE, in one step (\"-\" is standard "
+                    "output), in place of the text; FILE may not be one of the program's own "
+                    "files, as for calendar -o"),
       option("--freq", "MHZ", frequency(), &CL::freq)
           .takenBy({S::kTrack})
           .withHelp("the frequency the radio is tuned around (with --rig)"),
+      option("--beam", "DEG", degrees(sky::kNarrowestBeamDeg, sky::kWidestBeamDeg), &CL::beamDeg)
+          .takenBy({S::kMoon, S::kForecast, S::kPropose, S::kChart})
+          .withHelp("the antenna's beam width between its half-power points, degrees, {limits}: "
+                    "the sky temperature is taken through it, and the Sun and the galactic "
+                    "centre are warned of within two of it. Without it by the frequency: up to "
+                    "70 MHz 30, up to 150 MHz 15, up to 250 MHz 10, up to 500 MHz 6, up to 1500 "
+                    "MHz 3, up to 3500 MHz 1.5, above 1"),
+      option("--trx", "K", kelvin(kLowestReceiverK, kHighestReceiverK), &CL::receiverK)
+          .takenBy({S::kMoon, S::kForecast, S::kPropose, S::kChart})
+          .withHelp("the receiver's noise temperature in K, {limits} (default 80): the "
+                    "degradation counts it beside the sky's"),
       option("--doppler", "", choice({"full", "moon", "echo", "off"}), &CL::doppler)
           .takenBy({S::kTrack})
           .withHelp("how the radio follows the Doppler shift (the modes are above)"),
@@ -228,6 +280,11 @@ std::vector<OptionRow> makeOptionRows() {
           .takenBy({S::kPropose})
           .withDefault("10")
           .withHelp("the most proposals shown"),
+      option("--best", "", flag(), &CL::best)
+          .takenBy({S::kPropose})
+          .withHelp("the K best slots instead of the first K: in the order of their degradation "
+                    "(as shown, to 0.01 dB), then of their lowest elevation (the higher first), "
+                    "each one overlapping no better one"),
       option("--tsv", "", flag(), &CL::tsv).takenBy({S::kNext}).withHelp(kTsvNext),
       option("--tsv", "", flag(), &CL::tsv).takenBy({S::kWindows}).withHelp(kTsvWindows),
       option("--json", "", flag(), &CL::json)
@@ -253,7 +310,7 @@ std::vector<OptionRow> makeOptionRows() {
           .takenBy({S::kStations})
           .withHelp("with --import: count what would be added, and write nothing"),
       option("--no-horizon", "", flag(), &CL::noHorizon)
-          .takenBy({S::kWindows, S::kPropose, S::kForecast, S::kMoon})
+          .takenBy({S::kWindows, S::kPropose, S::kForecast, S::kMoon, S::kChart})
           .withHelp("ignore EME.HOR: each station's horizon is its lowest elevation alone"),
       option("--no-horizon", "", flag(), &CL::noHorizon)
           .takenBy({S::kNext, S::kCalendar})
@@ -278,6 +335,8 @@ Value readValue(const std::string& option, const ValueRule& rule, const std::str
       return wholeValue(option, text, static_cast<int>(rule.lo), static_cast<int>(rule.hi));
     case ValueKind::kDegrees:
       return degreesValue(option, text, rule.lo, rule.hi);
+    case ValueKind::kKelvin:
+      return kelvinValue(option, text, rule.lo, rule.hi);
     case ValueKind::kFrequency:
       return frequencyValue(option, text);
     case ValueKind::kDate:
@@ -368,6 +427,9 @@ ValueRule whole(int lo, int hi) {
 ValueRule degrees(double lo, double hi) {
   return ValueRule{ValueKind::kDegrees, lo, hi, {}, ""};
 }
+ValueRule kelvin(double lo, double hi) {
+  return ValueRule{ValueKind::kKelvin, lo, hi, {}, ""};
+}
 ValueRule frequency() {
   return ValueRule{ValueKind::kFrequency, 0, kMaxFreqMhz, {}, ""};
 }
@@ -444,6 +506,7 @@ std::string limitsText(const OptionRow& row) {
   switch (v.kind) {
     case ValueKind::kWhole:
     case ValueKind::kDegrees:
+    case ValueKind::kKelvin:
     case ValueKind::kDate:
       std::snprintf(buf, sizeof buf, "%g to %g", v.lo, v.hi);
       break;

@@ -22,6 +22,7 @@ enum class ValueKind {
   kFlag,       // no value
   kWhole,      // a whole number from lo to hi
   kDegrees,    // a decimal number of degrees from lo to hi
+  kKelvin,     // a decimal number of kelvin from lo to hi
   kFrequency,  // MHz above 0 and up to 300000
   kDate,       // YYYY-MM-DD, 1901 to 2099
   kMinute,     // YYYY-MM-DDTHH:MM
@@ -43,6 +44,7 @@ struct ValueRule {
 ValueRule flag();
 ValueRule whole(int lo, int hi);
 ValueRule degrees(double lo, double hi);
+ValueRule kelvin(double lo, double hi);
 ValueRule frequency();
 ValueRule date();
 ValueRule minute();
@@ -141,6 +143,9 @@ inline constexpr int kForecastMaxDays = 366;
 inline constexpr int kProposeMaxDays = 182;
 inline constexpr int kProposeMaxCount = 1000;
 inline constexpr int kMaxTrackMinutes = 7 * 24 * 60;
+// The receiver temperatures --trx takes, in K.
+inline constexpr double kLowestReceiverK = 1;
+inline constexpr double kHighestReceiverK = 10000;
 // The most calls "stations" lists by name.
 inline constexpr std::size_t kStationsMaxCalls = 1000;
 

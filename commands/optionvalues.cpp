@@ -73,6 +73,16 @@ double degreesValue(const std::string& option, const std::string& text, double l
   return *v;
 }
 
+double kelvinValue(const std::string& option, const std::string& text, double lo, double hi) {
+  std::optional<double> v = decimal(text, 5);
+  if (!v || *v < lo || *v > hi) {
+    char range[64];
+    std::snprintf(range, sizeof range, "%g to %g", lo, hi);
+    throw usageError(option + " needs a temperature in K from " + range + ", not " + quoted(text));
+  }
+  return *v;
+}
+
 Frequency frequencyValue(const std::string& option, const std::string& text) {
   std::optional<double> mhz = decimal(text, 6);
   if (!mhz || *mhz <= 0 || *mhz > kMaxFreqMhz) {

@@ -22,6 +22,10 @@ int wholeValue(const std::string& option, const std::string& text, int lo, int h
 // to six digits.
 double degreesValue(const std::string& option, const std::string& text, double lo, double hi);
 
+// A temperature in kelvin from lo to hi: up to five digits, optionally a point and up to six
+// digits.
+double kelvinValue(const std::string& option, const std::string& text, double lo, double hi);
+
 // A frequency in MHz above 0 and up to kMaxFreqMhz: up to six digits, optionally a point and
 // up to six digits.
 Frequency frequencyValue(const std::string& option, const std::string& text);

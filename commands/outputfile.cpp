@@ -18,9 +18,9 @@ bool isProgramFileName(const std::string& name) {
   return up.size() >= 4 && up.compare(up.size() - 4, 4, ".LPD") == 0;
 }
 
-void checkOutputFile(const fs::path& path, const DataDir& dir) {
+void checkOutputFile(const fs::path& path, const DataDir& dir, const std::string& what) {
   auto refuse = [&]() {
-    throw usageError("will not write the calendar into " + path.string() +
+    throw usageError("will not write " + what + " into " + path.string() +
                      ": it is one of the program's own files");
   };
   std::error_code ec;

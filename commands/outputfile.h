@@ -1,5 +1,5 @@
-// The file "calendar -o FILE" writes: never one of the program's own files, whatever the
-// letter case, and not through a path or a link that leads to one.
+// The files "calendar -o FILE" and "chart --svg FILE" write: never one of the program's own
+// files, whatever the letter case, and not through a path or a link that leads to one.
 #pragma once
 
 #include <filesystem>
@@ -14,7 +14,9 @@ namespace lunaplan {
 bool isProgramFileName(const std::string& name);
 
 // Throws a usage error when the path, the file it leads to through links, or another name of
-// the same file in the data directory is one of the program's files.
-void checkOutputFile(const std::filesystem::path& path, const DataDir& dir);
+// the same file in the data directory is one of the program's files; what names the output
+// in the message ("the calendar").
+void checkOutputFile(const std::filesystem::path& path, const DataDir& dir,
+                     const std::string& what = "the calendar");
 
 }  // namespace lunaplan

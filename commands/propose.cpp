@@ -3,6 +3,7 @@
 #include "book/frequency.h"
 #include "commands/arguments.h"
 #include "commands/columns.h"
+#include "commands/commandsky.h"
 #include "commands/errors.h"
 #include "commands/horizons.h"
 #include "commands/json.h"
@@ -22,6 +23,11 @@ std::string shownMinute(UtcMinute m) {
   return isoDate(t) + " " + clockTime(t);
 }
 
+// The end of a slot after its start: the time, "+1" when it is the next day's.
+std::string shownEnd(UtcMinute start, UtcMinute end) {
+  const UtcMinute days = dayStartOf(end) / kMinutesPerDay - dayStartOf(start) / kMinutesPerDay;
+  return clockTime(fromUtcMinute(end)) + (days > 0 ? "+" + std::to_string(days) : "");
+}
 }  // namespace
 
 ProposeRequest proposeRequest(const CommandLine& cl, UtcMinute now) {
@@ -37,6 +43,7 @@ ProposeRequest proposeRequest(const CommandLine& cl, UtcMinute now) {
   r.limitsA = sky::ElevationLimits{cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA};
   r.limitsB = sky::ElevationLimits{cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB};
   if (cl.freq) r.freqMhz = cl.freq->mhz;
+  r.best = cl.best;
   return r;
 }
 
@@ -47,19 +54,21 @@ std::string proposalTable(const ProposeRequest& r, const std::vector<Proposal>& 
            (r.days == 1 ? " day" : " days") + ".\n";
   }
   Columns table;
-  table.header = {"#", "Start (UTC)", "End", "Lowest", "Az A", "Az B", "Loss", "Sun"};
-  table.rightAligned = {true, false, false, true, true, true, true, true, true};
+  table.header = {"#", "Start (UTC)", "End", "Lowest", "Az A", "Az B", "Loss", "Dgrd", "Sun"};
+  table.rightAligned = {true, false, false, true, true, true, true, true, true, true};
   if (r.freqMhz) table.header.push_back("Doppler");
   for (std::size_t i = 0; i < proposals.size(); ++i) {
     const Proposal& p = proposals[i];
-    std::vector<std::string> row = {std::to_string(i + 1),
-                                    shownMinute(p.start),
-                                    shownMinute(p.end),
-                                    fixedText(p.moon.lowestDeg, 1),
-                                    fixedText(p.moon.azimuthADeg, 1),
-                                    fixedText(p.moon.azimuthBDeg, 1),
-                                    fixedText(p.pathLossDb, 2),
-                                    fixedText(p.moon.sunSeparationDeg, 0)};
+    std::vector<std::string> row = {
+        std::to_string(i + 1),
+        shownMinute(p.start),
+        shownEnd(p.start, p.end),
+        fixedText(p.moon.lowestDeg, 1),
+        fixedText(p.moon.azimuthADeg, 1),
+        fixedText(p.moon.azimuthBDeg, 1),
+        fixedText(p.path.distanceLossDb, 2),
+        p.path.degradationDb ? fixedText(*p.path.degradationDb, 2) : "-",
+        fixedText(p.moon.sunSeparationDeg, 0)};
     if (p.dopplerHz) row.push_back(fixedText(*p.dopplerHz, 0));
     table.rows.push_back(row);
   }
@@ -75,7 +84,9 @@ std::string proposalJson(const std::vector<Proposal>& proposals) {
                           .number("lowest", p.moon.lowestDeg, 2)
                           .number("az_a", p.moon.azimuthADeg, 2)
                           .number("az_b", p.moon.azimuthBDeg, 2)
-                          .number("path_loss_db", p.pathLossDb, 3)
+                          .number("distance_loss_db", p.path.distanceLossDb, 3)
+                          .number("degradation_db", p.path.degradationDb, 3)
+                          .number("sky_temp_k", p.path.skyTempK, 2)
                           .number("sun_separation_deg", p.moon.sunSeparationDeg, 2)
                           .number("doppler_hz", p.dopplerHz, 0)
                           .str());
@@ -106,11 +117,23 @@ std::string proposeCommand(const CommandLine& cl, const CommandEnv& env) {
   const PairMoon moon(requireStation(where.a, where.problemA, r.call1),
                       requireStation(where.b, where.problemB, r.call2), r.from, r.days);
   std::vector<UtcMinute> starts = proposalStarts(book, r, moon);
+  // The figures, unless only a proposal in time order is added.
+  std::vector<Proposal> proposals;
+  if (cl.addNumber == 0 || r.best) {
+    const sky::SkyMap map = requiredSkyMap(env);
+    const double freq = r.freqMhz.value_or(kProposeDefaultFreqMhz);
+    const std::optional<sky::SkyConditions> sky =
+        r.best ? requiredSky(map, freq, cl, "--best") : commandSky(map, freq, cl);
+    for (UtcMinute s : starts) proposals.push_back(describeSlot(r, moon, s, sky ? &*sky : nullptr));
+  }
+  if (r.best) {
+    proposals = bestProposals(std::move(proposals), r.count);
+    starts.clear();
+    for (const Proposal& p : proposals) starts.push_back(p.start);
+  }
   if (cl.addNumber > 0) {
     return addProposal(*env.dir, r, starts, static_cast<std::size_t>(cl.addNumber), freqField);
   }
-  std::vector<Proposal> proposals;
-  for (UtcMinute s : starts) proposals.push_back(describeSlot(r, moon, s));
   return cl.json ? proposalJson(proposals) : proposalTable(r, proposals);
 }
 

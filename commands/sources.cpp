@@ -9,10 +9,13 @@
 
 namespace lunaplan {
 
-std::vector<Schedule> readBook(const DataDir& dir) {
+namespace {
+
+std::vector<Schedule> readBookFile(const DataDir& dir, bool missingIsEmpty) {
   TextReader in;
   int code = dir.openRead(kScheduleFile, in);
   if (code == iocode::kFileNotFound) {
+    if (missingIsEmpty) return {};
     throw dataError("no " + std::string(kScheduleFile) + " in this directory");
   }
   if (code != iocode::kOk) {
@@ -24,6 +27,16 @@ std::vector<Schedule> readBook(const DataDir& dir) {
     if (!s.statA().empty()) book.push_back(s);
   }
   return book;
+}
+
+}  // namespace
+
+std::vector<Schedule> readBook(const DataDir& dir) {
+  return readBookFile(dir, false);
+}
+
+std::vector<Schedule> readBookIfAny(const DataDir& dir) {
+  return readBookFile(dir, true);
 }
 
 StationLookup commandStations(const DataDir& dir) {

@@ -13,6 +13,10 @@ namespace lunaplan {
 // the book does). A missing or unreadable file is a data error; nothing is created.
 std::vector<Schedule> readBook(const DataDir& dir);
 
+// The same, with a missing SCHED.LPD read as an empty book (one that cannot be read is still
+// a data error).
+std::vector<Schedule> readBookIfAny(const DataDir& dir);
+
 // Looks calls up in the data directory's EME.PCH.
 StationLookup commandStations(const DataDir& dir);
 

@@ -1,8 +1,11 @@
 #include "commands/subcommands.h"
 
+#include <langinfo.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +14,8 @@
 
 #include "book/schedfile.h"
 #include "commands/arguments.h"
+#include "commands/chart.h"
+#include "commands/commandsky.h"
 #include "commands/errors.h"
 #include "commands/forecast.h"
 #include "commands/help.h"
@@ -63,12 +68,7 @@ std::string calendarCommand(const CommandLine& cl, const CommandEnv& env) {
       bookCalendar(book, fromUtcMinute(env.now), bookStamp(*env.dir, env.now), env.stations,
                    options, cl.noHorizon ? HorizonLookup() : env.horizons);
   if (!toFile) return ics;
-  if (!env.writeFile) throw dataError("cannot write " + cl.output);
-  try {
-    env.writeFile(cl.output, ics);
-  } catch (const IoError& e) {
-    throw dataError("cannot write " + cl.output + ": " + e.detail);
-  }
+  writeOutputFile(env, cl.output, ics);
   return "";
 }
 
@@ -85,7 +85,7 @@ void checkPeriod(UtcMinute now, int days) {
   }
 }
 
-std::string run(const CommandLine& cl, const CommandEnv& env) {
+std::string run(const CommandLine& cl, const CommandEnv& env, std::string& note) {
   if (cl.command != Subcommand::kCalendar) checkPeriod(env.now, cl.days);
   switch (cl.command) {
     case Subcommand::kNext: {
@@ -120,9 +120,13 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
       const Horizons horizons(env.horizons, {r.calls.begin(), r.calls.end()}, cl.noHorizon);
       for (const std::string& call : r.calls) r.horizons.push_back(horizons.required(call));
       r.at = cl.at ? toUtcMinute(*cl.at) : env.now;
-      if (cl.freq) r.freqMhz = cl.freq->mhz;
       r.json = cl.json;
-      return moonReport(r, env.stations);
+      const std::vector<StationPosition> where = moonStations(r, env.stations);
+      if (!cl.freq) return moonReport(r, where);
+      r.freqMhz = cl.freq->mhz;
+      const sky::SkyMap map = requiredSkyMap(env);
+      const std::optional<sky::SkyConditions> sky = commandSky(map, cl.freq->mhz, cl);
+      return moonReport(r, where, sky ? &*sky : nullptr);
     }
     case Subcommand::kForecast: {
       ForecastRequest r;
@@ -135,10 +139,15 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
       r.now = env.now;
       r.days = cl.days;
       r.json = cl.json;
-      return forecastReport(r, env.stations);
+      const auto pair = forecastPair(r, env.stations);
+      const sky::SkyMap map = requiredSkyMap(env);
+      return forecastReport(r, pair,
+                            requiredSky(map, cl.freq->mhz, cl, "the forecast's degradation"));
     }
     case Subcommand::kPropose:
       return proposeCommand(cl, env);
+    case Subcommand::kChart:
+      return chartCommand(cl, env, note);
     case Subcommand::kTrack:
       // track drives devices until it is stopped: runCommandLine runs it on its own.
       throw std::logic_error("track is not run through runSubcommand");
@@ -148,7 +157,36 @@ std::string run(const CommandLine& cl, const CommandEnv& env) {
   return "";
 }
 
+// Whether the user's locale writes UTF-8. Only the character set is taken from the
+// environment: the numbers stay in the C locale's form.
+bool localeIsUtf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current ? current : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "")) {
+    const char* codeset = nl_langinfo(CODESET);
+    utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return utf8;
+}
+
+// NO_COLOR set to anything but the empty text turns colour off (no-color.org).
+bool colourWanted() {
+  const char* no = std::getenv("NO_COLOR");
+  return ::isatty(STDOUT_FILENO) == 1 && !(no && *no);
+}
+
 }  // namespace
+
+void writeOutputFile(const CommandEnv& env, const std::string& path, const std::string& contents) {
+  if (!env.writeFile) throw dataError("cannot write " + path);
+  try {
+    env.writeFile(path, contents);
+  } catch (const IoError& e) {
+    throw dataError("cannot write " + path + ": " + e.detail);
+  }
+}
 
 std::string usageText(const char* program) {
   const std::string p = program;
@@ -196,8 +234,10 @@ CommandResult runSubcommand(const std::vector<std::string>& args, const CommandE
       CommandEnv watched = env;
       watched.stations = unusable.watch(env.stations);
       watched.horizons = masks.watch(env.horizons);
-      result.out = run(cl, watched);
+      std::string note;
+      result.out = run(cl, watched, note);
       result.err = unusable.report(env.program) + masks.report(env.program);
+      if (!note.empty()) result.err += std::string(env.program) + ": " + plainLine(note) + "\n";
     }
   } catch (const CommandError& e) {
     result.code = e.code;
@@ -213,7 +253,7 @@ CommandResult runSubcommand(const std::vector<std::string>& args, const CommandE
   return result;
 }
 
-int runCommandLine(int argc, char** argv, const char* program) {
+int runCommandLine(int argc, char** argv, const char* program, const TerminalPens& pens) {
   std::vector<std::string> args(argv + 1, argv + argc);
   CommandEnv env;
   env.program = program;
@@ -251,6 +291,8 @@ int runCommandLine(int argc, char** argv, const char* program) {
     return runTrackCommand(args, track);
   }
   env.writeFile = commandOutput(dir);
+  env.utf8 = localeIsUtf8();
+  if (pens && colourWanted()) env.colours = pens;
   result = runSubcommand(args, env);
   if (!result.out.empty()) {
     std::fwrite(result.out.data(), 1, result.out.size(), stdout);

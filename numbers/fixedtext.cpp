@@ -13,4 +13,12 @@ std::string fixedText(double value, int decimals, bool sign) {
   return out;
 }
 
+std::string shortText(double value, int decimals) {
+  std::string out = fixedText(value, decimals);
+  if (out.find('.') == std::string::npos) return out;
+  out.erase(out.find_last_not_of('0') + 1);
+  if (out.back() == '.') out.pop_back();
+  return out;
+}
+
 }  // namespace lunaplan

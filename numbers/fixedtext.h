@@ -10,4 +10,8 @@ namespace lunaplan {
 // "-0.4"); "inf", "-inf" or "nan" for a value that is not finite.
 std::string fixedText(double value, int decimals, bool sign = false);
 
+// value with at most the given decimals, its trailing zeros (and a point left bare) dropped:
+// "1296", "10368.1", "0.5", "0".
+std::string shortText(double value, int decimals);
+
 }  // namespace lunaplan

@@ -49,8 +49,10 @@ both stations' Moon elevations, windows the times the Moon is up at two
 stations, calendar gives the book as an iCalendar file, moon the Moon data of
 one or two stations (azimuth, elevation, Doppler, polarisation, path loss),
 forecast the coming days' conditions, propose free times for a new schedule
-(and books one), and track keeps a rotator on the Moon and a radio on its
-Doppler shift through Hamlib's rotctld and rigctld.")
+(and books one), chart draws a pair's day (both Moon elevations, the common
+windows and the schedules) as text or as an SVG image, and track keeps a
+rotator on the Moon and a radio on its Doppler shift through Hamlib's rotctld
+and rigctld.")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

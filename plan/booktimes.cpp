@@ -6,15 +6,11 @@
 
 namespace lunaplan {
 
-namespace {
-
-std::string trimmed(const std::string& s) {
+std::string trimmedField(const std::string& s) {
   std::size_t first = s.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
-
-}  // namespace
 
 std::optional<UtcTime> scheduleTime(const Schedule& s, const UtcTime& today) {
   std::optional<int> mo = digitsValue(s.mo()), day = digitsValue(s.day()),
@@ -42,7 +38,8 @@ std::vector<DatedSchedule> dueSchedules(const std::vector<Schedule>& book, UtcMi
   std::vector<DatedSchedule> due;
   for (DatedSchedule& s : datedSchedules(book, fromUtcMinute(now))) {
     if (s.minute <= now - lengthMinutes || s.minute >= until) continue;
-    if (!call.empty() && trimmed(s.rec.statA()) != call && trimmed(s.rec.statB()) != call) {
+    if (!call.empty() && trimmedField(s.rec.statA()) != call &&
+        trimmedField(s.rec.statB()) != call) {
       continue;
     }
     due.push_back(std::move(s));

@@ -11,6 +11,9 @@
 
 namespace lunaplan {
 
+// A field of the book without the blanks around it (a hand-edited line may have them).
+std::string trimmedField(const std::string& s);
+
 // The UTC time of the schedule, in the year nearest to today; nothing when its month, day or
 // time is empty, not a number, or not a real date or time of day.
 std::optional<UtcTime> scheduleTime(const Schedule& s, const UtcTime& today);

@@ -4,38 +4,135 @@
 #include <cmath>
 
 #include "plan/moonwindows.h"
+#include "plan/slots.h"
 #include "sky/ephemeris.h"
 #include "sky/windows.h"
 
 namespace lunaplan {
 
+namespace {
+
+sky::UtcInstant instantOf(UtcMinute m) {
+  return sky::utcFromMinutes(m);
+}
+
+// The pair's path through one period: the Moon of the ephemeris seen from both stations.
+struct PairPath {
+  const sky::MoonEphemeris& ephemeris;
+  sky::Site a, b;
+  const sky::SkyConditions& sky;
+
+  sky::EchoFigures figures(UtcMinute m) const {
+    return sky::pathFigures(ephemeris.at(instantOf(m)), a, b, sky);
+  }
+  double distanceLossDb(UtcMinute m) const {
+    return sky::pathFigures(ephemeris.at(instantOf(m)), a, b, std::nullopt).distanceLossDb;
+  }
+};
+
+// The lowest degradation in the minutes first to last, estimated: the distance term at every
+// sample, the sky (the costly part, and the slow one) at a few instants and on a straight line
+// in time between them. Gives the minute of the lowest estimate and the estimate.
+std::pair<UtcMinute, double> lowestEstimate(const PairPath& path, UtcMinute first, UtcMinute last) {
+  const UtcMinute span = last - first;
+  const UtcMinute pieces =
+      std::max<UtcMinute>(1, (span + kSkySampleMinutes - 1) / kSkySampleMinutes);
+  std::vector<UtcMinute> knots;
+  std::vector<double> skyK;
+  for (UtcMinute i = 0; i <= pieces; ++i) {
+    knots.push_back(first + span * i / pieces);
+    skyK.push_back(*path.figures(knots.back()).skyTempK);
+  }
+  auto skyAt = [&](UtcMinute m) {
+    std::size_t k = 1;
+    while (k + 1 < knots.size() && knots[k] < m) ++k;
+    const UtcMinute k0 = knots[k - 1], k1 = knots[k];
+    if (k1 == k0) return skyK[k];
+    return skyK[k - 1] +
+           (skyK[k] - skyK[k - 1]) * static_cast<double>(m - k0) / static_cast<double>(k1 - k0);
+  };
+  auto estimate = [&](UtcMinute m) {
+    return sky::degradationDb(skyAt(m), path.sky.referenceSkyK(), path.sky.receiverK(),
+                              path.distanceLossDb(m));
+  };
+  std::pair<UtcMinute, double> best{first, estimate(first)};
+  auto consider = [&](UtcMinute m) {
+    const double e = estimate(m);
+    if (e < best.second) best = {m, e};
+  };
+  for (UtcMinute m = nextOnGrid(first + 1, kDegradationSampleMinutes); m < last;
+       m += kDegradationSampleMinutes)
+    consider(m);
+  consider(last);
+  const UtcMinute around = best.first;
+  for (UtcMinute m = std::max(first, around - kDegradationSampleMinutes + 1);
+       m <= std::min(last, around + kDegradationSampleMinutes - 1); ++m) {
+    consider(m);
+  }
+  return best;
+}
+
+}  // namespace
+
 std::vector<ForecastDay> forecastDays(
     UtcMinute now, int days, const std::optional<std::pair<StationPosition, StationPosition>>& pair,
-    const sky::HorizonMask& horizonA, const sky::HorizonMask& horizonB) {
+    const sky::SkyConditions& sky, const sky::HorizonMask& horizonA,
+    const sky::HorizonMask& horizonB) {
   const UtcMinute first = dayStartOf(now);
   const UtcMinute end = first + static_cast<UtcMinute>(days) * kMinutesPerDay;
+  const sky::MoonEphemeris ephemeris(instantOf(first), instantOf(end));
+  const double warningDeg = sky::noiseWarningDeg(sky.beamDeg());
   std::vector<ForecastDay> out;
   for (UtcMinute m = first; m < end; m += kMinutesPerDay) {
     ForecastDay d;
     d.start = m;
-    d.moon = sky::moonSky(sky::utcFromMinutes(m));
+    d.moon = sky::moonSky(instantOf(m));
+    d.figures = sky::geocentricFigures(ephemeris.at(instantOf(m)), sky);
+    d.sunNoise = d.moon.sunSeparationDeg < warningDeg;
     out.push_back(d);
   }
-  if (!pair) return out;
-  const sky::MoonEphemeris ephemeris(sky::utcFromMinutes(first), sky::utcFromMinutes(end));
-  const sky::WindowStation a{skyStation(pair->first), {0, 90, horizonA}};
-  const sky::WindowStation b{skyStation(pair->second), {0, 90, horizonB}};
-  for (ForecastDay& d : out) {
-    sky::WindowPeriod period;
-    period.from = sky::utcFromMinutes(d.start);
-    period.until = sky::utcFromMinutes(d.start + kMinutesPerDay);
-    for (const sky::CommonWindow& w : sky::findCommonWindows(ephemeris, a, b, period)) {
-      d.windowMinutes +=
-          static_cast<int>(std::lround((w.end.unixSeconds - w.start.unixSeconds) / 60.0));
-      d.highest = std::max(d.highest.value_or(w.highestDeg), w.highestDeg);
+  if (pair) {
+    const sky::WindowStation a{skyStation(pair->first), {0, 90, horizonA}};
+    const sky::WindowStation b{skyStation(pair->second), {0, 90, horizonB}};
+    const PairPath path{ephemeris, sky::siteOf(a.station), sky::siteOf(b.station), sky};
+    for (ForecastDay& d : out) {
+      sky::WindowPeriod period;
+      period.from = instantOf(d.start);
+      period.until = instantOf(d.start + kMinutesPerDay);
+      std::optional<std::pair<UtcMinute, double>> lowest;
+      for (const sky::CommonWindow& w : sky::findCommonWindows(ephemeris, a, b, period)) {
+        const auto from = static_cast<UtcMinute>(std::llround(w.start.unixSeconds / 60));
+        const auto until = static_cast<UtcMinute>(std::llround(w.end.unixSeconds / 60));
+        d.windowMinutes += static_cast<int>(until - from);
+        d.highest = std::max(d.highest.value_or(w.highestDeg), w.highestDeg);
+        if (until <= from) continue;
+        const std::pair<UtcMinute, double> l = lowestEstimate(path, from, until - 1);
+        if (!lowest || l.second < lowest->second) lowest = l;
+      }
+      if (lowest) {
+        d.bestAt = lowest->first;
+        d.bestDegradationDb = path.figures(lowest->first).degradationDb;
+      }
     }
   }
+  markBestDays(out, pair.has_value());
   return out;
+}
+
+void markBestDays(std::vector<ForecastDay>& days, bool pair) {
+  // Of three days or fewer every one would be among the best.
+  if (days.size() <= static_cast<std::size_t>(kBestDays)) return;
+  std::vector<std::pair<long long, std::size_t>> ranked;  // centi-dB as shown, day
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    const ForecastDay& d = days[i];
+    const std::optional<double> db = pair ? d.bestDegradationDb : d.figures.degradationDb;
+    if (d.sunNoise || !db) continue;
+    ranked.push_back({std::llround(*db * 100), i});
+  }
+  std::sort(ranked.begin(), ranked.end());
+  for (std::size_t k = 0; k < ranked.size() && k < static_cast<std::size_t>(kBestDays); ++k) {
+    days[ranked[k].second].bestDay = true;
+  }
 }
 
 }  // namespace lunaplan

@@ -8,13 +8,21 @@ sky::Station skyStation(const StationPosition& at) {
 
 std::vector<MoonWindow> findMoonWindows(const StationPosition& a, const StationPosition& b,
                                         const WindowSearch& search) {
-  std::vector<MoonWindow> out;
-  if (search.days <= 0) return out;
+  if (search.days <= 0) return {};
   const UtcMinute until = search.from + static_cast<UtcMinute>(search.days) * kMinutesPerDay;
+  const sky::MoonEphemeris ephemeris(sky::utcFromMinutes(search.from), sky::utcFromMinutes(until));
+  return findMoonWindows(ephemeris, a, b, search, until);
+}
+
+std::vector<MoonWindow> findMoonWindows(const sky::MoonEphemeris& ephemeris,
+                                        const StationPosition& a, const StationPosition& b,
+                                        const WindowSearch& search, UtcMinute until) {
+  std::vector<MoonWindow> out;
+  if (until <= search.from) return out;
   sky::WindowPeriod period{sky::utcFromMinutes(search.from), sky::utcFromMinutes(until),
                            search.stepMinutes * 60.0, 60};
   for (const sky::CommonWindow& w : sky::findCommonWindows(
-           {skyStation(a), search.limitsA}, {skyStation(b), search.limitsB}, period)) {
+           ephemeris, {skyStation(a), search.limitsA}, {skyStation(b), search.limitsB}, period)) {
     MoonWindow m;
     // The edges lie on whole minutes of the period.
     m.start = search.from +

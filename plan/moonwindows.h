@@ -8,6 +8,7 @@
 
 #include "dates/utctime.h"
 #include "plan/stationlookup.h"
+#include "sky/ephemeris.h"
 #include "sky/windows.h"
 
 namespace lunaplan {
@@ -35,5 +36,11 @@ sky::Station skyStation(const StationPosition& at);
 // period is cut there; a window or a gap shorter than the step may go unseen.
 std::vector<MoonWindow> findMoonWindows(const StationPosition& a, const StationPosition& b,
                                         const WindowSearch& search);
+
+// The same over the minutes from search.from up to until (search.days is not used), with the
+// Moon from an ephemeris that covers them.
+std::vector<MoonWindow> findMoonWindows(const sky::MoonEphemeris& ephemeris,
+                                        const StationPosition& a, const StationPosition& b,
+                                        const WindowSearch& search, UtcMinute until);
 
 }  // namespace lunaplan

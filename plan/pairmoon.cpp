@@ -65,4 +65,10 @@ SlotMoon PairMoon::slot(UtcMinute start, int lengthMinutes) const {
   return m;
 }
 
+sky::EchoFigures PairMoon::pathFigures(sky::UtcInstant t, const sky::SkyConditions* sky) const {
+  const sky::GeocentricMoon moon = ephemeris_.at(t);
+  return sky ? sky::pathFigures(moon, siteA_, siteB_, *sky)
+             : sky::pathFigures(moon, siteA_, siteB_, std::nullopt);
+}
+
 }  // namespace lunaplan

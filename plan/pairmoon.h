@@ -10,6 +10,7 @@
 #include "plan/slots.h"
 #include "plan/stationlookup.h"
 #include "sky/ephemeris.h"
+#include "sky/pathquality.h"
 #include "sky/station.h"
 #include "sky/windows.h"
 
@@ -40,6 +41,10 @@ class PairMoon {
   // The Moon over the slot from start to start + lengthMinutes; the lowest elevation is taken
   // over every whole minute of it, both ends included.
   SlotMoon slot(UtcMinute start, int lengthMinutes) const;
+
+  // The figures of the path from the first station to the second at the instant, with the
+  // sky conditions (when given) its sky temperature and degradation.
+  sky::EchoFigures pathFigures(sky::UtcInstant t, const sky::SkyConditions* sky) const;
 
  private:
   sky::Station a_, b_;

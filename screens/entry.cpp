@@ -1,5 +1,6 @@
 #include "screens/entry.h"
 
+#include "book/frequency.h"
 #include "book/schedfile.h"
 #include "console/boxes.h"
 #include "console/layout.h"
@@ -184,7 +185,14 @@ void showLineMoonData(Program& p) {
   MoonDataLine line{p.line.field(kStatA), p.line.field(kStatB), p.line.field(kMo),
                     p.line.field(kDay),   p.line.field(kTime),  p.line.field(kFreq)};
   std::time_t now = p.utcClock ? p.utcClock() : std::time(nullptr);
-  showMoonData(p.scr(), p.dir, line, now, p.moonDataScreen);
+  MoonDataSky sky;
+  if (!p.skyMap && scheduleFrequencyMhz(line.freq)) {
+    SkyMapLoad load = p.loadSkyMap ? p.loadSkyMap() : loadSkyMap();
+    p.skyMap = std::move(load.map);
+    sky.error = load.error;
+  }
+  if (p.skyMap) sky.map = &*p.skyMap;
+  showMoonData(p.scr(), p.dir, line, now, sky, p.moonDataScreen);
 }
 
 void drawIdleEntryLine(Program& p) {

@@ -11,6 +11,7 @@
 
 #include "book/book.h"
 #include "book/calllists.h"
+#include "commands/skymapfile.h"
 #include "console/console.h"
 #include "files/datadir.h"
 #include "screens/edit.h"
@@ -47,6 +48,10 @@ struct Program {
   // The Moon data box of F4 (stations/moondatabox.h): while it is shown, the screen as it was
   // before it.
   std::optional<Screen::Buffer> moonDataScreen;
+  // The sky map of the box, loaded at the first F4 on a line with a frequency and kept once
+  // loaded; the loader looks where the program looks (commands/skymapfile.h) when not set.
+  std::optional<sky::SkyMap> skyMap;
+  SkyMapLoad (*loadSkyMap)() = nullptr;
 };
 
 }  // namespace lunaplan

@@ -6,12 +6,23 @@ namespace lunaplan::sky {
 
 namespace {
 
+// The beam the noise warnings reach two widths of: the sky conditions', else the default of
+// the frequency; none without a frequency.
+std::optional<double> warningBeamDeg(std::optional<double> freqMhz, const SkyConditions* sky) {
+  if (sky) return sky->beamDeg();
+  if (freqMhz) return defaultBeamDeg(*freqMhz);
+  return std::nullopt;
+}
+
 StationMoonData stationData(const GeocentricMoon& g, const Station& s,
-                            std::optional<double> freqMhz) {
+                            std::optional<double> freqMhz, const SkyConditions* sky) {
   StationMoonData d;
-  d.moon = moonFromSite(g, siteOf(s));
+  const Site site = siteOf(s);
+  d.moon = moonFromSite(g, site);
   d.polarisationDeg = polarisationAngleDeg(s.latitudeDeg, d.moon.azimuthDeg, d.moon.elevationDeg);
   if (freqMhz) d.selfEchoDopplerHz = echoDopplerHz(*freqMhz * 1e6, d.moon.rangeRateMs);
+  d.echo = sky ? ownEchoFigures(g, site, *sky) : ownEchoFigures(g, site, freqMhz);
+  d.noise = noiseSources(g, &site, warningBeamDeg(freqMhz, sky));
   return d;
 }
 
@@ -23,12 +34,12 @@ MoonSky moonSky(UtcInstant t) {
 }
 
 MoonData moonData(UtcInstant t, std::optional<double> freqMhz, const std::optional<Station>& a,
-                  const std::optional<Station>& b) {
+                  const std::optional<Station>& b, const SkyConditions* sky) {
   MoonData out;
   const GeocentricMoon g = geocentricMoon(t);
   out.moon = moonSky(g.time.tt.jd1, g.time.tt.jd2);
-  if (a) out.a = stationData(g, *a, freqMhz);
-  if (b) out.b = stationData(g, *b, freqMhz);
+  if (a) out.a = stationData(g, *a, freqMhz, sky);
+  if (b) out.b = stationData(g, *b, freqMhz, sky);
   if (out.a && out.b) {
     PairMoonData p;
     const double rateA = out.a->moon.rangeRateMs, rateB = out.b->moon.rangeRateMs;
@@ -38,7 +49,20 @@ MoonData moonData(UtcInstant t, std::optional<double> freqMhz, const std::option
     }
     p.polarisationOffsetDeg = polarisationOffsetDeg(out.a->polarisationDeg, out.b->polarisationDeg);
     p.mismatchLossDb = mismatchLossDb(p.polarisationOffsetDeg);
+    const Site siteA = siteOf(*a), siteB = siteOf(*b);
+    p.path = sky ? pathFigures(g, siteA, siteB, *sky) : pathFigures(g, siteA, siteB, freqMhz);
     out.pair = p;
+  }
+  out.noiseWarningDeg = noiseWarningDeg(warningBeamDeg(freqMhz, sky));
+  if (!out.a && !out.b) {
+    const NoiseSources centre = noiseSources(g, nullptr, warningBeamDeg(freqMhz, sky));
+    out.sunNoise = centre.sunClose();
+    out.galacticCentreNoise = centre.galacticCentreClose();
+  }
+  for (const std::optional<StationMoonData>* s : {&out.a, &out.b}) {
+    if (!*s) continue;
+    out.sunNoise = out.sunNoise || (*s)->noise.sunClose();
+    out.galacticCentreNoise = out.galacticCentreNoise || (*s)->noise.galacticCentreClose();
   }
   return out;
 }

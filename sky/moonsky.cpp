@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "sky/radiopath.h"
+#include "sky/pathfigures.h"
 
 namespace lunaplan::sky {
 
@@ -38,7 +38,7 @@ MoonSky moonSky(double tt1, double tt2) {
   eraPn(pv[0], &distanceAu, moon);
   MoonSky out;
   out.distanceKm = distanceAu * ERFA_DAU / 1000.0;
-  out.pathLossDb = pathLossDb(out.distanceKm);
+  out.distanceLossDb = distanceLossDb(out.distanceKm, out.distanceKm);
 
   // Of date: the GCRS direction turned by bias, precession and nutation.
   double npb[3][3], ofDate[3];

@@ -1,8 +1,9 @@
 // The Moon in the sky for everyone at once, seen from the centre of the Earth: its right
-// ascension and declination of date, its distance and the path loss against perigee, and how
-// far it stands from the Sun (whose noise swamps an echo near new Moon) and from the galactic
-// centre (the strongest patch of sky noise). Pure arithmetic on ERFA: the Moon from eraMoon98,
-// the Sun from the Earth ephemeris eraEpv00 corrected for light time and annual aberration.
+// ascension and declination of date, its distance and the distance term against a close
+// perigee (sky/pathfigures.h), and how far it stands from the Sun (whose noise swamps an echo
+// near new Moon) and from the galactic centre (the strongest patch of sky noise). Pure arithmetic
+// on ERFA: the Moon from eraMoon98, the Sun from the Earth ephemeris eraEpv00 corrected for light
+// time and annual aberration.
 #pragma once
 
 #include <array>
@@ -12,19 +13,16 @@ namespace lunaplan::sky {
 // The galactic centre, J2000 right ascension and declination in degrees.
 inline constexpr double kGalacticCentreRaDeg = 266.4;
 inline constexpr double kGalacticCentreDecDeg = -29.0;
-// A source of noise closer to the Moon than this is warned of.
-inline constexpr double kNoiseWarningDeg = 10.0;
 
 struct MoonSky {
   double raDeg = 0;   // right ascension of date, geocentric, 0 to 360
   double decDeg = 0;  // declination of date, geocentric
   double distanceKm = 0;
-  double pathLossDb = 0;  // 40 * log10(distance / perigee)
+  double distanceLossDb = 0;  // 40 * log10(distance / 356,400 km), negative when closer
+  // How far the Sun and the galactic centre stand from the Moon; whether either is close
+  // enough to be warned of depends on the beam (NoiseSources, sky/pathquality.h).
   double sunSeparationDeg = 0;
   double galacticCentreSeparationDeg = 0;
-
-  bool sunClose() const { return sunSeparationDeg < kNoiseWarningDeg; }
-  bool galacticCentreClose() const { return galacticCentreSeparationDeg < kNoiseWarningDeg; }
 };
 
 // The Moon at an instant of Terrestrial Time, a two-part Julian date (ERFA's convention).

@@ -25,10 +25,6 @@ double pathDopplerHz(double frequencyHz, double fromRangeRateMs, double toRangeR
          oneWayDopplerHz(frequencyHz, toRangeRateMs);
 }
 
-double pathLossDb(double distanceKm) {
-  return 40.0 * std::log10(distanceKm / kPerigeeKm);
-}
-
 double parallacticAngleDeg(double latitudeDeg, double azimuthDeg, double elevationDeg) {
   const double lat = latitudeDeg * kRadians;
   const double az = azimuthDeg * kRadians;

@@ -1,14 +1,12 @@
-// The arithmetic of an EME path that needs no ephemeris: Doppler from range rates, the path
-// loss against the Moon at perigee, the spatial polarisation of a station's antenna as seen
-// on the Moon and the loss of two stations' polarisations that do not line up. Pure
-// functions; angles in degrees, frequencies in Hz, range rates in metres per second.
+// The arithmetic of an EME path that needs no ephemeris: Doppler from range rates, the spatial
+// polarisation of a station's antenna as seen on the Moon and the loss of two stations'
+// polarisations that do not line up. Pure functions; angles in degrees, frequencies in Hz,
+// range rates in metres per second. The losses of the path itself are in sky/pathfigures.h.
 #pragma once
 
 namespace lunaplan::sky {
 
 inline constexpr double kSpeedOfLightMs = 299792458.0;
-// The Moon's distance at a close perigee, the reference of the path loss.
-inline constexpr double kPerigeeKm = 356903.0;
 // The mismatch loss is capped here (25 dB): no real antenna is purer than that.
 inline constexpr double kMismatchFloor = 0.0562;
 
@@ -23,9 +21,6 @@ double echoDopplerHz(double frequencyHz, double rangeRateMs);
 // From one station by way of the Moon to another: the sum of both legs (to first order the
 // same in both directions).
 double pathDopplerHz(double frequencyHz, double fromRangeRateMs, double toRangeRateMs);
-
-// How much weaker the echo is than with the Moon at perigee: 40 * log10(d / 356 903 km).
-double pathLossDb(double distanceKm);
 
 // The parallactic angle of the Moon at a station, as the astronomers count it (Meeus 14.1,
 // q = atan2(sin H, tan(lat) cos(dec) - sin(dec) cos H)): the angle at the Moon from the

@@ -107,9 +107,16 @@ void addStationRows(StationRows& table, const MoonDataLine& line,
   table.add("Location", where(a, found.problemA), where(b, found.problemB));
 }
 
-// Where each station points and what the Moon's motion does to its signals; "-" for a
-// station whose location is not known.
-void addStationMoonRows(StationRows& table, const sky::MoonData& d, bool withFrequency) {
+// A spread in Hz, to a tenth below 10 Hz.
+std::string spreadText(double hz) {
+  return fixedText(hz, hz < 10 ? 1 : 0) + " Hz";
+}
+
+// Where each station points, what the Moon's motion does to its signals and the sky behind the
+// Moon as it sees it; "-" for a station whose location is not known.
+// A station whose Moon stands behind its horizon mask has " MASK" after its elevation.
+void addStationMoonRows(StationRows& table, const sky::MoonData& d, bool withFrequency,
+                        bool behindA, bool behindB) {
   if (!d.a && !d.b) return;
   auto row = [&](const std::string& label, auto text) {
     auto cell = [&](const std::optional<sky::StationMoonData>& s) {
@@ -117,9 +124,12 @@ void addStationMoonRows(StationRows& table, const sky::MoonData& d, bool withFre
     };
     table.add(label, cell(d.a), cell(d.b));
   };
-  row("Azimuth/El", [](const sky::StationMoonData& s) {
-    return degrees(s.moon.azimuthDeg, 1) + " / " + degrees(s.moon.elevationDeg, 1);
-  });
+  auto azimuthElevation = [](const std::optional<sky::StationMoonData>& s, bool behind) {
+    if (!s) return std::string("-");
+    return degrees(s->moon.azimuthDeg, 1) + " / " + degrees(s->moon.elevationDeg, 1) +
+           (behind ? " MASK" : "");
+  };
+  table.add("Azimuth/El", azimuthElevation(d.a, behindA), azimuthElevation(d.b, behindB));
   row("Distance",
       [](const sky::StationMoonData& s) { return fixedText(s.moon.distanceKm, 0) + " km"; });
   row("Range rate", [](const sky::StationMoonData& s) {
@@ -132,9 +142,23 @@ void addStationMoonRows(StationRows& table, const sky::MoonData& d, bool withFre
   }
   row("Polarisation",
       [](const sky::StationMoonData& s) { return degrees(s.polarisationDeg, 1, true); });
+  const sky::StationMoonData& shown = d.a ? *d.a : *d.b;
+  if (shown.echo.skyTempK) {
+    row("Tsky/Dgrd", [](const sky::StationMoonData& s) {
+      return fixedText(*s.echo.skyTempK, 0) + " K / " + fixedText(*s.echo.degradationDb, 1) + " dB";
+    });
+  }
 }
 
-// Between the two stations: the Doppler of the path both ways and their polarisations.
+// How good a path is: its loss, its degradation (with the sky map) and its spread.
+std::string pathText(const sky::EchoFigures& f) {
+  return fixedText(*f.pathLossDb, 1) + " dB" +
+         (f.degradationDb ? ", Dgrd " + fixedText(*f.degradationDb, 1) + " dB" : "") + ", spread " +
+         spreadText(*f.spreadHz);
+}
+
+// Between the two stations: the Doppler of the path both ways, their polarisations and, with a
+// frequency, how good the path is.
 void addPairRows(std::vector<std::string>& rows, const sky::PairMoonData& pair) {
   if (pair.dopplerAToBHz) {
     rows.push_back(padded("Doppler", kLabelWidth) + "A to B " +
@@ -143,17 +167,33 @@ void addPairRows(std::vector<std::string>& rows, const sky::PairMoonData& pair) 
   }
   rows.push_back(padded("Pol. offset", kLabelWidth) + degrees(pair.polarisationOffsetDeg, 1, true) +
                  ", mismatch loss " + fixedText(pair.mismatchLossDb, 1) + " dB");
+  if (pair.path.pathLossDb) rows.push_back(padded("Path loss", kLabelWidth) + pathText(pair.path));
 }
 
-// The Moon itself: declination, distance, path loss, and its neighbours in the sky.
-void addSkyRows(std::vector<std::string>& rows, const sky::MoonSky& moon) {
+// One station alone, with a frequency: how good its own echo is.
+void addEchoRow(std::vector<std::string>& rows, const sky::MoonData& d) {
+  const std::optional<sky::StationMoonData>& s = d.a ? d.a : d.b;
+  if (d.pair || !s || !s->echo.pathLossDb) return;
+  rows.push_back(padded("Echo loss", kLabelWidth) + pathText(s->echo));
+}
+
+// The Moon itself: declination, distance, the distance term, and its neighbours in the sky
+// ("NOISE!" within two beam widths of the Moon, or 10 degrees without a frequency, as a
+// station sees it).
+void addSkyRows(std::vector<std::string>& rows, const sky::MoonData& d) {
+  const sky::MoonSky& moon = d.moon;
   rows.push_back(padded("Moon", kLabelWidth) + "Dec " + degrees(moon.decDeg, 2, true) + ", " +
-                 fixedText(moon.distanceKm, 0) + " km, path loss " + fixedText(moon.pathLossDb, 2) +
-                 " dB");
-  rows.push_back(padded("From the Moon", kLabelWidth) + "Sun " + degrees(moon.sunSeparationDeg, 1) +
-                 (moon.sunClose() ? " NOISE!" : "") + ", galactic centre " +
-                 degrees(moon.galacticCentreSeparationDeg, 1) +
-                 (moon.galacticCentreClose() ? " NOISE!" : ""));
+                 fixedText(moon.distanceKm, 0) + " km, distance " +
+                 fixedText(moon.distanceLossDb, 2, true) + " dB");
+  // Both marked (the Sun near the galactic centre in December) the centre's name is short.
+  auto neighbours = [&](const char* centre) {
+    return padded("From the Moon", kLabelWidth) + "Sun " + degrees(moon.sunSeparationDeg, 1) +
+           (d.sunNoise ? " NOISE!" : "") + ", " + centre + " " +
+           degrees(moon.galacticCentreSeparationDeg, 1) + (d.galacticCentreNoise ? " NOISE!" : "");
+  };
+  std::string row = neighbours("galactic centre");
+  if (static_cast<int>(row.size()) > kMoonDataWidth) row = neighbours("gal. centre");
+  rows.push_back(row);
 }
 
 // The calls shown that EME.PCH does not hold, as one note ("QX8YYY and QX9ZZZ are ..."), and
@@ -184,29 +224,40 @@ std::vector<std::string> stationNotes(const MoonDataLine& line, bool stationFile
   return notes;
 }
 
-// Each station shown whose Moon stands behind its horizon mask, and each whose mask cannot be
-// used.
-std::vector<std::string> horizonNotes(const MoonDataLine& line, const sky::MoonData& d,
-                                      const HorizonFile& horizons) {
+// What the horizon masks say of the line: each station shown whose Moon stands behind its mask
+// (marked beside its elevation, and in a note where the box has room), and each whose mask
+// cannot be used.
+struct HorizonMarks {
+  bool behindA = false, behindB = false;
   std::vector<std::string> notes;
-  auto note = [&](const std::string& call, const std::optional<sky::StationMoonData>& m) {
+};
+
+HorizonMarks horizonMarks(const MoonDataLine& line, const sky::MoonData& d,
+                          const HorizonFile& horizons) {
+  HorizonMarks marks;
+  auto mark = [&](const std::string& call, const std::optional<sky::StationMoonData>& m,
+                  bool& behind) {
     const auto h = horizons.stations.find(call);
     if (call.empty() || !m || h == horizons.stations.end()) return;
     if (!h->second.problem.empty()) {
-      notes.push_back(call + "'s horizon mask cannot be used: " + h->second.problem + ".");
+      // On one row of the box: where the fault is ("EME.HOR line 9"); stations says what.
+      const std::string& p = h->second.problem;
+      marks.notes.push_back(call + "'s horizon mask not used: " + p.substr(0, p.find(':')) + ".");
     } else if (!sky::clearOfHorizon(m->moon.elevationDeg,
                                     h->second.mask.elevationAt(m->moon.azimuthDeg))) {
-      notes.push_back(call + ": Moon behind the horizon mask.");
+      behind = true;
+      marks.notes.push_back(call + ": Moon behind the horizon mask.");
     }
   };
-  note(line.statA, d.a);
-  if (line.statB != line.statA) note(line.statB, d.b);
-  return notes;
+  mark(line.statA, d.a, marks.behindA);
+  if (line.statB != line.statA) mark(line.statB, d.b, marks.behindB);
+  return marks;
 }
 
-// What the box cannot show, and why.
+// What the box cannot show, and why: skyNote says why a frequency has no sky temperature.
 std::vector<std::string> notesOf(const MoonDataLine& line, bool dated, bool withFrequency,
-                                 const std::vector<std::string>& stations) {
+                                 const std::vector<std::string>& stations,
+                                 const std::optional<std::string>& skyNote) {
   std::vector<std::string> notes;
   if (!dated) {
     const bool typed = !line.mo.empty() && !line.day.empty() && !line.time.empty();
@@ -214,8 +265,24 @@ std::vector<std::string> notesOf(const MoonDataLine& line, bool dated, bool with
                           : "No date and time: type Mo, Day and Time.");
   }
   notes.insert(notes.end(), stations.begin(), stations.end());
-  if (!withFrequency && dated) notes.push_back("Doppler in Hz needs the frequency in MHz in Freq.");
+  if (dated && !withFrequency) notes.push_back("Doppler, Tsky and path loss need Freq in MHz.");
+  if (dated && skyNote) notes.push_back(*skyNote);
   return notes;
+}
+
+// The conditions of the line's frequency: its default beam, a receiver of 80 K.
+std::optional<sky::SkyConditions> conditionsOf(const MoonDataSky& sky, std::optional<double> freq) {
+  if (!sky.map || !freq) return std::nullopt;
+  return sky::SkyConditions::make(*sky.map, *freq);
+}
+
+// Why a frequency has no sky temperature: the map's error, or a frequency outside it.
+std::optional<std::string> skyNoteOf(const MoonDataSky& sky, std::optional<double> freq,
+                                     const std::optional<sky::SkyConditions>& conditions) {
+  if (!freq || conditions) return std::nullopt;
+  if (!sky.map) return sky.error;
+  return "No sky temperature outside " + fixedText(sky.map->lowestMhz(), 0) + " to " +
+         fixedText(sky.map->highestMhz(), 0) + " MHz.";
 }
 
 // At most kMoonDataRows rows of at most kMoonDataWidth characters.
@@ -229,7 +296,7 @@ void fitIntoTheBox(std::vector<std::string>& rows) {
 }  // namespace
 
 MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found, bool stationFile,
-                          std::time_t now, const HorizonFile& horizons) {
+                          std::time_t now, const MoonDataSky& sky, const HorizonFile& horizons) {
   const std::optional<UtcTime> when = lineTime(line, now);
   const std::optional<double> freq = scheduleFrequencyMhz(line.freq);
   const bool showA = !line.statA.empty(), showB = !line.statB.empty();
@@ -240,24 +307,29 @@ MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found
   out.title = titleOf(when, freq);
   StationRows table{showA, showB, out.rows};
   addStationRows(table, line, a, b, found);
+  const std::optional<sky::SkyConditions> conditions = conditionsOf(sky, freq);
   std::vector<std::string> masked;
   if (when) {
     const sky::MoonData d =
-        sky::moonData(sky::utcFromMinutes(toUtcMinute(*when)), freq, skyStation(a), skyStation(b));
-    addStationMoonRows(table, d, freq.has_value());
+        sky::moonData(sky::utcFromMinutes(toUtcMinute(*when)), freq, skyStation(a), skyStation(b),
+                      conditions ? &*conditions : nullptr);
+    const HorizonMarks marks = horizonMarks(line, d, horizons);
+    addStationMoonRows(table, d, freq.has_value(), marks.behindA, marks.behindB);
     if (d.pair) addPairRows(out.rows, *d.pair);
-    addSkyRows(out.rows, d.moon);
-    masked = horizonNotes(line, d, horizons);
+    addEchoRow(out.rows, d);
+    addSkyRows(out.rows, d);
+    masked = marks.notes;
   }
   addNotes(out.rows, masked);
-  addNotes(out.rows, notesOf(line, when.has_value(), freq.has_value(),
-                             stationNotes(line, stationFile, a, b, found)));
+  addNotes(out.rows,
+           notesOf(line, when.has_value(), freq.has_value(),
+                   stationNotes(line, stationFile, a, b, found), skyNoteOf(sky, freq, conditions)));
   fitIntoTheBox(out.rows);
   return out;
 }
 
 void showMoonData(Screen& s, const DataDir& dir, const MoonDataLine& line, std::time_t now,
-                  std::optional<Screen::Buffer>& saved) {
+                  const MoonDataSky& sky, std::optional<Screen::Buffer>& saved) {
   const SavedPlace place = savePlace(s);
   // EME.HOR is the stations' own file, not the book's: one that cannot be read is said in the
   // box, and the book goes on.
@@ -271,7 +343,7 @@ void showMoonData(Screen& s, const DataDir& dir, const MoonDataLine& line, std::
   // The strict reading: the box points dishes, so it takes only a plain location.
   MoonDataText text =
       moonDataText(line, findStationPair(dir, line.statA, line.statB, Reading::kStrict),
-                   dir.exists(kStationFile), now, horizons);
+                   dir.exists(kStationFile), now, sky, horizons);
   if (!horizonTrouble.empty()) addNotes(text.rows, {horizonTrouble});
   fitIntoTheBox(text.rows);
   saved = s.save();

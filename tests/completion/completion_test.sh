@@ -50,7 +50,7 @@ printf 'QX1AAA\r\n41.71 N\r\n72.73 W\r\n\032QX9ZZZ\r\n1 N\r\n1 E\r\n' >>eme.pch
 touch SCHED.LPD notes.ics
 
 expect_eq "subcommands" "$(complete_words lunaplan '')" \
-  "--help --version calendar forecast moon next propose stations track windows"
+  "--help --version calendar chart forecast moon next propose stations track windows"
 expect_eq "a subcommand" "$(complete_words lunaplan wi)" "windows"
 expect_eq "an option" "$(complete_words lunaplan windows --mi)" \
   "--min --min-a --min-b"

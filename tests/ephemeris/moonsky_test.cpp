@@ -77,7 +77,7 @@ TEST(MoonSky, MoonAgreesWithThePreciseTheory) {
     Reference r = referenceMoon(kJ2000 + d);
     worstDirection = std::max(worstDirection, separation(m.raDeg, m.decDeg, r.raDeg, r.decDeg));
     worstDistance = std::max(worstDistance, std::fabs(m.distanceKm - r.distanceKm));
-    EXPECT_NEAR(m.pathLossDb, 40 * std::log10(m.distanceKm / 356903.0), 1e-9);
+    EXPECT_NEAR(m.distanceLossDb, 40 * std::log10(m.distanceKm / 356400.0), 1e-9);
     ASSERT_GE(m.raDeg, 0.0);
     ASSERT_LT(m.raDeg, 360.0);
   }
@@ -113,8 +113,7 @@ TEST(MoonSky, NewMoonIsCloseToTheSunAndTheGalacticCentreIsWhereItIs) {
   // degrees; a fortnight later, at full Moon, on the far side of the sky.
   const double newMoon = 2461383.5 + (52 + 69 / 60.0) / 1440.0 - kJ2000;
   MoonSky atNew = moonSky(kJ2000, newMoon);
-  EXPECT_TRUE(atNew.sunClose()) << atNew.sunSeparationDeg;
-  EXPECT_FALSE(moonSky(kJ2000, newMoon + 14.8).sunClose());
+  EXPECT_LT(atNew.sunSeparationDeg, 10.0);
   EXPECT_GT(moonSky(kJ2000, newMoon + 14.8).sunSeparationDeg, 170.0);
   // The separation from the galactic centre is the angle to RA 266.4, Dec -29.0 (J2000).
   for (double d : instants()) {
@@ -123,7 +122,6 @@ TEST(MoonSky, NewMoonIsCloseToTheSunAndTheGalacticCentreIsWhereItIs) {
     eraS2c(266.4 * ERFA_DD2R, -29.0 * ERFA_DD2R, centre);
     EXPECT_NEAR(m.galacticCentreSeparationDeg,
                 eraSepp(referenceMoon(kJ2000 + d).j2000, centre) * ERFA_DR2D, 0.01);
-    EXPECT_EQ(m.galacticCentreClose(), m.galacticCentreSeparationDeg < 10.0);
   }
 }
 

@@ -40,9 +40,9 @@ void prepare(const test::TempDir& dir) {
 TEST(Propose, ListsAndAddsInBothExecutables) {
   // QX2BBB's schedule of 19:00 takes the slots from 18:30 to 19:30.
   const std::string listing =
-      "#  Start (UTC)       End               Lowest  Az A   Az B  Loss  Sun  Doppler\n"
-      "1  2026-12-20 20:00  2026-12-20 21:00    17.7  78.4  185.4  0.53  135      210\n"
-      "2  2026-12-20 20:30  2026-12-20 21:30    23.1  82.8  198.0  0.52  135      190\n";
+      "#  Start (UTC)       End    Lowest  Az A   Az B  Loss  Dgrd  Sun  Doppler\n"
+      "1  2026-12-20 20:00  21:00    17.7  78.4  185.4  0.36  2.71  135      210\n"
+      "2  2026-12-20 20:30  21:30    23.1  82.8  198.0  0.35  2.69  135      190\n";
   for (const char* exe : kPrograms) {
     SCOPED_TRACE(exe);
     test::TempDir dir;
@@ -104,7 +104,8 @@ TEST(Propose, ErrorsAreOneLineAndWriteNothing) {
     // The subcommand's help explains the columns.
     r = runIn(exe, empty, {"propose", "--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* word : {"Lowest", "Az A, Az B", "Loss", "Sun", "Doppler", "--add K"}) {
+    for (const char* word :
+         {"Lowest", "Az A, Az B", "Loss", "Dgrd", "Sun", "Doppler", "--add K", "--best"}) {
       EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
   }

@@ -314,7 +314,8 @@ TEST(Subcommands, HelpListsThem) {
     }
     std::string text = r.out;
     std::replace(text.begin(), text.end(), '\n', ' ');
-    EXPECT_NE(text.find("--json (next, windows, moon, forecast, propose, stations) JSON"), std::string::npos);
+    EXPECT_NE(text.find("--json (next, windows, moon, forecast, propose, stations) JSON"),
+              std::string::npos);
     // The usage lines name the program once for the book, once for each subcommand and once
     // for --help, never on a line that continues one, and the whole help stays within 80
     // columns.
@@ -325,7 +326,7 @@ TEST(Subcommands, HelpListsThem) {
          at = usage.find(name + " ", at + 1)) {
       ++names;
     }
-    EXPECT_EQ(names, 10u) << usage;
+    EXPECT_EQ(names, 11u) << usage;
     for (std::size_t at = 0, end; at < r.out.size(); at = end + 1) {
       end = std::min(r.out.find('\n', at), r.out.size());
       EXPECT_LE(end - at, 80u) << r.out.substr(at, end - at);
@@ -355,10 +356,14 @@ TEST(Subcommands, EachHasItsOwnHelp) {
         "0 to 10080", "Example:"}},
       {{"moon", "--help"},
        {"Usage: lunaplan moon CALL1 [CALL2]", "Range rate", "galactic_centre_separation_deg",
-        "Example:"}},
-      {{"forecast", "--help"}, {"Usage: lunaplan forecast", "1 to 366", "Sun noise", "Example:"}},
+        "Sky temperature", "K: the Global Sky Model", "Echo degradation", "dB", "--beam DEG",
+        "0.5 to 60", "--trx K", "1 to 10000 (default 80)", "sky map", "Example:"}},
+      {{"forecast", "--help"},
+       {"Usage: lunaplan forecast", "1 to 366", "Sun noise", "Tsky", "Dgrd", "Best, at", "\"best\"",
+        "(default 144)", "sky map", "Example:"}},
       {{"propose", "--help"},
-       {"Usage: lunaplan propose CALL1 CALL2", "Lowest", "--add K", "Example:"}},
+       {"Usage: lunaplan propose CALL1 CALL2", "Lowest", "--add K", "Dgrd", "--best", "sky map",
+        "Examples:"}},
       {{"track", "--help"},
        {"Usage: lunaplan track CALL [CALL2]", "rotctld", "--duration MIN", "1 to 10080",
         "Example:"}},
@@ -375,6 +380,64 @@ TEST(Subcommands, EachHasItsOwnHelp) {
     }
   }
   EXPECT_TRUE(dir.names().empty());
+}
+
+// The sky map: found in the build tree, or where LUNAPLAN_DATA says and nowhere else; missing or
+// cut short, the subcommands that show the sky temperature stop with one line naming the path
+// (exit code 1) and the others work without it. A beam or a receiver out of range is a wrong
+// command line.
+TEST(Subcommands, TheSkyMapAndItsOptions) {
+  for (const char* exe : kExecutables) {
+    SCOPED_TRACE(exe);
+    test::TempDir dir, data, cut;
+    prepare(dir);
+    const std::string bytes = slurp(LUNAPLAN_SOURCE_DIR "/data/skymap.bin");
+    data.write("skymap.bin", bytes);
+    cut.write("skymap.bin", bytes.substr(0, bytes.size() / 2));
+    const std::vector<std::string> moon = {"moon",   "QX1AAA", "--at",  "2026-12-24T12:00",
+                                           "--freq", "144",    "--json"};
+    Result built = run(exe, dir.path(), moon);
+    EXPECT_EQ(built.code, 0) << built.err;
+    EXPECT_NE(built.out.find("\"sky_temp_k\": "), std::string::npos);
+    Result copied = run(exe, dir.path(), moon, "2026-12-20T03:00", nullptr, -1,
+                        {{"LUNAPLAN_DATA", data.path().string()}});
+    EXPECT_EQ(copied.out, built.out);
+    const std::string missing = (dir.path() / "skymap.bin").string();
+    const std::string short_ = (cut.path() / "skymap.bin").string();
+    struct Case {
+      std::string variable;
+      std::string err;
+    };
+    const Case cases[] = {
+        {dir.path().string(), "sky map not found: " + missing + "\n"},
+        {cut.path().string(), "sky map " + short_ +
+                                  " is damaged: truncated: " + std::to_string(bytes.size() / 2) +
+                                  " of " + std::to_string(bytes.size()) + " bytes\n"},
+    };
+    for (const Case& c : cases) {
+      for (std::vector<std::string> args :
+           {moon, {"forecast", "--days", "3"}, {"propose", "QX1AAA", "QX2BBB", "--best"}}) {
+        Result r = run(exe, dir.path(), args, "2026-12-20T03:00", nullptr, -1,
+                       {{"LUNAPLAN_DATA", c.variable}});
+        EXPECT_EQ(r.code, 1) << args[0];
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string(std::filesystem::path(exe).filename()) + ": " + c.err);
+      }
+      Result r = run(exe, dir.path(), {"moon", "QX1AAA", "QX2BBB"}, "2026-12-20T03:00", nullptr, -1,
+                     {{"LUNAPLAN_DATA", c.variable}});
+      EXPECT_EQ(r.code, 0) << "no frequency, no map needed: " << r.err;
+    }
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"moon", "QX1AAA", "--freq", "144", "--beam", "0.2"},
+          {"forecast", "--trx", "0.5"},
+          {"propose", "QX1AAA", "QX2BBB", "--beam", "90"},
+          {"moon", "QX1AAA", "--trx", "50"}}) {
+      Result r = run(exe, dir.path(), args);
+      EXPECT_EQ(r.code, 2) << args.back();
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+  }
 }
 
 // Under a file-size limit (ulimit -f) a write past it is an ordinary write failure: one line,

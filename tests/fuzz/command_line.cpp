@@ -1,6 +1,7 @@
 // The subcommands' command line on any bytes (arguments split at NUL bytes): it is taken with
 // every value in range or refused with a usage error, never anything else; LUNAPLAN_NOW's
 // time and a schedule's date and time are real ones or none.
+#include <optional>
 #include <type_traits>
 #include <variant>
 
@@ -10,6 +11,7 @@
 #include "dates/utctext.h"
 #include "fuzz.h"
 #include "plan/booktimes.h"
+#include "plan/chart.h"
 
 using namespace lunaplan;
 
@@ -47,14 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool propose = cl.command == Subcommand::kPropose;
     bool track = cl.command == Subcommand::kTrack;
     bool stations = cl.command == Subcommand::kStations;
+    bool chart = cl.command == Subcommand::kChart;
     int maxDays = windows    ? kWindowsMaxDays
                   : calendar ? kCalendarMaxDays
                   : forecast ? kForecastMaxDays
                   : propose  ? kProposeMaxDays
                              : kNextMaxDays;
-    // The calendar's period has no end unless --days is given; moon, track and stations have
-    // none.
-    if (!moon && !track && !stations)
+    // The calendar's period has no end unless --days is given; moon, track, stations and
+    // chart (whose period is --hours) have none.
+    if (!moon && !track && !stations && !chart)
       FUZZ_CHECK(cl.days >= (calendar ? 0 : 1) && cl.days <= maxDays);
     // moon: one or two calls, a real time and a frequency in range; forecast none or two.
     FUZZ_CHECK(!cl.freq || (cl.freq->mhz > 0 && cl.freq->mhz <= kMaxFreqMhz));
@@ -74,12 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double minB = cl.minElevationB.value_or(cl.minElevation);
     FUZZ_CHECK(minA >= -90 && minB >= -90 && cl.maxElevationA <= 90 && cl.maxElevationB <= 90);
     FUZZ_CHECK(minA <= cl.maxElevationA && minB <= cl.maxElevationB);
-    FUZZ_CHECK(cl.calls.size() == ((windows || propose) && !cl.help ? 2u : cl.calls.size()));
+    FUZZ_CHECK(cl.calls.size() ==
+               ((windows || propose || chart) && !cl.help ? 2u : cl.calls.size()));
     // next takes one call at most, the calendar none, stations up to its bound.
     FUZZ_CHECK(cl.calls.size() <= (stations ? kStationsMaxCalls
-                                   : windows || moon || forecast || propose || track ? 2u
-                                   : next                                            ? 1u
-                                                                                     : 0u));
+                                   : windows || moon || forecast || propose || track || chart ? 2u
+                                   : next                                                     ? 1u
+                                          : 0u));
     // A proposal's slots and their number in range; --add names one of those asked for.
     if (propose) {
       FUZZ_CHECK(cl.lengthMinutes >= 1 && cl.lengthMinutes <= kMinutesPerDay);
@@ -88,8 +92,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(cl.addNumber >= 0 && (cl.help || !propose || cl.addNumber <= cl.count));
     FUZZ_CHECK(!cl.freq || !cl.freq->text.empty());
+    // The beam and the receiver of the sky's figures; moon takes them only with a frequency,
+    // forecast always has one.
+    if (moon && !cl.help) FUZZ_CHECK(cl.freq || (!cl.beamDeg && !cl.receiverK));
+    if (forecast) FUZZ_CHECK(cl.freq.has_value());
+    FUZZ_CHECK(!cl.best || propose);
     // The calendar's period, reminder and name: the name UTF-8 without a control character.
-    if (cl.from) FUZZ_CHECK(realTime(*cl.from) && cl.from->year >= 1901 && cl.from->year <= 2099);
+    // The chart's first minute is any real time (a period outside the Moon's dates is refused
+    // when it is run).
+    if (cl.from) {
+      FUZZ_CHECK(realTime(*cl.from) && (chart || (cl.from->year >= 1901 && cl.from->year <= 2099)));
+    }
+    if (chart) FUZZ_CHECK(cl.hours >= 1 && cl.hours <= kChartMaxHours);
     if (cl.alarmMinutes) FUZZ_CHECK(*cl.alarmMinutes >= 0 && *cl.alarmMinutes <= kAlarmMaxMinutes);
     FUZZ_CHECK(cl.calendarName.size() <= kCalendarNameMax);
     for (unsigned char c : cl.calendarName) FUZZ_CHECK(c >= 0x20 && c != 0x7F);
@@ -101,10 +115,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::visit(
           [&](auto field) {
             using T = std::decay_t<decltype(cl.*field)>;
+            const bool ranged = row->value.kind == ValueKind::kWhole ||
+                                row->value.kind == ValueKind::kDegrees ||
+                                row->value.kind == ValueKind::kKelvin;
             if constexpr (std::is_same_v<T, int> || std::is_same_v<T, double>) {
-              if (row->value.kind == ValueKind::kWhole || row->value.kind == ValueKind::kDegrees) {
+              if (ranged) {
                 FUZZ_CHECK((cl.*field >= row->value.lo && cl.*field <= row->value.hi) ||
                            (!row->defaultValue && cl.*field == 0));
+              }
+            } else if constexpr (std::is_same_v<T, std::optional<double>>) {
+              if (ranged && cl.*field) {
+                FUZZ_CHECK(*(cl.*field) >= row->value.lo && *(cl.*field) <= row->value.hi);
               }
             }
           },

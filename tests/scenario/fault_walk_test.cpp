@@ -231,6 +231,17 @@ bool importStations(DataDir& dir) {
          0;
 }
 
+// "chart --svg FILE" for the two stations of kStations over the day from the calendar's now;
+// true when it failed.
+bool chartInto(DataDir& dir, const fs::path& file) {
+  CommandEnv env;
+  env.dir = &dir;
+  env.now = toUtcMinute(kCalendarNow);
+  env.stations = commandStations(dir);
+  env.writeFile = commandOutput(dir);
+  return runSubcommand({"chart", "K1AA", "K2AA", "--svg", file.string()}, env).code != 0;
+}
+
 std::vector<WriterCase> writerCases() {
   return std::vector<WriterCase>{
       WriterCase{
@@ -408,6 +419,16 @@ std::vector<WriterCase> writerCases() {
                  [](DataDir& d) { return calendarInto(d, d.root() / "phone/new.ics"); },
                  {{"phone/new.ics", calendarOf(kOld)}}}
           .preparedBy(bookChangedAt),
+      WriterCase{"chart --svg FILE outside the data directory",
+                 {{"SCHED.LPD", kOld}, {"EME.PCH", kStations}, {"charts/day.svg", "old\n"}},
+                 [](DataDir& d) { return chartInto(d, d.root() / "charts/day.svg"); },
+                 {}}
+          .learn(),
+      WriterCase{"chart --svg FILE creates the file",
+                 {{"SCHED.LPD", kOld}, {"EME.PCH", kStations}, {"charts/keep", "x"}},
+                 [](DataDir& d) { return chartInto(d, d.root() / "charts/new.svg"); },
+                 {}}
+          .learn(),
       WriterCase{"EDIT mode deletes a line",
                  {{"SCHED.LPD", kOld}, {"INDEX.LPD", kIndex}},
                  [](DataDir& d) { return runKeys(d, "w1aw<Enter><Up><Del>y")->reported(); },

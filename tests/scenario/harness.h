@@ -13,6 +13,7 @@
 #include "screens/listing.h"
 #include "screens/mainloop.h"
 #include "screens/program.h"
+#include "support/skymapbytes.h"
 #include "support/tempdir.h"
 
 namespace lunaplan::test {
@@ -27,7 +28,8 @@ struct ProgramRun {
   int exitCode = -1;
   bool ended = false;  // the program ended by itself (the script did not run out)
 
-  ProgramRun() = default;
+  // The Moon data box takes the sky map of the sources.
+  ProgramRun() { program.loadSkyMap = &shippedSkyMapLoad; }
 
   // Runs the program with the script; returns when it ends or the script runs out. A run
   // cannot be continued: give each run its whole script.

@@ -59,7 +59,7 @@ const StationCoordinates kBerlin{52.52, -13.40};
 
 // The box rows moonDataText gives for the line.
 std::vector<std::string> expectedRows(const MoonDataLine& line, const PairCoordinates& found) {
-  return moonDataText(line, found, true, fixedNow()).rows;
+  return moonDataText(line, found, true, fixedNow(), {&shippedSkyMap(), ""}).rows;
 }
 
 TEST(MoonDataBox, F4InEntryModeShowsTheLineBeingTyped) {
@@ -145,7 +145,40 @@ TEST(MoonDataBox, ALineWithAnUnknownStationSaysWhatIsMissing) {
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(rows[1], "Location      41.71 N  72.73 W     not known");
   EXPECT_EQ(rows[rows.size() - 2], "QX9ZZZ is not in EME.PCH.");
-  EXPECT_EQ(rows.back(), "Doppler in Hz needs the frequency in MHz in Freq.");
+  EXPECT_EQ(rows.back(), "Doppler, Tsky and path loss need Freq in MHz.");
+  EXPECT_FALSE(r.program.skyMap) << "a line without a frequency needs no sky map";
+}
+
+SkyMapLoad noSkyMap() {
+  return {std::nullopt, "sky map not found: /nowhere/skymap.bin"};
+}
+
+// The sky at the line's frequency: each station's sky temperature and degradation and the
+// path's, from the map loaded at the first F4; without the map the box says so in a line and
+// shows the rest, and the next key puts the screen back all the same.
+TEST(MoonDataBox, TheSkyMapOrALineSayingItIsNotFound) {
+  MoonDataRun r;
+  r.start("qx1aaa<Enter><Up><F4>");
+  ASSERT_TRUE(r.program.skyMap);
+  std::vector<std::string> rows = r.boxRows();
+  auto starting = [&](const std::string& label) {
+    return std::count_if(rows.begin(), rows.end(),
+                         [&](const std::string& row) { return row.rfind(label, 0) == 0; });
+  };
+  EXPECT_EQ(starting("Tsky/Dgrd     "), 1) << ::testing::PrintToString(rows);
+  EXPECT_EQ(starting("Path loss     "), 1);
+
+  MoonDataRun none;
+  none.program.loadSkyMap = &noSkyMap;
+  none.start("qx1aaa<Enter><Up><F4>");
+  rows = none.boxRows();
+  EXPECT_EQ(rows.back(), "sky map not found: /nowhere/skymap.bin");
+  EXPECT_EQ(starting("Tsky/Dgrd"), 0);
+  EXPECT_EQ(starting("Path loss     "), 1) << "the path loss needs no map";
+  MoonDataRun back;
+  back.program.loadSkyMap = &noSkyMap;
+  back.start("qx1aaa<Enter><Up><F4><F9>");
+  EXPECT_TRUE(sameScreen(back.screen(), back.shownAt(2)));
 }
 
 TEST(MoonDataBox, TheBandNameOfTenGigahertzIsItsFrequency) {
@@ -184,21 +217,34 @@ TEST(MoonDataBox, AHandWrittenRecordThatIsNoLocationIsNotUsed) {
 
 TEST(MoonDataBox, TheMoonBehindAStationsHorizonMask) {
   // At 20:30 UTC on 2026-12-20 the Moon stands at 23.1 degrees at QX1AAA, azimuth 82.8, behind
-  // its oaks of 25 degrees; EME.HOR is read when F4 is pressed.
-  auto lastRows = [](MoonDataRun& r) {
-    r.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>20<Tab>2030<Tab>1296<F4>");
-    std::vector<std::string> rows = r.boxRows();
-    return rows.empty() ? std::string() : rows.back();
+  // its oaks of 25 degrees; EME.HOR is read when F4 is pressed. With a frequency the box is
+  // full and the elevation is marked; without one the note has room too.
+  auto rowsOf = [](MoonDataRun& r, const char* freq) {
+    r.start(std::string("qx1aaa<Enter>qx3ccc<Tab>12<Tab>20<Tab>2030<Tab>") + freq + "<F4>");
+    return r.boxRows();
   };
-  MoonDataRun masked;
-  masked.dir.write("EME.HOR", "QX1AAA\r\n0 2\r\n80 2\r\n82 25\r\n125 25\r\n127 3\r\n");
-  EXPECT_EQ(lastRows(masked), "QX1AAA: Moon behind the horizon mask.");
+  const std::string masks = "QX1AAA\r\n0 2\r\n80 2\r\n82 25\r\n125 25\r\n127 3\r\n";
+  MoonDataRun full;
+  full.dir.write("EME.HOR", masks);
+  const std::vector<std::string> rows = rowsOf(full, "1296");
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[2].substr(0, 40), "Azimuth/El    82.8\xf8 / 23.1\xf8 MASK   198.0");
+  MoonDataRun roomy;
+  roomy.dir.write("EME.HOR", masks);
+  const std::vector<std::string> plain = rowsOf(roomy, "");
+  EXPECT_NE(std::find(plain.begin(), plain.end(), "QX1AAA: Moon behind the horizon mask."),
+            plain.end());
   MoonDataRun flat;
-  EXPECT_EQ(lastRows(flat).find("horizon"), std::string::npos);
+  for (const std::string& row : rowsOf(flat, "1296")) {
+    EXPECT_EQ(row.find("MASK"), std::string::npos);
+    EXPECT_EQ(row.find("horizon"), std::string::npos);
+  }
   // An EME.HOR that cannot be read is said in the box, and the book goes on.
   MoonDataRun fifo;
   ASSERT_EQ(::mkfifo((fifo.dir.path() / "EME.HOR").c_str(), 0644), 0);
-  EXPECT_EQ(lastRows(fifo), "I/O error 5 opening EME.HOR: Not a regular file.");
+  const std::vector<std::string> told = rowsOf(fifo, "");
+  EXPECT_NE(std::find(told.begin(), told.end(), "I/O error 5 opening EME.HOR: Not a regular file."),
+            told.end());
   EXPECT_FALSE(fifo.ended);
 }
 

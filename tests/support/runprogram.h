@@ -31,10 +31,12 @@ inline std::string slurp(const std::string& path) {
 }
 
 // Runs the executable in dir with the arguments; stdout and stderr are caught in files kept
-// outside dir, stdin is /dev/null.
+// outside dir, stdin is /dev/null; environment holds variables set for it (an empty value
+// unsets one).
 inline Result run(const std::string& exe, const std::filesystem::path& dir,
                   const std::vector<std::string>& args, const char* now = "2026-12-20T03:00",
-                  const char* stdoutPath = nullptr, long fileSizeLimit = -1) {
+                  const char* stdoutPath = nullptr, long fileSizeLimit = -1,
+                  const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   static test::TempDir capture;
   std::string outPath = stdoutPath ? stdoutPath : (capture.path() / "out").string();
   std::string errPath = (capture.path() / "err").string();
@@ -56,6 +58,13 @@ inline Result run(const std::string& exe, const std::filesystem::path& dir,
       setenv("LUNAPLAN_NOW", now, 1);
     else
       unsetenv("LUNAPLAN_NOW");
+    for (const auto& [name, value] : environment) {
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
     std::vector<char*> argv{const_cast<char*>(exe.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

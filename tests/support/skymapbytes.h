@@ -1,5 +1,6 @@
 // Sky map files made in a test: a small map laid out as data/skymap.bin is, with its check
-// sum, and the real map's bytes from the sources.
+// sum, and the real map from the sources (its bytes, the map, and the map as the program
+// loads it, for a program run by a test).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/skymapfile.h"
 #include "sky/skymap.h"
 
 namespace lunaplan::test {
@@ -82,6 +84,16 @@ inline std::string shippedSkyMapBytes() {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+// The same map, read once.
+inline const sky::SkyMap& shippedSkyMap() {
+  static const sky::SkyMap map = *sky::parseSkyMap(shippedSkyMapBytes()).map;
+  return map;
+}
+
+inline SkyMapLoad shippedSkyMapLoad() {
+  return loadSkyMap(std::string(LUNAPLAN_SOURCE_DIR) + "/data/skymap.bin");
 }
 
 }  // namespace lunaplan::test

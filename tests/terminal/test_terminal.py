@@ -309,6 +309,40 @@ def test_moon_elevation_and_personals_on_the_demo_book(lunaplan, lunaplan87):
                 pane.close()
 
 
+def test_a_decimal_comma_locale_keeps_the_point(lunaplan, _):
+    """Under a locale that writes numbers with a decimal comma the frames still follow its
+    character set, but numbers read as in EME.PCH and in the subcommands: 41.71 N, never
+    41,71 N."""
+    with tempfile.TemporaryDirectory() as locales:
+        made = subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8",
+                               os.path.join(locales, "de_DE.UTF-8")], capture_output=True)
+        expect(made.returncode in (0, 1) and
+               os.path.isdir(os.path.join(locales, "de_DE.UTF-8")),
+               "localedef makes de_DE.UTF-8 (package locales): %r" % made.stderr)
+        demo = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "demo")
+        with tempfile.TemporaryDirectory() as d:
+            for name in os.listdir(demo):
+                shutil.copy(os.path.join(demo, name), d)
+            env = "LOCPATH=%s LANG=de_DE.UTF-8 LC_ALL= TERM=xterm-256color" % locales
+            pane = Pane(lunaplan, d, env=env)
+            try:
+                pane.wait_for("/630]")
+                pane.type("qx1aaa")
+                pane.send("Enter")
+                pane.wait_for("<ESC> to exit")
+                pane.fields("qx2bbb", "12", "27", "2130")
+                pane.send("F4")
+                pane.wait_for("Moon data")
+                screen = pane.screen()
+                expect("41.71 N" in screen and "41,71" not in screen,
+                       "the location as EME.PCH writes it", pane)
+                expect("\u2554" in screen, "the box in the locale's UTF-8 frames", pane)
+                pane.send("Escape", "Escape", "M-x", "y")
+                expect(pane.exit_code() == 0, "exit code 0", pane)
+            finally:
+                pane.close()
+
+
 def test_exchanging_schedules_on_the_demo_book(lunaplan, _):
     """F10 3 saves QX1AAA's schedules to QX1AAA.LPD; F10 4 lists the .LPD files and merges a
     received one into the book, showing the new lines marked X and D."""

@@ -34,5 +34,14 @@ TEST(FixedText, AValueThatRoundsToZeroHasNoSign) {
   EXPECT_EQ(fixedText(-std::numeric_limits<double>::max(), 0).size(), 310u);
 }
 
+TEST(ShortText, TrailingZerosAndABarePointAreDropped) {
+  const std::pair<double, const char*> cases[] = {
+      {1296, "1296"}, {10368.1, "10368.1"}, {0.5, "0.5"},   {1296.065, "1296.065"},
+      {100, "100"},   {-0.0000001, "0"},    {-2.5, "-2.5"}, {1.0000004, "1"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(shortText(value, 6), text) << value;
+  EXPECT_EQ(shortText(1500, 0), "1500") << "zeros before the point stay";
+}
+
 }  // namespace
 }  // namespace lunaplan

@@ -14,10 +14,12 @@
 #include "commands/sources.h"
 #include "commands/subcommands.h"
 #include "dates/utctext.h"
+#include "plan/chart.h"
 #include "plan/moonwindows.h"
 #include "sky/ephemeris.h"
 #include "sky/moonposition.h"
 #include "stations/moondatabox.h"
+#include "support/skymapbytes.h"
 #include "support/tempdir.h"
 #include "tracking/tracker.h"
 
@@ -53,6 +55,7 @@ struct Book {
     env.now = toUtcMinute(*parseUtcTime("2026-12-20T03:00"));
     env.stations = commandStations(data);
     env.horizons = commandHorizons(data);
+    env.skyMap = &test::shippedSkyMapLoad;
   }
   CommandResult run(const std::vector<std::string>& args) const { return runSubcommand(args, env); }
   json runJson(const std::vector<std::string>& args) const {
@@ -206,6 +209,35 @@ TEST(HorizonCommands, MoonSaysWhenTheMoonStandsBehindAMask) {
   EXPECT_EQ(plain.find("behind"), std::string::npos);
 }
 
+TEST(HorizonCommands, TheChartDrawsTheMaskAsTheLimitAndItsWindows) {
+  ChartRequest r;
+  r.a = ChartStation{"QX1AAA", kQx1, {0, 90, maskOf("QX1AAA")}};
+  r.b = ChartStation{"QX2BBB", kQx2, {5, 90, maskOf("QX2BBB")}};
+  r.from = toUtcMinute(*parseUtcTime("2026-12-20T12:00"));
+  r.minutes = 24 * 60;
+  const Chart c = buildChart(r, {});
+  // The windows are those of the masked scan, and the limit line follows each mask where it
+  // stands above the fixed minimum.
+  const std::vector<Window> scan = everyMinute(r.from, 1, r.a.limits, r.b.limits);
+  ASSERT_EQ(c.windows.size(), scan.size());
+  for (std::size_t i = 0; i < scan.size(); ++i) {
+    EXPECT_EQ(c.windows[i].start, scan[i].start);
+    EXPECT_EQ(c.windows[i].end, scan[i].end);
+  }
+  EXPECT_TRUE(c.stations[0].lowestShown);
+  for (const CurvePoint& p : c.stations[0].points) {
+    EXPECT_DOUBLE_EQ(p.lowestDeg, std::max(0.0, maskOf("QX1AAA").elevationAt(p.azimuthDeg)));
+  }
+  for (const CurvePoint& p : c.stations[1].points) {
+    EXPECT_DOUBLE_EQ(p.lowestDeg, std::max(5.0, maskOf("QX2BBB").elevationAt(p.azimuthDeg)));
+  }
+  // Through the command: --no-horizon draws the flat limits.
+  Book book;
+  EXPECT_EQ(book.run({"chart", "QX1AAA", "QX2BBB"}).code, 0);
+  EXPECT_NE(book.run({"chart", "QX1AAA", "QX2BBB"}).out,
+            book.run({"chart", "QX1AAA", "QX2BBB", "--no-horizon"}).out);
+}
+
 TEST(HorizonCommands, NextAndTheCalendarMarkTheMoonDownBehindAMask) {
   // At 20:30 UTC on 2026-12-20 the Moon stands at 23.1 degrees at QX1AAA, behind the oaks of
   // 25; at 20:00 at 17.7 over the low horizon (as in the moon test).
@@ -307,7 +339,7 @@ TEST(HorizonCommands, TheMoonDataBoxSaysBehindTheHorizonMask) {
   const std::time_t now = 1797724800;
   auto notes = [&](const HorizonFile& h, const std::string& time) {
     MoonDataText text =
-        moonDataText({"QX1AAA", "QX2BBB", "12", "20", time, "1296"}, {a, b}, true, now, h);
+        moonDataText({"QX1AAA", "QX2BBB", "12", "20", time, "1296"}, {a, b}, true, now, {}, h);
     std::string all;
     for (const std::string& row : text.rows) all += row + " ";
     return all;
@@ -331,8 +363,7 @@ TEST(HorizonCommands, TheMoonDataBoxSaysBehindTheHorizonMask) {
   EXPECT_EQ(notes(HorizonFile{}, behindAt).find("horizon mask"), std::string::npos);
   HorizonFile bad;
   bad.stations["QX2BBB"].problem = "EME.HOR line 9: the azimuth 400 is not within 0 to 360";
-  EXPECT_NE(notes(bad, behindAt)
-                .find("QX2BBB's horizon mask cannot be used: EME.HOR line 9: the azimuth 400 is"),
+  EXPECT_NE(notes(bad, behindAt).find("QX2BBB's horizon mask not used: EME.HOR line 9."),
             std::string::npos)
       << notes(bad, behindAt);
 }

@@ -27,6 +27,7 @@ std::string sampleValue(const OptionRow& row) {
     case ValueKind::kWhole:
       return std::to_string(static_cast<int>(v.lo));
     case ValueKind::kDegrees:
+    case ValueKind::kKelvin:
       return std::to_string(static_cast<int>(v.hi));
     case ValueKind::kFrequency:
       return "144.1";
@@ -205,7 +206,8 @@ TEST(Completion, TheTableGoesIntoTheScript) {
   EXPECT_NE(script.find("  \"next      0 --days= --len= --tsv --json --no-horizon\"\n"),
             std::string::npos);
   EXPECT_NE(script.find("  \"--doppler full moon echo off\"\n"), std::string::npos);
-  EXPECT_NE(script.find("_lunaplan_file_options=\"--import --output -o\"\n"), std::string::npos);
+  EXPECT_NE(script.find("_lunaplan_file_options=\"--import --output --svg -o\"\n"),
+            std::string::npos);
   EXPECT_EQ(script.find("@COMPLETION_TABLE@"), std::string::npos);
 }
 

@@ -22,6 +22,8 @@
 #include "sky/instant.h"
 #include "sky/moonposition.h"
 #include "sky/moonsky.h"
+#include "sky/pathquality.h"
+#include "support/skymapbytes.h"
 #include "support/tempdir.h"
 
 namespace lunaplan {
@@ -171,6 +173,7 @@ class ProposeBook : public ::testing::Test {
     env_.dir = &dir_;
     env_.now = at("2026-12-20T03:00");
     env_.stations = commandStations(dir_);
+    env_.skyMap = &test::shippedSkyMapLoad;
   }
 
   CommandResult run(std::vector<std::string> args) {
@@ -257,7 +260,8 @@ TEST_F(ProposeBook, ProposalsAreEveryFreeSlotOfTheGridInsideAWindow) {
 
 // The figures of each proposal against the Moon computed afresh (not from the ephemeris of the
 // search) for the two stations: both inside their limits at every minute of the slot, the
-// azimuths, the path loss, the Sun and the Doppler at its start.
+// azimuths, the Sun and the Doppler at its start, the distance term, the sky and the
+// degradation of the path at its middle.
 TEST_F(ProposeBook, MoonDataAreThoseOfThePreciseMoon) {
   CommandResult res = run({"QX1AAA", "QX2BBB", "--min-a", "5", "--max-a", "35", "--min-b", "10",
                            "--freq", "10368", "--json", "--count", "4", "--days", "3"});
@@ -288,7 +292,12 @@ TEST_F(ProposeBook, MoonDataAreThoseOfThePreciseMoon) {
     sky::TimeScales ts = sky::timeScales(t);
     sky::MoonSky sky = sky::moonSky(ts.tt.jd1, ts.tt.jd2);
     EXPECT_NEAR(p["sun_separation_deg"].get<double>(), sky.sunSeparationDeg, 0.01);
-    EXPECT_NEAR(p["path_loss_db"].get<double>(), sky.pathLossDb, 0.001);
+    const sky::EchoFigures middle = sky::pathFigures(
+        sky::geocentricMoon(sky::UtcInstant{start * 60.0 + 30 * 60}), sky::siteOf(a),
+        sky::siteOf(b), *sky::SkyConditions::make(test::shippedSkyMap(), 10368));
+    EXPECT_NEAR(p["distance_loss_db"].get<double>(), middle.distanceLossDb, 0.001);
+    EXPECT_NEAR(p["degradation_db"].get<double>(), *middle.degradationDb, 0.001);
+    EXPECT_NEAR(p["sky_temp_k"].get<double>(), *middle.skyTempK, 0.01);
   }
 }
 
@@ -304,11 +313,13 @@ TEST_F(ProposeBook, JsonHasExactlyItsKeys) {
       std::vector<std::string> keys;
       for (auto it = p.begin(); it != p.end(); ++it) keys.push_back(it.key());
       std::sort(keys.begin(), keys.end());
-      EXPECT_EQ(keys, (std::vector<std::string>{"az_a", "az_b", "doppler_hz", "end", "lowest",
-                                                "path_loss_db", "start", "sun_separation_deg"}));
+      EXPECT_EQ(keys, (std::vector<std::string>{"az_a", "az_b", "degradation_db",
+                                                "distance_loss_db", "doppler_hz", "end", "lowest",
+                                                "sky_temp_k", "start", "sun_separation_deg"}));
       EXPECT_TRUE(p["start"].is_string());
       EXPECT_TRUE(p["end"].is_string());
-      for (const char* k : {"lowest", "az_a", "az_b", "path_loss_db", "sun_separation_deg"}) {
+      for (const char* k : {"lowest", "az_a", "az_b", "distance_loss_db", "degradation_db",
+                            "sky_temp_k", "sun_separation_deg"}) {
         EXPECT_TRUE(p[k].is_number()) << k;
       }
       EXPECT_EQ(p["doppler_hz"].is_number(), freq);
@@ -407,6 +418,77 @@ TEST_F(ProposeBook, AddRefusesAndWritesNothing) {
   EXPECT_NE(res.err.find("the book is full (630 schedules); nothing added"), std::string::npos)
       << res.err;
   EXPECT_EQ(tmp_.read("SCHED.LPD"), full);
+}
+
+// --best: K slots, none overlapping another, in the order of their degradation as shown and then
+// of their lowest elevation (the higher first); every free slot left out overlaps a better one
+// taken, or comes after the last one taken.
+TEST_F(ProposeBook, BestSlotsAreDistinctAndNoneBetterIsLeftOut) {
+  for (const char* count : {"3", "12"}) {
+    SCOPED_TRACE(count);
+    const json all = json::parse(
+        run({"QX1AAA", "QX2BBB", "--days", "4", "--count", "1000", "--json", "--freq", "432"}).out);
+    const json best = json::parse(run({"QX1AAA", "QX2BBB", "--days", "4", "--count", count,
+                                       "--json", "--freq", "432", "--best"})
+                                      .out);
+    ASSERT_EQ(best.size(), static_cast<std::size_t>(std::stoi(count)));
+    auto rank = [](const json& p) {
+      return std::make_pair(std::llround(p["degradation_db"].get<double>() * 100),
+                            -p["lowest"].get<double>());
+    };
+    auto overlap = [](const json& x, const json& y) {
+      return x["start"].get<std::string>() < y["end"].get<std::string>() &&
+             y["start"].get<std::string>() < x["end"].get<std::string>();
+    };
+    for (std::size_t i = 0; i < best.size(); ++i) {
+      // The same slot, with the same figures, as the listing in time order gives it.
+      EXPECT_NE(std::find(all.begin(), all.end(), best[i]), all.end()) << best[i];
+      if (i > 0) {
+        EXPECT_LE(rank(best[i - 1]), rank(best[i]));
+      }
+      for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(overlap(best[i], best[j]));
+    }
+    for (const json& p : all) {
+      if (std::find(best.begin(), best.end(), p) != best.end()) continue;
+      const bool overlapsBetter = std::any_of(best.begin(), best.end(), [&](const json& b) {
+        return overlap(p, b) && rank(b) <= rank(p);
+      });
+      EXPECT_TRUE(overlapsBetter || rank(best.back()) <= rank(p)) << p;
+    }
+  }
+  // --add K takes the K-th of the best.
+  const json best = json::parse(run({"QX1AAA", "QX2BBB", "--count", "3", "--json", "--best"}).out);
+  CommandResult added = run({"QX1AAA", "QX2BBB", "--count", "3", "--best", "--add", "3"});
+  ASSERT_EQ(added.code, 0) << added.err;
+  UtcTime t = *parseUtcTime(best[2]["start"].get<std::string>().substr(0, 16));
+  char time[8];
+  std::snprintf(time, sizeof time, "%02d%02d", t.hour, t.minute);
+  EXPECT_EQ(added.out, "QX1AAA,QX2BBB," + std::to_string(t.month) + "," + std::to_string(t.day) +
+                           "," + time + ",,,,proposed,\n");
+}
+
+// The degradation needs the sky map: without it the listing is refused in one line naming the
+// map, while --add of a slot in time order needs none; --best needs a frequency of the map.
+TEST_F(ProposeBook, TheSkyMapAndItsFrequencies) {
+  env_.skyMap = [] { return SkyMapLoad{std::nullopt, "sky map not found: /nowhere/skymap.bin"}; };
+  CommandResult res = run({"QX1AAA", "QX2BBB"});
+  EXPECT_EQ(res.code, 1);
+  EXPECT_EQ(res.err, "lunaplan: sky map not found: /nowhere/skymap.bin\n");
+  EXPECT_EQ(run({"QX1AAA", "QX2BBB", "--best", "--add", "1"}).code, 1);
+  res = run({"QX1AAA", "QX2BBB", "--add", "1"});
+  EXPECT_EQ(res.code, 0) << res.err;
+  env_.skyMap = &test::shippedSkyMapLoad;
+  res = run({"QX1AAA", "QX2BBB", "--freq", "134000", "--best"});
+  EXPECT_EQ(res.code, 2);
+  EXPECT_EQ(res.err,
+            "lunaplan: --freq 134000 is outside the sky map's 10 to 94000 MHz, which --best needs "
+            "(see lunaplan --help)\n");
+  // In time order such a frequency has its Doppler and no degradation.
+  json far = json::parse(run({"QX1AAA", "QX2BBB", "--freq", "134000", "--json"}).out);
+  ASSERT_FALSE(far.empty());
+  EXPECT_TRUE(far[0]["degradation_db"].is_null());
+  EXPECT_TRUE(far[0]["sky_temp_k"].is_null());
+  EXPECT_TRUE(far[0]["doppler_hz"].is_number());
 }
 
 }  // namespace

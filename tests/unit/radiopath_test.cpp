@@ -24,13 +24,6 @@ TEST(RadioPath, DopplerIsMinusFrequencyTimesRangeRateOverC) {
   EXPECT_NEAR(pathDopplerHz(432e6, -200, 150), 72.05, 0.01);
 }
 
-TEST(RadioPath, PathLossAgainstPerigee) {
-  EXPECT_NEAR(pathLossDb(356903), 0.0, 1e-12);
-  EXPECT_NEAR(pathLossDb(406700), 2.27, 0.005);  // a far apogee
-  EXPECT_NEAR(pathLossDb(384400), 1.29, 0.005);  // the mean distance
-  EXPECT_LT(pathLossDb(356400), 0.0);            // a perigee closer than the reference
-}
-
 // The angle found by geometry instead of the formula: in east-north-up coordinates the
 // directions to the zenith and to the celestial pole are projected onto the plane across the
 // line of sight, and the angle from the pole's to the zenith's is measured about the line of
