@@ -41,7 +41,7 @@ struct CommandEnv {
 struct CommandResult {
   int code = 0;
   std::string out;  // for standard output
-  std::string err;  // for standard error: one line (an error, or a note beside the output)
+  std::string err;  // for standard error: an error, or notes beside the output, a line each
 };
 
 // Runs the command line (the arguments after the program name, the first a subcommand).
