@@ -110,6 +110,13 @@ void checkSubcommand(const CommandLine& cl) {
     }
     if (cl.addNumber > 0 && cl.json) throw usageError("--add prints the line it adds, not JSON");
   }
+  if (cl.command == Subcommand::kStations) {
+    if (cl.dryRun && cl.importFile.empty()) throw usageError("--dry-run goes with --import");
+    if (!cl.importFile.empty()) {
+      if (!cl.calls.empty()) throw usageError("--import takes no calls: it adds those of FILE");
+      if (cl.tsv || cl.json) throw usageError("--import prints counts, not a listing");
+    }
+  }
 }
 
 }  // namespace

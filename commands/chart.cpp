@@ -4,6 +4,7 @@
 
 #include "commands/commandsky.h"
 #include "commands/errors.h"
+#include "commands/horizons.h"
 #include "commands/optionvalues.h"
 #include "commands/outputfile.h"
 #include "commands/sources.h"
@@ -44,8 +45,11 @@ std::string chartCommand(const CommandLine& cl, const CommandEnv& env, std::stri
   r.from = cl.from ? toUtcMinute(*cl.from) : env.now;
   r.minutes = cl.hours * 60;
   checkChartPeriod(r.from, r.minutes);
-  r.a.limits = {cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA};
-  r.b.limits = {cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB};
+  const Horizons horizons(env.horizons, {r.a.call, r.b.call}, cl.noHorizon);
+  r.a.limits = {cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA,
+                horizons.required(r.a.call)};
+  r.b.limits = {cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB,
+                horizons.required(r.b.call)};
   r.scheduleMinutes = cl.lengthMinutes;
   r.today = env.now;
   const bool svg = !cl.svg.empty();

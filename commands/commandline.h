@@ -12,7 +12,17 @@
 
 namespace lunaplan {
 
-enum class Subcommand { kNext, kWindows, kCalendar, kMoon, kForecast, kPropose, kTrack, kChart };
+enum class Subcommand {
+  kNext,
+  kWindows,
+  kCalendar,
+  kMoon,
+  kForecast,
+  kPropose,
+  kTrack,
+  kChart,
+  kStations
+};
 
 // A frequency given on the command line: its megahertz, and the text as given (the book's
 // frequency field is written from the text).
@@ -35,6 +45,8 @@ struct CommandLine {
   std::optional<double> minElevationA, minElevationB;
   double maxElevationA = 0, maxElevationB = 0;
   int stepMinutes = 0;
+  // EME.HOR is not read: every station's horizon is its fixed minimum alone.
+  bool noHorizon = false;
   bool tsv = false;
   bool json = false;
   std::optional<Frequency> freq;
@@ -73,6 +85,9 @@ struct CommandLine {
   // standard output; "-": the SVG there).
   int hours = 0;
   std::string svg;
+  // stations: the call list to import into EME.PCH (--import), and only counting (--dry-run).
+  std::string importFile;
+  bool dryRun = false;
 };
 
 }  // namespace lunaplan

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "commands/horizons.h"
 #include "dates/moondates.h"
 #include "numbers/fixedtext.h"
 #include "plan/moonwindows.h"
@@ -12,12 +13,20 @@
 
 namespace lunaplan {
 
-bool moonUp(double elevationDeg) {
-  return std::round(elevationDeg * 10) >= 0;
+bool moonUp(double elevationDeg, double horizonDeg) {
+  return sky::clearOfHorizon(elevationDeg, horizonDeg);
+}
+
+bool PairElevations::downA() const {
+  return a && !lunaplan::moonUp(*a, horizonA.value_or(0));
+}
+
+bool PairElevations::downB() const {
+  return b && !lunaplan::moonUp(*b, horizonB.value_or(0));
 }
 
 std::optional<bool> PairElevations::moonUp() const {
-  if ((a && !lunaplan::moonUp(*a)) || (b && !lunaplan::moonUp(*b))) return false;
+  if (downA() || downB()) return false;
   if (a && b) return true;
   return std::nullopt;
 }
@@ -27,7 +36,8 @@ std::string elevationText(const std::optional<double>& elevationDeg) {
 }
 
 std::vector<PairElevations> scheduleElevations(const std::vector<DatedSchedule>& schedules,
-                                               const StationLookup& stations) {
+                                               const StationLookup& stations,
+                                               const HorizonLookup& horizons) {
   std::set<std::string> calls;
   for (const DatedSchedule& s : schedules) {
     calls.insert(s.rec.statA());
@@ -37,6 +47,7 @@ std::vector<PairElevations> scheduleElevations(const std::vector<DatedSchedule>&
   if (!schedules.empty() && stations) known = stations(calls);
   std::vector<PairElevations> out;
   if (schedules.empty()) return out;
+  const Horizons masks(horizons, calls, false);
   // One ephemeris for the span of the schedules.
   auto byMinute = [](const DatedSchedule& x, const DatedSchedule& y) {
     return x.minute < y.minute;
@@ -44,16 +55,24 @@ std::vector<PairElevations> scheduleElevations(const std::vector<DatedSchedule>&
   auto [first, last] = std::minmax_element(schedules.begin(), schedules.end(), byMinute);
   const sky::MoonEphemeris ephemeris(sky::utcFromMinutes(first->minute),
                                      sky::utcFromMinutes(last->minute));
-  auto elevation = [&](const std::optional<StationPosition>& at,
-                       UtcMinute m) -> std::optional<double> {
+  // The Moon at the station and the station's mask where the Moon stands.
+  auto elevation = [&](const std::optional<StationPosition>& at, const std::string& call,
+                       UtcMinute m, std::optional<double>& horizon) -> std::optional<double> {
     // A date past the dates the Moon is computed for (near 2100) has no elevation.
     if (!at || !withinMoonDates(m)) return std::nullopt;
-    return ephemeris.position(sky::utcFromMinutes(m), sky::siteOf(skyStation(*at))).elevationDeg;
+    const sky::MoonPosition p =
+        ephemeris.position(sky::utcFromMinutes(m), sky::siteOf(skyStation(*at)));
+    const sky::HorizonMask mask = masks.usable(call);
+    if (!mask.empty()) horizon = mask.elevationAt(p.azimuthDeg);
+    return p.elevationDeg;
   };
   out.reserve(schedules.size());
   for (const DatedSchedule& s : schedules) {
     StationPair where = known.pair ? known.pair(s.rec.statA(), s.rec.statB()) : StationPair{};
-    out.push_back(PairElevations{elevation(where.a, s.minute), elevation(where.b, s.minute)});
+    PairElevations e;
+    e.a = elevation(where.a, s.rec.statA(), s.minute, e.horizonA);
+    e.b = elevation(where.b, s.rec.statB(), s.minute, e.horizonB);
+    out.push_back(e);
   }
   return out;
 }

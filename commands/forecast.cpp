@@ -127,7 +127,8 @@ std::optional<std::pair<StationPosition, StationPosition>> forecastPair(
 std::string forecastReport(const ForecastRequest& r,
                            const std::optional<std::pair<StationPosition, StationPosition>>& pair,
                            const sky::SkyConditions& sky) {
-  const std::vector<ForecastDay> days = forecastDays(r.now, r.days, pair, sky);
+  const std::vector<ForecastDay> days =
+      forecastDays(r.now, r.days, pair, sky, r.horizonA, r.horizonB);
   return r.json ? jsonReport(days, pair.has_value()) : textReport(r, days, sky);
 }
 

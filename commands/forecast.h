@@ -12,6 +12,7 @@
 
 #include "dates/utctime.h"
 #include "plan/stationlookup.h"
+#include "sky/horizonmask.h"
 #include "sky/pathquality.h"
 
 namespace lunaplan {
@@ -19,7 +20,8 @@ namespace lunaplan {
 struct ForecastRequest {
   UtcMinute now = 0;  // the first day is the UTC day of now
   int days = 30;
-  std::vector<std::string> calls;  // none or two, in capitals
+  std::vector<std::string> calls;       // none or two, in capitals
+  sky::HorizonMask horizonA, horizonB;  // of the two calls; empty: a flat horizon
   bool json = false;
 };
 

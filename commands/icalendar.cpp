@@ -108,14 +108,14 @@ std::string icalTime(const UtcTime& t) {
 
 std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today,
                          const UtcTime& stamp, const StationLookup& stations,
-                         const CalendarOptions& options) {
+                         const CalendarOptions& options, const HorizonLookup& horizons) {
   std::vector<DatedSchedule> dated;
   for (DatedSchedule& s : datedSchedules(book, today)) {
     if (options.from && s.minute < *options.from) continue;
     if (options.until && s.minute >= *options.until) continue;
     dated.push_back(std::move(s));
   }
-  const std::vector<PairElevations> elevations = scheduleElevations(dated, stations);
+  const std::vector<PairElevations> elevations = scheduleElevations(dated, stations, horizons);
   std::string out;
   auto line = [&](const std::string& text) { out += foldLine(text); };
   line("BEGIN:VCALENDAR");
@@ -145,8 +145,8 @@ std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today
         "Moon elevation: " + a + " " + elevationText(el.a) + ", " + b + " " + elevationText(el.b);
     // A schedule that cannot work says so where the calendar shows it.
     std::vector<std::string> down;
-    if (el.a && !moonUp(*el.a)) down.push_back(a);
-    if (el.b && !moonUp(*el.b)) down.push_back(b);
+    if (el.downA()) down.push_back(a);
+    if (el.downB()) down.push_back(b);
     if (!down.empty()) {
       description += "\nMoon down at " + down[0] + (down.size() > 1 ? " and " + down[1] : "");
     }

@@ -10,6 +10,7 @@
 #include "dates/utctime.h"
 #include "plan/booktimes.h"
 #include "plan/stationlookup.h"
+#include "stations/horizonfile.h"
 
 namespace lunaplan {
 
@@ -43,8 +44,10 @@ std::string frequencyText(const std::string& freq);
 // component, since a calendar is to hold at least one. The UID of an event is made from its two
 // calls (in either order), date and time, so that a later export of the same schedule replaces the
 // earlier one; stamp is the DTSTAMP of every event.
+// An event whose station sees the Moon below its horizon, or behind its horizon mask
+// (horizons), says "Moon down at CALL".
 std::string bookCalendar(const std::vector<Schedule>& book, const UtcTime& today,
                          const UtcTime& stamp, const StationLookup& stations,
-                         const CalendarOptions& options = {});
+                         const CalendarOptions& options = {}, const HorizonLookup& horizons = {});
 
 }  // namespace lunaplan

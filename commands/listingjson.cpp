@@ -5,6 +5,7 @@
 #include "book/frequency.h"
 #include "commands/elevations.h"
 #include "commands/errors.h"
+#include "commands/horizons.h"
 #include "commands/json.h"
 #include "commands/stationerrors.h"
 #include "dates/utctext.h"
@@ -24,7 +25,8 @@ std::optional<sky::Station> stationOf(const std::optional<StationPosition>& p) {
 }  // namespace
 
 std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
-                     const StationLookup& stations, const std::string& call, int lengthMinutes) {
+                     const StationLookup& stations, const std::string& call, int lengthMinutes,
+                     const HorizonLookup& horizons) {
   const std::vector<DatedSchedule> due = dueSchedules(book, now, days, lengthMinutes, call);
   std::set<std::string> calls;
   for (const DatedSchedule& s : due) {
@@ -33,6 +35,7 @@ std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
   }
   StationPositions known;
   if (!due.empty() && stations) known = stations(calls);
+  const Horizons masks(horizons, due.empty() ? std::set<std::string>() : calls, false);
   std::vector<std::string> out;
   for (const DatedSchedule& s : due) {
     const Schedule& r = s.rec;
@@ -59,7 +62,15 @@ std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
         .number("doppler_a_to_b_hz", d.pair ? d.pair->dopplerAToBHz : std::nullopt, 0)
         .number("distance_loss_db", d.moon.distanceLossDb, 2)
         .raw("running", s.minute < now ? "true" : "false");
-    const std::optional<bool> up = PairElevations{angle(d.a, false), angle(d.b, false)}.moonUp();
+    // Each station's mask where its Moon stands.
+    auto horizon = [&](const std::optional<sky::StationMoonData>& m, const std::string& call) {
+      const sky::HorizonMask mask = masks.usable(call);
+      if (!m || mask.empty()) return std::optional<double>();
+      return std::optional<double>(mask.elevationAt(m->moon.azimuthDeg));
+    };
+    const std::optional<bool> up = PairElevations{angle(d.a, false), angle(d.b, false),
+                                                  horizon(d.a, r.statA()), horizon(d.b, r.statB())}
+                                       .moonUp();
     o.raw("moon_up", up ? (*up ? "true" : "false") : "null");
     out.push_back(o.str());
   }

@@ -10,6 +10,7 @@
 #include "plan/booktimes.h"
 #include "plan/moonwindows.h"
 #include "plan/stationlookup.h"
+#include "stations/horizonfile.h"
 
 namespace lunaplan {
 
@@ -20,7 +21,7 @@ namespace lunaplan {
 // loss against perigee, and whether the schedule started before now and is still running.
 std::string nextJson(const std::vector<Schedule>& book, UtcMinute now, int days,
                      const StationLookup& stations, const std::string& call = "",
-                     int lengthMinutes = kScheduleMinutes);
+                     int lengthMinutes = kScheduleMinutes, const HorizonLookup& horizons = {});
 
 // The common windows of the two calls (in capitals) as a JSON array: start and end (ISO 8601
 // UTC), minutes, the highest common elevation and both stations' azimuths at start and end.

@@ -36,15 +36,22 @@ std::vector<StationPosition> stationsOf(const std::vector<std::string>& calls,
   return out;
 }
 
+// The mask's elevation at the Moon's azimuth, for a station that has a mask.
+std::optional<double> horizonAt(const MoonRequest& r, std::size_t i, double azimuthDeg) {
+  if (i >= r.horizons.size() || r.horizons[i].empty()) return std::nullopt;
+  return r.horizons[i].elevationAt(azimuthDeg);
+}
+
 std::string stationJson(const std::string& call, const StationPosition& p,
-                        const sky::StationMoonData& d) {
+                        const sky::StationMoonData& d, const std::optional<double>& horizon) {
   JsonObject o;
   o.text("call", call)
       .number("lat", p.latitude, 4)
       .number("lon_east", -p.westLongitude, 4)
       .number("az", d.moon.azimuthDeg, 2)
       .number("el", d.moon.elevationDeg, 2)
-      .raw("up", moonUp(d.moon.elevationDeg) ? "true" : "false")
+      .number("horizon_deg", horizon, 2)
+      .raw("up", moonUp(d.moon.elevationDeg, horizon.value_or(0)) ? "true" : "false")
       .number("distance_km", d.moon.distanceKm, 1)
       .number("range_rate_m_s", d.moon.rangeRateMs, 2)
       .number("self_doppler_hz", d.selfEchoDopplerHz, 0)
@@ -73,7 +80,8 @@ std::string jsonReport(const MoonRequest& r, const std::vector<StationPosition>&
   std::string stations = "[";
   for (std::size_t i = 0; i < r.calls.size(); ++i) {
     if (i > 0) stations += ", ";
-    stations += stationJson(r.calls[i], where[i], i == 0 ? *d.a : *d.b);
+    const sky::StationMoonData& m = i == 0 ? *d.a : *d.b;
+    stations += stationJson(r.calls[i], where[i], m, horizonAt(r, i, m.moon.azimuthDeg));
   }
   stations += "]";
   std::string pair = "null";
@@ -213,9 +221,21 @@ std::string textReport(const MoonRequest& r, const std::vector<StationPosition>&
   out.row("Echo delay", eachStation([](const sky::StationMoonData& m) {
             return fixedText(m.echo.echoDelayS, 3) + " s";
           }));
-  // A station whose Moon is below the horizon hears nothing of it, whatever the figures say.
+  bool masked = false;
+  for (std::size_t i = 0; i < s.size(); ++i) masked = masked || horizonAt(r, i, 0);
+  if (masked) {
+    out.row("Horizon mask", each([&](std::size_t i, const sky::StationMoonData& m) {
+              const std::optional<double> h = horizonAt(r, i, m.moon.azimuthDeg);
+              return h ? fixedText(*h, 1) : std::string("none");
+            }));
+  }
+  // A station whose Moon is below its horizon, or behind its trees and roofs, hears nothing of
+  // it, whatever the figures say.
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (!moonUp(s[i]->moon.elevationDeg)) out.text += r.calls[i] + ": Moon below the horizon\n";
+    const std::optional<double> h = horizonAt(r, i, s[i]->moon.azimuthDeg);
+    if (moonUp(s[i]->moon.elevationDeg, h.value_or(0))) continue;
+    out.text +=
+        r.calls[i] + (h ? ": Moon behind the horizon mask\n" : ": Moon below the horizon\n");
   }
   if (d.pair) {
     const sky::PairMoonData& p = *d.pair;

@@ -8,12 +8,15 @@
 
 #include "dates/utctime.h"
 #include "plan/stationlookup.h"
+#include "sky/horizonmask.h"
 #include "sky/pathquality.h"
 
 namespace lunaplan {
 
 struct MoonRequest {
   std::vector<std::string> calls;  // one or two, in capitals
+  // Beside the calls: each station's horizon mask (empty, or missing, for a flat horizon).
+  std::vector<sky::HorizonMask> horizons;
   UtcMinute at = 0;
   std::optional<double> freqMhz;
   bool json = false;

@@ -8,9 +8,9 @@ namespace lunaplan {
 
 std::string nextListing(const std::vector<Schedule>& book, UtcMinute now, int days,
                         const StationLookup& stations, bool tsv, const std::string& call,
-                        int lengthMinutes) {
+                        int lengthMinutes, const HorizonLookup& horizons) {
   std::vector<DatedSchedule> due = dueSchedules(book, now, days, lengthMinutes, call);
-  const std::vector<PairElevations> elevations = scheduleElevations(due, stations);
+  const std::vector<PairElevations> elevations = scheduleElevations(due, stations, horizons);
 
   Columns table;
   if (tsv) {
@@ -33,8 +33,9 @@ std::string nextListing(const std::vector<Schedule>& book, UtcMinute now, int da
                             r.pa(), r.pb(), elevationText(el.a), elevationText(el.b), r.notes(),
                             up ? (*up ? "1" : "0") : "-"});
     } else {
-      // Where the Moon is below the horizon, so that a schedule that cannot work stands out.
-      const bool downA = el.a && !moonUp(*el.a), downB = el.b && !moonUp(*el.b);
+      // Where the Moon is below the horizon or behind a horizon mask, so that a schedule that
+      // cannot work stands out.
+      const bool downA = el.downA(), downB = el.downB();
       const char* mark = downA && downB ? "both down" : downA ? "A down" : downB ? "B down" : "";
       table.rows.push_back({isoDate(t), clockTime(t) + (running ? " running" : ""), r.statA(),
                             r.statB(), r.freq(), r.pa(), r.pb(), elevationText(el.a),

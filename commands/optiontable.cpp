@@ -54,6 +54,10 @@ const SubcommandRow kSubcommandRows[] = {
      "a picture of the period from now (or --from) over N hours (default 24): both stations' "
      "Moon elevation, the common windows and the book's schedules, as text for a terminal, or "
      "as an SVG image with --svg"},
+    {"stations", S::kStations, "[CALL...]", 0, kStationsMaxCalls, "", true,
+     "the stations of EME.PCH (with calls only those): call, location, Maidenhead locator, "
+     "personals and whether EME.HOR holds a horizon mask; --import FILE adds the stations of a "
+     "call list (lines CALL,LOCATOR) to EME.PCH"},
 };
 
 // The default of --len: one length of a schedule for every subcommand.
@@ -92,6 +96,14 @@ const char* const kJsonForecast =
     "distance_loss_db, sky_temp_k, degradation_db, sun_separation_deg, window_minutes, "
     "highest, best_degradation_db and best_at (ISO 8601 UTC; the last four null without two "
     "calls, highest and the best ones also on a day without a window)";
+const char* const kTsvStations =
+    "tab-separated values with a header line, for scripts: call, lat, lon_east (degrees, north "
+    "and east positive; empty for a station whose location is not usable), locator, name, "
+    "other and horizon (1 or 0)";
+const char* const kJsonStations =
+    "an array of objects, one a station, with the keys call, lat, lon_east (null for a station "
+    "whose location is not usable), locator, personals (the name and the other text) and "
+    "horizon (true or false)";
 const char* const kJsonPropose =
     "an array of objects with the keys start, end (ISO 8601 UTC), lowest, az_a, az_b, "
     "distance_loss_db, degradation_db, sky_temp_k (null outside the sky map's frequencies), "
@@ -171,11 +183,12 @@ std::vector<OptionRow> makeOptionRows() {
           .takenBy({S::kWindows, S::kPropose, S::kChart})
           .withDefault("0")
           .withHelp("the lowest elevation at both stations in degrees, {limits}; it may be "
-                    "negative and have up to six decimals (-0.5, 10.25)"),
+                    "negative and have up to six decimals (-0.5, 10.25). A station's horizon "
+                    "mask in EME.HOR counts where it stands higher"),
       option("--min-a", "EL", degrees(-90, 90), &CL::minElevationA)
           .takenBy({S::kWindows, S::kPropose, S::kChart})
-          .withHelp("the first station's own lowest elevation (a horizon that stands higher), "
-                    "{limits}, in place of --min"),
+          .withHelp("the first station's own lowest elevation (a dish that cannot look "
+                    "lower), {limits}, in place of --min"),
       option("--min-b", "EL", degrees(-90, 90), &CL::minElevationB)
           .takenBy({S::kWindows, S::kPropose, S::kChart})
           .withHelp("the second station's own lowest elevation, {limits}, in place of --min"),
@@ -285,6 +298,26 @@ std::vector<OptionRow> makeOptionRows() {
       option("--json", "", flag(), &CL::json).takenBy({S::kMoon}).withHelp(kJsonMoon),
       option("--json", "", flag(), &CL::json).takenBy({S::kForecast}).withHelp(kJsonForecast),
       option("--json", "", flag(), &CL::json).takenBy({S::kPropose}).withHelp(kJsonPropose),
+      option("--tsv", "", flag(), &CL::tsv).takenBy({S::kStations}).withHelp(kTsvStations),
+      option("--json", "", flag(), &CL::json)
+          .takenBy({S::kStations})
+          .sharingBracketWith("--tsv")
+          .withHelp(kJsonStations),
+      option("--import", "FILE", file(), &CL::importFile)
+          .takenBy({S::kStations})
+          .withHelp("add the stations of the call list FILE to EME.PCH (below)"),
+      option("--dry-run", "", flag(), &CL::dryRun)
+          .takenBy({S::kStations})
+          .withHelp("with --import: count what would be added, and write nothing"),
+      option("--no-horizon", "", flag(), &CL::noHorizon)
+          .takenBy({S::kWindows, S::kPropose, S::kForecast, S::kMoon, S::kChart})
+          .withHelp("ignore EME.HOR: each station's horizon is its lowest elevation alone"),
+      option("--no-horizon", "", flag(), &CL::noHorizon)
+          .takenBy({S::kNext, S::kCalendar})
+          .withHelp("ignore EME.HOR: the Moon counts as down below 0 degrees alone"),
+      option("--no-horizon", "", flag(), &CL::noHorizon)
+          .takenBy({S::kTrack})
+          .withHelp("ignore EME.HOR: the rotator holds below --min-el alone"),
       option("--add", "K", whole(1, kProposeMaxCount), &CL::addNumber)
           .takenBy({S::kPropose})
           .withHelp("add proposal K, one of those --count asks for, to SCHED.LPD (below)"),

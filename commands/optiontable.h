@@ -146,5 +146,7 @@ inline constexpr int kMaxTrackMinutes = 7 * 24 * 60;
 // The receiver temperatures --trx takes, in K.
 inline constexpr double kLowestReceiverK = 1;
 inline constexpr double kHighestReceiverK = 10000;
+// The most calls "stations" lists by name.
+inline constexpr std::size_t kStationsMaxCalls = 1000;
 
 }  // namespace lunaplan

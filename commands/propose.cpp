@@ -5,6 +5,7 @@
 #include "commands/columns.h"
 #include "commands/commandsky.h"
 #include "commands/errors.h"
+#include "commands/horizons.h"
 #include "commands/json.h"
 #include "commands/proposeadd.h"
 #include "commands/sources.h"
@@ -105,6 +106,9 @@ std::string proposeCommand(const CommandLine& cl, const CommandEnv& env) {
     }
     freqField = *field;
   }
+  const Horizons horizons(env.horizons, {r.call1, r.call2}, cl.noHorizon);
+  r.limitsA.horizon = horizons.required(r.call1);
+  r.limitsB.horizon = horizons.required(r.call2);
   std::vector<Schedule> book = commandBook(env);
   StationPositions known;
   if (env.stations) known = env.stations({r.call1, r.call2});

@@ -1,6 +1,7 @@
 #include "commands/proposeadd.h"
 
 #include "book/schedfile.h"
+#include "commands/booklock.h"
 #include "commands/errors.h"
 #include "commands/sources.h"
 #include "dates/utctext.h"
@@ -19,17 +20,7 @@ std::string addProposal(DataDir& dir, const ProposeRequest& r, const std::vector
   // The lock of the full-screen program, held from the check to the append: while the book is
   // open it would write its own table over the line, and no other writer may come between.
   DirLock lock;
-  long holder = 0;
-  switch (lock.tryLock(dir.root(), &holder, dir.sys())) {
-    case DirLock::Result::kTaken:
-      break;
-    case DirLock::Result::kHeld:
-      throw dataError("the book in this directory is open in another LUNAPLAN" +
-                      (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
-                      "; nothing added");
-    case DirLock::Result::kUnavailable:
-      throw dataError(lock.unavailableText() + "; nothing added");
-  }
+  lockBook(lock, dir, "nothing added");
   // The book as it stands now, not as it was when the proposals were made.
   std::vector<Schedule> book = readBook(dir).schedules;
   if (book.size() >= static_cast<std::size_t>(ScheduleTable::kSlots)) {

@@ -85,6 +85,10 @@ StationLookup commandStations(const DataDir& dir) {
   };
 }
 
+HorizonLookup commandHorizons(const DataDir& dir) {
+  return [&dir](const std::set<std::string>& calls) { return readHorizonFile(dir, calls); };
+}
+
 OutputWriter commandOutput(const DataDir& dir) {
   return [&dir](const std::filesystem::path& path, const std::string& contents) {
     writeOutput(path, contents, dir.sys());

@@ -39,6 +39,9 @@ std::vector<Schedule> commandBook(const CommandEnv& env, bool missingIsEmpty = f
 // Looks calls up in the data directory's EME.PCH.
 StationLookup commandStations(const DataDir& dir);
 
+// Reads the horizon masks of the data directory's EME.HOR.
+HorizonLookup commandHorizons(const DataDir& dir);
+
 // Writes a whole file at an exact path (anywhere) in one step, or straight through to a device
 // or a pipe, with the directory's system calls.
 OutputWriter commandOutput(const DataDir& dir);

@@ -19,6 +19,7 @@
 #include "commands/errors.h"
 #include "commands/forecast.h"
 #include "commands/help.h"
+#include "commands/horizons.h"
 #include "commands/icalendar.h"
 #include "commands/listingjson.h"
 #include "commands/moon.h"
@@ -27,6 +28,7 @@
 #include "commands/propose.h"
 #include "commands/sources.h"
 #include "commands/stationerrors.h"
+#include "commands/stations.h"
 #include "commands/track.h"
 #include "commands/trackmoon.h"
 #include "commands/usage.h"
@@ -62,8 +64,9 @@ std::string calendarCommand(const CommandLine& cl, const CommandEnv& env) {
     options.from = toUtcMinute(first);
     if (cl.days > 0) options.until = *options.from + UtcMinute{cl.days} * kMinutesPerDay;
   }
-  std::string ics = bookCalendar(book, fromUtcMinute(env.now), bookStamp(*env.dir, env.now),
-                                 env.stations, options);
+  std::string ics =
+      bookCalendar(book, fromUtcMinute(env.now), bookStamp(*env.dir, env.now), env.stations,
+                   options, cl.noHorizon ? HorizonLookup() : env.horizons);
   if (!toFile) return ics;
   writeOutputFile(env, cl.output, ics);
   return "";
@@ -87,31 +90,35 @@ std::string run(const CommandLine& cl, const CommandEnv& env, std::string& note)
   switch (cl.command) {
     case Subcommand::kNext: {
       std::string call = cl.calls.empty() ? "" : callArgument(cl.calls[0]);
+      const HorizonLookup horizons = cl.noHorizon ? HorizonLookup() : env.horizons;
       if (cl.json) {
-        return nextJson(commandBook(env), env.now, cl.days, env.stations, call, cl.lengthMinutes);
+        return nextJson(commandBook(env), env.now, cl.days, env.stations, call, cl.lengthMinutes,
+                        horizons);
       }
       return nextListing(commandBook(env), env.now, cl.days, env.stations, cl.tsv, call,
-                         cl.lengthMinutes);
+                         cl.lengthMinutes, horizons);
     }
     case Subcommand::kWindows: {
+      const std::string a = callArgument(cl.calls[0]), b = callArgument(cl.calls[1]);
+      const Horizons horizons(env.horizons, {a, b}, cl.noHorizon);
       WindowSearch search;
       search.from = env.now;
       search.days = cl.days;
       search.stepMinutes = cl.stepMinutes;
-      search.limitsA = {cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA};
-      search.limitsB = {cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB};
-      if (cl.json) {
-        return windowsJson(callArgument(cl.calls[0]), callArgument(cl.calls[1]), search,
-                           env.stations);
-      }
-      return windowsListing(callArgument(cl.calls[0]), callArgument(cl.calls[1]), search,
-                            env.stations, cl.tsv);
+      search.limitsA = {cl.minElevationA.value_or(cl.minElevation), cl.maxElevationA,
+                        horizons.required(a)};
+      search.limitsB = {cl.minElevationB.value_or(cl.minElevation), cl.maxElevationB,
+                        horizons.required(b)};
+      if (cl.json) return windowsJson(a, b, search, env.stations);
+      return windowsListing(a, b, search, env.stations, cl.tsv);
     }
     case Subcommand::kCalendar:
       return calendarCommand(cl, env);
     case Subcommand::kMoon: {
       MoonRequest r;
       for (const std::string& call : cl.calls) r.calls.push_back(callArgument(call));
+      const Horizons horizons(env.horizons, {r.calls.begin(), r.calls.end()}, cl.noHorizon);
+      for (const std::string& call : r.calls) r.horizons.push_back(horizons.required(call));
       r.at = cl.at ? toUtcMinute(*cl.at) : env.now;
       r.json = cl.json;
       const std::vector<StationPosition> where = moonStations(r, env.stations);
@@ -124,6 +131,11 @@ std::string run(const CommandLine& cl, const CommandEnv& env, std::string& note)
     case Subcommand::kForecast: {
       ForecastRequest r;
       for (const std::string& call : cl.calls) r.calls.push_back(callArgument(call));
+      if (r.calls.size() == 2) {
+        const Horizons horizons(env.horizons, {r.calls[0], r.calls[1]}, cl.noHorizon);
+        r.horizonA = horizons.required(r.calls[0]);
+        r.horizonB = horizons.required(r.calls[1]);
+      }
       r.now = env.now;
       r.days = cl.days;
       r.json = cl.json;
@@ -139,6 +151,8 @@ std::string run(const CommandLine& cl, const CommandEnv& env, std::string& note)
     case Subcommand::kTrack:
       // track drives devices until it is stopped: runCommandLine runs it on its own.
       throw std::logic_error("track is not run through runSubcommand");
+    case Subcommand::kStations:
+      throw std::logic_error("stations is run through stationsCommand");
   }
   return "";
 }
@@ -184,9 +198,10 @@ std::string usageText(const char* program) {
              "that holds your SCHED.LPD, INDEX.LPD and EME.PCH; the full-screen book "
              "needs a terminal of 80 x 25 or more. Press F1 inside it for the keys, "
              "Alt-X to leave it.\n\n"
-             "Subcommands (they read SCHED.LPD and EME.PCH and never write the "
-             "program's files, except propose --add, which adds one schedule to "
-             "SCHED.LPD):") +
+             "Subcommands (they read SCHED.LPD, EME.PCH and the stations' horizon masks "
+             "in EME.HOR and never write the program's files, except propose --add, which "
+             "adds one schedule to SCHED.LPD, and stations --import, which adds stations "
+             "to EME.PCH):") +
          subcommandSummaries() +
          wrappedText(
              "--tsv (" + subcommandsTaking("--tsv") + ") writes tab-separated values, --json (" +
@@ -212,14 +227,18 @@ CommandResult runSubcommand(const std::vector<std::string>& args, const CommandE
     if (cl.help) {
       result.out = subcommandHelp(cl.name, env.program);
       if (result.out.empty()) result.out = usageText(env.program);
+    } else if (cl.command == Subcommand::kStations) {
+      result = stationsCommand(cl, env);
     } else {
       // A listing shows a station whose record is no location without elevations, and says
       // why on standard error; the other subcommands refuse such a station.
       UnusableStations unusable;
+      HorizonProblems masks;
       own.stations = unusable.watch(env.stations);
+      own.horizons = masks.watch(env.horizons);
       std::string note;
       result.out = run(cl, own, note);
-      result.err = unusable.report(env.program);
+      result.err = unusable.report(env.program) + masks.report(env.program);
       if (!note.empty()) notes.push_back(note);
       for (const std::string& line : notes) {
         result.err += std::string(env.program) + ": " + plainLine(line) + "\n";
@@ -266,10 +285,12 @@ int runCommandLine(int argc, char** argv, const char* program, const TerminalPen
     return kDataExit;
   }
   env.stations = commandStations(dir);
+  env.horizons = commandHorizons(dir);
   if (!args.empty() && args[0] == "track") {
     TrackEnv track;
     track.program = program;
     track.stations = env.stations;
+    track.horizons = env.horizons;
     track.moon = preciseMoon();
     if (std::getenv(kNowVariable)) track.fixedStart = env.now * 60;
     return runTrackCommand(args, track);

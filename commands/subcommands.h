@@ -12,6 +12,7 @@
 #include "dates/utctime.h"
 #include "files/datadir.h"
 #include "plan/stationlookup.h"
+#include "stations/horizonfile.h"
 
 namespace lunaplan {
 
@@ -25,9 +26,10 @@ using TerminalPens = std::function<std::optional<ChartPens>(bool utf8)>;
 
 struct CommandEnv {
   const char* program = "lunaplan";
-  DataDir* dir = nullptr;  // written only by propose --add
+  DataDir* dir = nullptr;  // written only by propose --add and stations --import
   UtcMinute now = 0;
   StationLookup stations;
+  HorizonLookup horizons;  // none: every horizon flat
   OutputWriter writeFile;
   // Where a run notes what the user should know beside its output (a line each, for standard
   // error); runSubcommand gives every run its own.
@@ -42,7 +44,7 @@ struct CommandEnv {
 struct CommandResult {
   int code = 0;
   std::string out;  // for standard output
-  std::string err;  // for standard error: the error's one line, or the run's notes
+  std::string err;  // for standard error: an error, or notes beside the output, a line each
 };
 
 // Runs the command line (the arguments after the program name, the first a subcommand).

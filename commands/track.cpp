@@ -7,6 +7,7 @@
 
 #include "commands/errors.h"
 #include "commands/help.h"
+#include "commands/horizons.h"
 #include "commands/stationerrors.h"
 #include "commands/trackoptions.h"
 #include "files/datadir.h"
@@ -24,8 +25,10 @@ tracking::Site siteOf(const StationPosition& p) {
   return tracking::Site{p.latitude, -p.westLongitude, 0};
 }
 
-// The stations' locations from EME.PCH; a call it does not know is a data error.
-void locate(const TrackOptions& o, const StationLookup& stations, tracking::TrackPlan& plan) {
+// The stations' locations from EME.PCH and the own station's horizon mask from EME.HOR; a
+// call EME.PCH does not know, or a malformed mask, is a data error.
+void locate(const TrackOptions& o, const TrackEnv& env, tracking::TrackPlan& plan) {
+  const StationLookup& stations = env.stations;
   std::set<std::string> calls{o.call};
   if (!o.call2.empty()) calls.insert(o.call2);
   StationPositions known = stations(calls);
@@ -40,6 +43,7 @@ void locate(const TrackOptions& o, const StationLookup& stations, tracking::Trac
     if (!pair.b) throw dataError(o.call2 + " has no location in EME.PCH");
     plan.partner = siteOf(*pair.b);
   }
+  plan.horizon = Horizons(env.horizons, {o.call}, o.noHorizon).required(o.call);
 }
 
 void printLine(std::FILE* stream, const std::string& line) {
@@ -59,7 +63,7 @@ int runTrackCommand(const std::vector<std::string>& args, const TrackEnv& env) {
       std::fputs(subcommandHelp("track", env.program).c_str(), stdout);
       return 0;
     }
-    locate(o, env.stations, plan);
+    locate(o, env, plan);
   } catch (const CommandError& e) {
     std::string line = program + ": " + plainLine(e.what());
     if (e.code == kUsageExit) line += " (see " + program + " track --help)";

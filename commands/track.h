@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/subcommands.h"
 #include "plan/stationlookup.h"
 #include "tracking/moonview.h"
 
@@ -15,6 +16,7 @@ namespace lunaplan {
 struct TrackEnv {
   const char* program = "lunaplan";
   StationLookup stations;
+  HorizonLookup horizons;  // none: a flat horizon
   tracking::MoonAt moon;
   std::optional<tracking::UtcSeconds> fixedStart;  // LUNAPLAN_NOW: the run begins then
   const char* hamlibLibrary = nullptr;  // Hamlib's shared library; nullptr: the one built with

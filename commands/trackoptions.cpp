@@ -27,6 +27,7 @@ TrackOptions trackOptions(const CommandLine& cl) {
   if (cl.freq) o.frequencyHz = std::round(cl.freq->mhz * 1e6);
   o.stepDeg = cl.stepDeg;
   o.minElevationDeg = cl.minElevationDeg;
+  o.noHorizon = cl.noHorizon;
   o.park = cl.park;
   o.moveAtSecond = cl.moveAtSecond;
   o.once = cl.once;

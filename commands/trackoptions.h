@@ -25,6 +25,7 @@ struct TrackOptions {
   tracking::DopplerMode doppler = tracking::DopplerMode::kEcho;
   double stepDeg = 0.5;
   double minElevationDeg = 0;
+  bool noHorizon = false;  // EME.HOR is not read
   std::optional<tracking::Pointing> park;
   std::optional<int> moveAtSecond;
   bool once = false;

@@ -26,10 +26,14 @@ std::string degreesText(double degrees) {
   return buf;
 }
 
-// "at 5 degrees or above", "at 5 to 40 degrees"
+// "at 5 degrees or above", "at 5 to 40 degrees", "clear of the horizon mask and at 0 degrees
+// or above"
 std::string limitsText(const sky::ElevationLimits& l) {
-  if (l.maxElevationDeg >= 90) return "at " + degreesText(l.minElevationDeg) + " degrees or above";
-  return "at " + degreesText(l.minElevationDeg) + " to " + degreesText(l.maxElevationDeg) +
+  const std::string mask = l.horizon.empty() ? "" : "clear of the horizon mask and ";
+  if (l.maxElevationDeg >= 90) {
+    return mask + "at " + degreesText(l.minElevationDeg) + " degrees or above";
+  }
+  return mask + "at " + degreesText(l.minElevationDeg) + " to " + degreesText(l.maxElevationDeg) +
          " degrees";
 }
 

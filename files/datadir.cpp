@@ -98,11 +98,12 @@ bool DataDir::exists(const std::string& name) const {
 
 bool DataDir::mayBeLink(const std::string& name) {
   const std::string u = upper(name);
-  return u == "SCHED.LPD" || u == "INDEX.LPD" || u == "EME.PCH";
+  return isWatched(u) || u == "EME.HOR";
 }
 
 bool DataDir::isWatched(const std::string& name) {
-  return mayBeLink(name);
+  const std::string u = upper(name);
+  return u == "SCHED.LPD" || u == "INDEX.LPD" || u == "EME.PCH";
 }
 
 namespace {

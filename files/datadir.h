@@ -89,6 +89,11 @@ class TextReader {
   TextReader() = default;
   // Reads the lines of text held in memory, as a file of these bytes would read.
   static TextReader fromText(std::string text, std::size_t maxLines = kNoLimit);
+  // Opens a text file at an exact path (one given on the command line, outside the data
+  // directory's names), following links: the result code, and on success the reader; on
+  // failure the system's text in error. Anything but a regular file gives 5, as openRead does.
+  static int openFile(const std::filesystem::path& path, TextReader& reader, std::string& error,
+                      const SysCalls& sys = SysCalls::real());
   TextReader(TextReader&& o) noexcept;
   TextReader& operator=(TextReader&& o) noexcept;
   TextReader(const TextReader&) = delete;
@@ -309,7 +314,8 @@ class DataDir {
   const std::string& lastError() const { return lastError_; }
 
   // SCHED.LPD, INDEX.LPD and EME.PCH may be symbolic links a user made (a book kept on
-  // another drive): they are read and written where the link leads. Every other name is
+  // another drive): they are read and written where the link leads; so is EME.HOR read,
+  // which the program never writes. Every other name is
   // never written through a link (a link there is replaced by a file of its own) and never
   // read through one.
   static bool mayBeLink(const std::string& name);

@@ -1,8 +1,12 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "files/datadir.h"
+#include "files/rawio.h"
 
 namespace lunaplan {
 
@@ -30,6 +34,30 @@ TextReader TextReader::fromText(std::string text, std::size_t maxLines) {
   r.atEnd_ = r.buf_.empty();
   r.maxLines_ = maxLines;
   return r;
+}
+
+int TextReader::openFile(const std::filesystem::path& path, TextReader& reader, std::string& error,
+                         const SysCalls& sys) {
+  const int fd = rawio::openFile(sys, path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0) {
+    const int err = errno;
+    error = std::strerror(err);
+    return ioCodeFromErrno(err, false);
+  }
+  struct stat st {};
+  if (sys.fstat(fd, &st) != 0) {
+    const int err = errno;
+    sys.close(fd);
+    error = std::strerror(err);
+    return ioCodeFromErrno(err, false);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    sys.close(fd);
+    error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+    return iocode::kAccessDenied;
+  }
+  reader = TextReader(sys, fd, path.string(), kNoLimit, static_cast<std::size_t>(st.st_size));
+  return iocode::kOk;
 }
 
 TextReader::TextReader(TextReader&& o) noexcept {

@@ -49,24 +49,18 @@ std::vector<Span> spansWhere(UtcMinute from, UtcMinute until, int step,
   return out;
 }
 
-// The lowest elevation at which the station sees the Moon where it stands: the limit's fixed
-// minimum (a limit that depends on the azimuth, a horizon, is taken here).
-double lowestAt(const sky::ElevationLimits& limits, double /*azimuthDeg*/) {
-  return limits.minElevationDeg;
-}
-
 StationCurve curveOf(const ChartStation& s, const sky::MoonEphemeris& ephemeris,
                      const ChartRequest& r, const std::vector<double>& sampleMinutes) {
   StationCurve c;
   c.call = s.call;
-  c.lowestShown = s.limits.minElevationDeg != 0;
+  c.lowestShown = s.limits.minElevationDeg != 0 || !s.limits.horizon.empty();
   c.highestShown = s.limits.maxElevationDeg < 90;
   const sky::Site site = sky::siteOf(skyStation(s.position));
   const sky::UtcInstant start = sky::utcFromMinutes(r.from);
   for (double minute : sampleMinutes) {
     sky::MoonPosition p = ephemeris.position(start + minute * 60, site);
     c.points.push_back(CurvePoint{minute, p.elevationDeg, p.azimuthDeg,
-                                  lowestAt(s.limits, p.azimuthDeg), s.limits.maxElevationDeg});
+                                  s.limits.lowestAt(p.azimuthDeg), s.limits.maxElevationDeg});
   }
   // Above the horizon: the windows of the station with itself, between 0 and 90 degrees. An
   // edge at the period's start or end is where the period cuts, not a crossing.

@@ -69,7 +69,7 @@ struct MoonCrossing {
 struct StationCurve {
   std::string call;
   std::vector<CurvePoint> points;       // from the period's start to its end, both included
-  bool lowestShown = false;             // a lowest elevation other than the horizon was given
+  bool lowestShown = false;             // a lowest elevation other than the flat horizon, or a mask
   bool highestShown = false;            // a highest one below the zenith
   std::vector<MoonCrossing> crossings;  // moonrise and moonset inside the period, in order
 };

@@ -77,7 +77,8 @@ std::pair<UtcMinute, double> lowestEstimate(const PairPath& path, UtcMinute firs
 
 std::vector<ForecastDay> forecastDays(
     UtcMinute now, int days, const std::optional<std::pair<StationPosition, StationPosition>>& pair,
-    const sky::SkyConditions& sky) {
+    const sky::SkyConditions& sky, const sky::HorizonMask& horizonA,
+    const sky::HorizonMask& horizonB) {
   const UtcMinute first = dayStartOf(now);
   const UtcMinute end = first + static_cast<UtcMinute>(days) * kMinutesPerDay;
   // One Moon and one Sun for all the days.
@@ -94,8 +95,8 @@ std::vector<ForecastDay> forecastDays(
     out.push_back(d);
   }
   if (pair) {
-    const sky::WindowStation a{skyStation(pair->first), {}};
-    const sky::WindowStation b{skyStation(pair->second), {}};
+    const sky::WindowStation a{skyStation(pair->first), {0, 90, horizonA}};
+    const sky::WindowStation b{skyStation(pair->second), {0, 90, horizonB}};
     const PairPath path{ephemeris, sky::siteOf(a.station), sky::siteOf(b.station), sky};
     for (ForecastDay& d : out) {
       sky::WindowPeriod period;

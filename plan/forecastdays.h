@@ -11,6 +11,7 @@
 
 #include "dates/utctime.h"
 #include "plan/stationlookup.h"
+#include "sky/horizonmask.h"
 #include "sky/moondata.h"
 #include "sky/pathquality.h"
 
@@ -37,13 +38,15 @@ inline constexpr int kDegradationSampleMinutes = 10;
 inline constexpr int kSkySampleMinutes = 180;
 
 // The days from the UTC day of now on under the sky conditions; the window minutes, heights
-// and degradations with a pair of stations (the Moon at 0 degrees or higher at both), none
-// without. The three best days of a listing of more than three are those of the lowest
-// degradation (the pair's lowest in its windows; without a pair, at 00:00), as shown to 0.01
-// dB, the earlier first, among the days without Sun noise (and with a window, for a pair).
+// and degradations with a pair of stations (the Moon at 0 degrees or higher at both, and above
+// each one's horizon mask), none without. The three best days of a listing of more than three
+// are those of the lowest degradation (the pair's lowest in its windows; without a pair, at
+// 00:00), as shown to 0.01 dB, the earlier first, among the days without Sun noise (and with a
+// window, for a pair).
 std::vector<ForecastDay> forecastDays(
     UtcMinute now, int days, const std::optional<std::pair<StationPosition, StationPosition>>& pair,
-    const sky::SkyConditions& sky);
+    const sky::SkyConditions& sky, const sky::HorizonMask& horizonA = {},
+    const sky::HorizonMask& horizonB = {});
 
 // Marks the three best days (as above), of a pair's listing or of the Moon's alone.
 void markBestDays(std::vector<ForecastDay>& days, bool pair);

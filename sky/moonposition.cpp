@@ -83,6 +83,18 @@ double moonElevationDeg(const std::array<double, 3>& moonInEarthFrameKm, const S
   return std::atan2(height, std::sqrt(along)) * ERFA_DR2D;
 }
 
+double moonAzimuthDeg(const std::array<double, 3>& moonInEarthFrameKm, const Site& site) {
+  const double* x = site.itrsKm;
+  const double rho[3] = {moonInEarthFrameKm[0] - x[0], moonInEarthFrameKm[1] - x[1],
+                         moonInEarthFrameKm[2] - x[2]};
+  // The horizontal components toward east and north of the station's geodetic frame.
+  const double sl = std::sin(site.longitudeRad), cl = std::cos(site.longitudeRad);
+  const double sp = std::sin(site.latitudeRad), cp = std::cos(site.latitudeRad);
+  const double east = -sl * rho[0] + cl * rho[1];
+  const double north = -sp * cl * rho[0] - sp * sl * rho[1] + cp * rho[2];
+  return eraAnp(std::atan2(east, north)) * ERFA_DR2D;
+}
+
 double moonElevationDeg(const GeocentricMoon& moon, const Site& site) {
   return moonElevationDeg(moonInEarthFrameKm(moon), site);
 }

@@ -55,6 +55,9 @@ double moonElevationDeg(const GeocentricMoon& moon, const Site& site);
 // still), then its elevation at a station.
 std::array<double, 3> moonInEarthFrameKm(const GeocentricMoon& moon);
 double moonElevationDeg(const std::array<double, 3>& moonInEarthFrameKm, const Site& site);
+// The Moon's azimuth at the station from its position in the Earth's frame, degrees from north
+// through east, 0 to 360, as moonFromSite gives it.
+double moonAzimuthDeg(const std::array<double, 3>& moonInEarthFrameKm, const Site& site);
 
 // The Moon seen from the station at the instant.
 MoonPosition moonPosition(UtcInstant t, const Station& station);

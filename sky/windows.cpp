@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <limits>
 #include <optional>
 #include <queue>
 #include <tuple>
@@ -17,12 +19,89 @@ namespace {
 constexpr double kHighestTolerance = 0.05;
 // Golden-section search ends when its bracket is this short (seconds).
 constexpr double kHighestSeconds = 1.0;
+// Near a horizon mask the azimuth's rate is bounded for elevations up to this much above the
+// mask (degrees), and never above kSteepCapDeg, where it grows without bound.
+constexpr double kCapMarginDeg = 10;
+constexpr double kSteepCapDeg = 89;
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
 
 struct Probe {
   double margin = 0;  // how far inside the limits of both (negative: outside), degrees
   double common = 0;  // the lower of the two elevations
+  double steady = 0;  // the seconds for which the Moon stays inside (or outside) at least
   bool inside() const { return margin >= 0; }
 };
+
+// One limit of one station: how far the Moon is on the right side of it (degrees, negative on
+// the wrong side), and how many seconds it needs at least to reach it.
+struct LimitMargin {
+  double degrees = 0;
+  double seconds = 0;
+};
+
+// The Moon's angular speed across the sky is below kMaxElevationRateDegS too, so its azimuth
+// moves no faster than that over the cosine of its elevation.
+LimitMargin lowerLimitMargin(const ElevationLimits& l, const MoonPosition& p) {
+  const double rate = kMaxElevationRateDegS;
+  const double el = p.elevationDeg;
+  LimitMargin m{el - l.lowestAt(p.azimuthDeg), 0};
+  if (l.horizon.empty()) {
+    m.seconds = std::fabs(m.degrees) / rate;
+    return m;
+  }
+  // Above the mask's highest point (or below its lowest) the Moon cannot cross it before its
+  // elevation reaches that point.
+  const double highest = std::max(l.minElevationDeg, l.horizon.highestDeg());
+  const double lowest = std::max(l.minElevationDeg, l.horizon.lowestDeg());
+  double beyond = 0;
+  if (m.degrees >= 0 && el > highest) beyond = (el - highest) / rate;
+  if (m.degrees < 0 && el < lowest) beyond = (lowest - el) / rate;
+  // Near the mask the margin changes by the elevation's rate and by the mask's slope times the
+  // azimuth's rate, bounded while the elevation stays within a cap a little above the mask.
+  const double cap =
+      std::min(kSteepCapDeg,
+               std::max({std::fabs(el), std::fabs(lowest), std::fabs(highest)}) + kCapMarginDeg);
+  double near = 0;
+  if (std::fabs(el) < cap) {
+    const double combined =
+        rate * (1 + l.horizon.steepestSlope() / std::cos(cap * kRadiansPerDegree));
+    near = std::min(std::fabs(m.degrees) / combined, (cap - std::fabs(el)) / rate);
+  }
+  m.seconds = std::max(beyond, near);
+  return m;
+}
+
+LimitMargin upperLimitMargin(const ElevationLimits& l, const MoonPosition& p) {
+  const double degrees = l.maxElevationDeg - p.elevationDeg;
+  return LimitMargin{degrees, std::fabs(degrees) / kMaxElevationRateDegS};
+}
+
+// The margin of both stations' limits together, and how long the Moon keeps its side of them:
+// inside until it reaches the nearest limit, outside while any limit it is beyond holds it.
+void combineMargins(Probe& probe, std::initializer_list<LimitMargin> limits) {
+  probe.margin = std::min(limits, [](const LimitMargin& x, const LimitMargin& y) {
+                   return x.degrees < y.degrees;
+                 }).degrees;
+  double steady = probe.inside() ? std::numeric_limits<double>::infinity() : 0;
+  for (const LimitMargin& l : limits) {
+    if (probe.inside()) {
+      steady = std::min(steady, l.seconds);
+    } else if (l.degrees < 0) {
+      steady = std::max(steady, l.seconds);
+    }
+  }
+  probe.steady = steady;
+}
+
+// The Moon's elevation at the station, and its azimuth when the station has a horizon mask
+// (the rest of the position is not computed).
+MoonPosition sampled(const std::array<double, 3>& moonInEarthFrame, const Site& site,
+                     const ElevationLimits& limits) {
+  MoonPosition p;
+  p.elevationDeg = moonElevationDeg(moonInEarthFrame, site);
+  if (!limits.horizon.empty()) p.azimuthDeg = moonAzimuthDeg(moonInEarthFrame, site);
+  return p;
+}
 
 class Sampler {
  public:
@@ -33,14 +112,14 @@ class Sampler {
         limitsA_(a.limits),
         limitsB_(b.limits) {}
 
-  // The elevations alone, as every sample needs them.
+  // What every sample needs: the elevations, and the azimuth where a mask asks for it.
   Probe at(double unixSeconds) const {
     const std::array<double, 3> moon = moonInEarthFrameKm(ephemeris_.at(UtcInstant{unixSeconds}));
-    const double ea = moonElevationDeg(moon, a_), eb = moonElevationDeg(moon, b_);
+    const MoonPosition pa = sampled(moon, a_, limitsA_), pb = sampled(moon, b_, limitsB_);
     Probe p;
-    p.margin = std::min({ea - limitsA_.minElevationDeg, limitsA_.maxElevationDeg - ea,
-                         eb - limitsB_.minElevationDeg, limitsB_.maxElevationDeg - eb});
-    p.common = std::min(ea, eb);
+    combineMargins(p, {lowerLimitMargin(limitsA_, pa), upperLimitMargin(limitsA_, pa),
+                       lowerLimitMargin(limitsB_, pb), upperLimitMargin(limitsB_, pb)});
+    p.common = std::min(pa.elevationDeg, pb.elevationDeg);
     return p;
   }
 
@@ -194,7 +273,7 @@ class WindowSearch {
   // The next sample: at least a step on, further where the Moon cannot reach a limit sooner
   // than its margin allows, and never past the last grid instant.
   std::int64_t nextSampleIndex(std::int64_t index, const Probe& probe) const {
-    const double reach = std::fabs(probe.margin) / kMaxElevationRateDegS / resolution_;
+    const double reach = probe.steady / resolution_;
     const std::int64_t skip =
         reach < static_cast<double>(count_) ? static_cast<std::int64_t>(reach) : count_;
     return std::min(count_ - 1, index + std::max(stride_, skip));
@@ -269,6 +348,11 @@ class WindowSearch {
 };
 
 }  // namespace
+
+double ElevationLimits::lowestAt(double azimuthDeg) const {
+  if (horizon.empty()) return minElevationDeg;
+  return std::max(minElevationDeg, horizon.elevationAt(azimuthDeg));
+}
 
 std::vector<CommonWindow> findCommonWindows(const MoonEphemeris& ephemeris, const WindowStation& a,
                                             const WindowStation& b, const WindowPeriod& period) {

@@ -2,7 +2,8 @@
 //
 // The period is sampled at most a step apart; where the Moon is far from every limit the
 // samples stand further apart, as far as the Moon cannot reach a limit in between (its
-// elevation changes by less than kMaxElevationRateDegS). Each edge is then found by bisection
+// elevation changes by less than kMaxElevationRateDegS, and a horizon mask's elevation by no
+// more than its steepest slope times the Moon's azimuth rate). Each edge is then found by bisection
 // on a grid of the given resolution, so it lies exactly on the grid, whatever the step: the
 // step only bounds the shortest window (or the shortest gap between two) that is sure to be
 // found. The highest common elevation of a window is found by the same bound and refined by
@@ -12,14 +13,21 @@
 #include <vector>
 
 #include "sky/ephemeris.h"
+#include "sky/horizonmask.h"
 
 namespace lunaplan::sky {
 
-// A station's own limits: the Moon counts as seen when minElevationDeg <= elevation <=
-// maxElevationDeg (a dish that cannot look higher, a horizon that stands above zero).
+// A station's own limits: the Moon counts as seen when lowestAt(its azimuth) <= elevation <=
+// maxElevationDeg (a dish that cannot look higher, a horizon that stands above zero, trees
+// and roofs around the station).
 struct ElevationLimits {
   double minElevationDeg = 0;
   double maxElevationDeg = 90;
+  HorizonMask horizon = {};  // none: minElevationDeg at every azimuth
+
+  // The lowest elevation at which the Moon is seen at the azimuth: the larger of the mask
+  // there and the fixed minimum.
+  double lowestAt(double azimuthDeg) const;
 };
 
 struct WindowStation {

@@ -114,7 +114,9 @@ std::string spreadText(double hz) {
 
 // Where each station points, what the Moon's motion does to its signals and the sky behind the
 // Moon as it sees it; "-" for a station whose location is not known.
-void addStationMoonRows(StationRows& table, const sky::MoonData& d, bool withFrequency) {
+// A station whose Moon stands behind its horizon mask has " MASK" after its elevation.
+void addStationMoonRows(StationRows& table, const sky::MoonData& d, bool withFrequency,
+                        bool behindA, bool behindB) {
   if (!d.a && !d.b) return;
   auto row = [&](const std::string& label, auto text) {
     auto cell = [&](const std::optional<sky::StationMoonData>& s) {
@@ -122,9 +124,12 @@ void addStationMoonRows(StationRows& table, const sky::MoonData& d, bool withFre
     };
     table.add(label, cell(d.a), cell(d.b));
   };
-  row("Azimuth/El", [](const sky::StationMoonData& s) {
-    return degrees(s.moon.azimuthDeg, 1) + " / " + degrees(s.moon.elevationDeg, 1);
-  });
+  auto azimuthElevation = [](const std::optional<sky::StationMoonData>& s, bool behind) {
+    if (!s) return std::string("-");
+    return degrees(s->moon.azimuthDeg, 1) + " / " + degrees(s->moon.elevationDeg, 1) +
+           (behind ? " MASK" : "");
+  };
+  table.add("Azimuth/El", azimuthElevation(d.a, behindA), azimuthElevation(d.b, behindB));
   row("Distance",
       [](const sky::StationMoonData& s) { return fixedText(s.moon.distanceKm, 0) + " km"; });
   row("Range rate", [](const sky::StationMoonData& s) {
@@ -219,6 +224,36 @@ std::vector<std::string> stationNotes(const MoonDataLine& line, bool stationFile
   return notes;
 }
 
+// What the horizon masks say of the line: each station shown whose Moon stands behind its mask
+// (marked beside its elevation, and in a note where the box has room), and each whose mask
+// cannot be used.
+struct HorizonMarks {
+  bool behindA = false, behindB = false;
+  std::vector<std::string> notes;
+};
+
+HorizonMarks horizonMarks(const MoonDataLine& line, const sky::MoonData& d,
+                          const HorizonFile& horizons) {
+  HorizonMarks marks;
+  auto mark = [&](const std::string& call, const std::optional<sky::StationMoonData>& m,
+                  bool& behind) {
+    const auto h = horizons.stations.find(call);
+    if (call.empty() || !m || h == horizons.stations.end()) return;
+    if (!h->second.problem.empty()) {
+      // On one row of the box: where the fault is ("EME.HOR line 9"); stations says what.
+      const std::string& p = h->second.problem;
+      marks.notes.push_back(call + "'s horizon mask not used: " + p.substr(0, p.find(':')) + ".");
+    } else if (!sky::clearOfHorizon(m->moon.elevationDeg,
+                                    h->second.mask.elevationAt(m->moon.azimuthDeg))) {
+      behind = true;
+      marks.notes.push_back(call + ": Moon behind the horizon mask.");
+    }
+  };
+  mark(line.statA, d.a, marks.behindA);
+  if (line.statB != line.statA) mark(line.statB, d.b, marks.behindB);
+  return marks;
+}
+
 // What the box cannot show, and why: skyNote says why a frequency has no sky temperature.
 std::vector<std::string> notesOf(const MoonDataLine& line, bool dated, bool withFrequency,
                                  const std::vector<std::string>& stations,
@@ -261,7 +296,7 @@ void fitIntoTheBox(std::vector<std::string>& rows) {
 }  // namespace
 
 MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found, bool stationFile,
-                          std::time_t now, const MoonDataSky& sky) {
+                          std::time_t now, const MoonDataSky& sky, const HorizonFile& horizons) {
   const std::optional<UtcTime> when = lineTime(line, now);
   const std::optional<double> freq = scheduleFrequencyMhz(line.freq);
   const bool showA = !line.statA.empty(), showB = !line.statB.empty();
@@ -273,15 +308,19 @@ MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found
   StationRows table{showA, showB, out.rows};
   addStationRows(table, line, a, b, found);
   const std::optional<sky::SkyConditions> conditions = conditionsOf(sky, freq);
+  std::vector<std::string> masked;
   if (when) {
     const sky::MoonData d =
         sky::moonData(sky::utcFromMinutes(toUtcMinute(*when)), freq, skyStation(a), skyStation(b),
                       conditions ? &*conditions : nullptr);
-    addStationMoonRows(table, d, freq.has_value());
+    const HorizonMarks marks = horizonMarks(line, d, horizons);
+    addStationMoonRows(table, d, freq.has_value(), marks.behindA, marks.behindB);
     if (d.pair) addPairRows(out.rows, *d.pair);
     addEchoRow(out.rows, d);
     addSkyRows(out.rows, d);
+    masked = marks.notes;
   }
+  addNotes(out.rows, masked);
   addNotes(out.rows,
            notesOf(line, when.has_value(), freq.has_value(),
                    stationNotes(line, stationFile, a, b, found), skyNoteOf(sky, freq, conditions)));
@@ -292,10 +331,21 @@ MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found
 void showMoonData(Screen& s, const DataDir& dir, const MoonDataLine& line, std::time_t now,
                   const MoonDataSky& sky, std::optional<Screen::Buffer>& saved) {
   const SavedPlace place = savePlace(s);
+  // EME.HOR is the stations' own file, not the book's: one that cannot be read is said in the
+  // box, and the book goes on.
+  HorizonFile horizons;
+  std::string horizonTrouble;
+  try {
+    horizons = readHorizonFile(dir, {line.statA, line.statB});
+  } catch (const IoError& e) {
+    horizonTrouble = e.report() + ".";
+  }
   // The strict reading: the box points dishes, so it takes only a plain location.
-  const MoonDataText text =
+  MoonDataText text =
       moonDataText(line, findStationPair(dir, line.statA, line.statB, Reading::kStrict),
-                   dir.exists(kStationFile), now, sky);
+                   dir.exists(kStationFile), now, sky, horizons);
+  if (!horizonTrouble.empty()) addNotes(text.rows, {horizonTrouble});
+  fitIntoTheBox(text.rows);
   saved = s.save();
   drawBox(s, Box::kMoonData);
   const Rect inside = boxInterior(Box::kMoonData);

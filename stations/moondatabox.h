@@ -15,6 +15,7 @@
 #include "files/datadir.h"
 #include "sky/skymap.h"
 #include "stations/coordinates.h"
+#include "stations/horizonfile.h"
 
 namespace lunaplan {
 
@@ -43,9 +44,11 @@ struct MoonDataSky {
 // The box's texts for the line, with the stations as findStationPair found them with the
 // strict reading (a station whose record is no location says why), at the time now, under the
 // sky map (through the default beam of the line's frequency, with a receiver of 80 K);
-// stationFile: whether there is an EME.PCH at all.
+// stationFile: whether there is an EME.PCH at all. A station whose horizon mask (EME.HOR,
+// horizons) stands above the Moon is said to have the Moon behind it.
 MoonDataText moonDataText(const MoonDataLine& line, const PairCoordinates& found, bool stationFile,
-                          std::time_t now, const MoonDataSky& sky);
+                          std::time_t now, const MoonDataSky& sky,
+                          const HorizonFile& horizons = {});
 
 // Saves the screen into saved, draws the box (columns 11-70, rows 11-25) and leaves the
 // window and the cursor as they were.

@@ -94,8 +94,12 @@ class Loop {
 
   bool steerRotator(UtcSeconds t, bool allowed, const Pointing& moon, std::string& actions) {
     RotatorState& s = rotator_;
-    std::string low = "(Moon below " + shortDegrees(plan_.minElevationDeg) + ")";
-    bool high = moon.elevationDeg >= plan_.minElevationDeg;
+    // The lowest the Moon may stand here: the larger of the mask and the fixed minimum.
+    const double mask = plan_.horizon.empty() ? -90 : plan_.horizon.elevationAt(moon.azimuthDeg);
+    const bool behindMask = mask > plan_.minElevationDeg;
+    std::string low = behindMask ? "(Moon behind the horizon mask)"
+                                 : "(Moon below " + shortDegrees(plan_.minElevationDeg) + ")";
+    bool high = moon.elevationDeg >= std::max(mask, plan_.minElevationDeg);
     std::optional<Pointing> target;
     if (high) {
       s.holdNoted = false;

@@ -1,7 +1,8 @@
 // The tracking loop: keeps the antenna on the Moon and the radio on the Moon's Doppler shift.
 // Once a second it looks where the Moon stands; it turns the rotator when the Moon has moved
 // more than a step since the last move (only at one second of each minute when asked, so
-// that no move falls into a transmission), holds or parks it while the Moon is too low, and
+// that no move falls into a transmission), holds or parks it while the Moon is too low or
+// behind the station's horizon mask, and
 // retunes the radio once a minute. A device that fails is tried again after a pause that
 // grows up to a minute, while the other goes on.
 #pragma once
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "sky/horizonmask.h"
 #include "tracking/devices.h"
 #include "tracking/doppler.h"
 #include "tracking/moonview.h"
@@ -27,6 +29,9 @@ struct TrackPlan {
   std::optional<Site> partner;  // needed for DopplerMode::kFull; its elevation is shown
   double stepDeg = 0.5;
   double minElevationDeg = 0;
+  // The own station's horizon: below it at the Moon's azimuth the rotator holds (or parks) as
+  // below minElevationDeg.
+  sky::HorizonMask horizon = {};
   std::optional<Pointing> park;     // where the rotator waits while the Moon is too low
   std::optional<int> moveAtSecond;  // 0 to 59: the only second of a minute for commands
   std::optional<double> frequencyHz;

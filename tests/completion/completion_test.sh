@@ -50,12 +50,12 @@ printf 'QX1AAA\r\n41.71 N\r\n72.73 W\r\n\032QX9ZZZ\r\n1 N\r\n1 E\r\n' >>eme.pch
 touch SCHED.LPD notes.ics
 
 expect_eq "subcommands" "$(complete_words lunaplan '')" \
-  "--help --version calendar chart forecast moon next propose track windows"
+  "--help --version calendar chart forecast moon next propose stations track windows"
 expect_eq "a subcommand" "$(complete_words lunaplan wi)" "windows"
 expect_eq "an option" "$(complete_words lunaplan windows --mi)" \
   "--min --min-a --min-b"
 expect_eq "options of calendar" "$(complete_words lunaplan87 calendar -)" \
-  "--alarm --days --from --help --len --name --output -o"
+  "--alarm --days --from --help --len --name --no-horizon --output -o"
 expect_eq "a call" "$(complete_words lunaplan windows q)" "QX1AAA QX2BBB"
 expect_eq "every call, once" "$(complete_words lunaplan moon '')" "QX1AAA QX2BBB W1ABC/P"
 expect_eq "the second call" "$(complete_words lunaplan windows --days 3 QX1AAA Q)" \
@@ -66,6 +66,9 @@ expect_eq "the values of an option" "$(complete_words lunaplan track QX1AAA --do
 expect_eq "every value of an option" "$(complete_words lunaplan track QX1AAA --doppler '')" \
   "echo full moon off"
 expect_eq "a file for -o" "$(complete_words lunaplan calendar -o no)" "notes.ics"
+expect_eq "stations takes many calls" "$(complete_words lunaplan stations QX1AAA QX2BBB W)" \
+  "W1ABC/P"
+expect_eq "a call list for --import" "$(complete_words lunaplan stations --import no)" "notes.ics"
 expect_eq "next takes no call from EME.PCH" "$(complete_words lunaplan next '')" ""
 expect_eq "an unknown subcommand" "$(complete_words lunaplan frobnicate '')" ""
 rm eme.pch

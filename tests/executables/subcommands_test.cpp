@@ -314,7 +314,8 @@ TEST(Subcommands, HelpListsThem) {
     }
     std::string text = r.out;
     std::replace(text.begin(), text.end(), '\n', ' ');
-    EXPECT_NE(text.find("--json (next, windows, moon, forecast, propose) JSON"), std::string::npos);
+    EXPECT_NE(text.find("--json (next, windows, moon, forecast, propose, stations) JSON"),
+              std::string::npos);
     // The usage lines name the program once for the book, once for each subcommand and once
     // for --help, never on a line that continues one, and the whole help stays within 80
     // columns.
@@ -325,7 +326,7 @@ TEST(Subcommands, HelpListsThem) {
          at = usage.find(name + " ", at + 1)) {
       ++names;
     }
-    EXPECT_EQ(names, 10u) << usage;
+    EXPECT_EQ(names, 11u) << usage;
     for (std::size_t at = 0, end; at < r.out.size(); at = end + 1) {
       end = std::min(r.out.find('\n', at), r.out.size());
       EXPECT_LE(end - at, 80u) << r.out.substr(at, end - at);

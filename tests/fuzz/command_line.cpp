@@ -48,15 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool forecast = cl.command == Subcommand::kForecast;
     bool propose = cl.command == Subcommand::kPropose;
     bool track = cl.command == Subcommand::kTrack;
+    bool stations = cl.command == Subcommand::kStations;
     bool chart = cl.command == Subcommand::kChart;
     int maxDays = windows    ? kWindowsMaxDays
                   : calendar ? kCalendarMaxDays
                   : forecast ? kForecastMaxDays
                   : propose  ? kProposeMaxDays
                              : kNextMaxDays;
-    // The calendar's period has no end unless --days is given; moon, track and chart (whose
-    // period is --hours) have none.
-    if (!moon && !track && !chart) FUZZ_CHECK(cl.days >= (calendar ? 0 : 1) && cl.days <= maxDays);
+    // The calendar's period has no end unless --days is given; moon, track, stations and
+    // chart (whose period is --hours) have none.
+    if (!moon && !track && !stations && !chart)
+      FUZZ_CHECK(cl.days >= (calendar ? 0 : 1) && cl.days <= maxDays);
     // moon: one or two calls, a real time and a frequency in range; forecast none or two.
     FUZZ_CHECK(!cl.freq || (cl.freq->mhz > 0 && cl.freq->mhz <= kMaxFreqMhz));
     FUZZ_CHECK(!cl.at || realTime(*cl.at));
@@ -64,6 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (moon) FUZZ_CHECK(cl.help || (cl.calls.size() >= 1 && cl.calls.size() <= 2));
     if (forecast) FUZZ_CHECK(cl.help || cl.calls.size() == 0 || cl.calls.size() == 2);
     if (windows) FUZZ_CHECK(cl.stepMinutes >= 1 && cl.stepMinutes <= 60);
+    // An import takes no calls and prints no listing; --dry-run only beside it.
+    if (stations && !cl.help && !cl.importFile.empty()) {
+      FUZZ_CHECK(cl.calls.empty() && !cl.json && !cl.tsv);
+    }
+    if (stations && !cl.help) FUZZ_CHECK(!cl.dryRun || !cl.importFile.empty());
     FUZZ_CHECK(cl.minElevation >= -90 && cl.minElevation <= 90);
     // Each station's limits in range, the maximum never below the minimum.
     double minA = cl.minElevationA.value_or(cl.minElevation);
@@ -72,10 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(minA <= cl.maxElevationA && minB <= cl.maxElevationB);
     FUZZ_CHECK(cl.calls.size() ==
                ((windows || propose || chart) && !cl.help ? 2u : cl.calls.size()));
-    // next takes one call at most, the calendar none.
-    FUZZ_CHECK(cl.calls.size() <= (windows || moon || forecast || propose || track || chart ? 2u
-                                   : next                                                   ? 1u
-                                                                                            : 0u));
+    // next takes one call at most, the calendar none, stations up to its bound.
+    FUZZ_CHECK(cl.calls.size() <= (stations ? kStationsMaxCalls
+                                   : windows || moon || forecast || propose || track || chart ? 2u
+                                   : next                                                     ? 1u
+                                          : 0u));
     // A proposal's slots and their number in range; --add names one of those asked for.
     if (propose) {
       FUZZ_CHECK(cl.lengthMinutes >= 1 && cl.lengthMinutes <= kMinutesPerDay);

@@ -222,6 +222,15 @@ bool proposeAdd(DataDir& dir) {
   return runSubcommand({"propose", "K1AA", "K2AA", "--add", "1"}, env).code != 0;
 }
 
+// "stations --import calls.txt" on dir; true when it failed.
+bool importStations(DataDir& dir) {
+  CommandEnv env;
+  env.dir = &dir;
+  env.now = toUtcMinute(kCalendarNow);
+  return runSubcommand({"stations", "--import", (dir.root() / "calls.txt").string()}, env).code !=
+         0;
+}
+
 // "chart --svg FILE" for the two stations of kStations over the day from the calendar's now;
 // true when it failed.
 bool chartInto(DataDir& dir, const fs::path& file) {
@@ -424,6 +433,13 @@ std::vector<WriterCase> writerCases() {
                  {{"SCHED.LPD", kOld}, {"INDEX.LPD", kIndex}},
                  [](DataDir& d) { return runKeys(d, "w1aw<Enter><Up><Del>y")->reported(); },
                  {{"SCHED.LPD", "W1AW,K1AA,1,1,0100,,,,,\r\n"}}},
+      WriterCase{"stations --import appends the new stations of a call list to EME.PCH",
+                 {{"EME.PCH", kStations},
+                  {"calls.txt", "// a list\r\nK3AA,FN42,EME\r\nK1AA,FN31\nK4AA,JO62KJ\n"}},
+                 importStations,
+                 {{"EME.PCH", kStations.substr(0, kStations.size() - 1) +
+                                  "K3AA\r\n42.50 N\r\n71.00 W\r\nK4AA\r\n52.40 N\r\n12.88 "
+                                  "E\r\n\x1a\r\n"}}},
       WriterCase{"propose --add appends a proposal to SCHED.LPD",
                  {{"SCHED.LPD", kOld}, {"EME.PCH", kStations}},
                  proposeAdd,

@@ -3,6 +3,7 @@
 #include "sky/moondata.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "harness.h"
 #include "stations/moondatabox.h"
@@ -212,6 +213,39 @@ TEST(MoonDataBox, AHandWrittenRecordThatIsNoLocationIsNotUsed) {
                  "\x1a");
   east.start("qx1aaa<Enter>qx3ccc<Tab>12<Tab>23<Tab>1430<Tab>1296<F4>");
   EXPECT_EQ(east.boxRows().at(1), "Location      41.71 N  72.73 W     52.52 N  13.40 E");
+}
+
+TEST(MoonDataBox, TheMoonBehindAStationsHorizonMask) {
+  // At 20:30 UTC on 2026-12-20 the Moon stands at 23.1 degrees at QX1AAA, azimuth 82.8, behind
+  // its oaks of 25 degrees; EME.HOR is read when F4 is pressed. With a frequency the box is
+  // full and the elevation is marked; without one the note has room too.
+  auto rowsOf = [](MoonDataRun& r, const char* freq) {
+    r.start(std::string("qx1aaa<Enter>qx3ccc<Tab>12<Tab>20<Tab>2030<Tab>") + freq + "<F4>");
+    return r.boxRows();
+  };
+  const std::string masks = "QX1AAA\r\n0 2\r\n80 2\r\n82 25\r\n125 25\r\n127 3\r\n";
+  MoonDataRun full;
+  full.dir.write("EME.HOR", masks);
+  const std::vector<std::string> rows = rowsOf(full, "1296");
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[2].substr(0, 40), "Azimuth/El    82.8\xf8 / 23.1\xf8 MASK   198.0");
+  MoonDataRun roomy;
+  roomy.dir.write("EME.HOR", masks);
+  const std::vector<std::string> plain = rowsOf(roomy, "");
+  EXPECT_NE(std::find(plain.begin(), plain.end(), "QX1AAA: Moon behind the horizon mask."),
+            plain.end());
+  MoonDataRun flat;
+  for (const std::string& row : rowsOf(flat, "1296")) {
+    EXPECT_EQ(row.find("MASK"), std::string::npos);
+    EXPECT_EQ(row.find("horizon"), std::string::npos);
+  }
+  // An EME.HOR that cannot be read is said in the box, and the book goes on.
+  MoonDataRun fifo;
+  ASSERT_EQ(::mkfifo((fifo.dir.path() / "EME.HOR").c_str(), 0644), 0);
+  const std::vector<std::string> told = rowsOf(fifo, "");
+  EXPECT_NE(std::find(told.begin(), told.end(), "I/O error 5 opening EME.HOR: Not a regular file."),
+            told.end());
+  EXPECT_FALSE(fifo.ended);
 }
 
 TEST(MoonDataBox, ALineWithoutDateShowsTheStations) {

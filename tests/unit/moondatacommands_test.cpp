@@ -75,9 +75,10 @@ TEST(MoonCommand, JsonHasEveryKeyTyped) {
   ASSERT_EQ(j["stations"].size(), 2u);
   for (const json& s : j["stations"]) {
     EXPECT_EQ(keysOf(s),
-              sorted({"call", "lat", "lon_east", "az", "el", "up", "distance_km",
+              sorted({"call", "lat", "lon_east", "az", "el", "horizon_deg", "up", "distance_km",
                       "range_rate_m_s", "self_doppler_hz", "polarisation_deg", "sky_temp_k",
                       "path_loss_db", "degradation_db", "spread_hz", "echo_delay_s"}));
+    EXPECT_TRUE(s["horizon_deg"].is_null());
     EXPECT_TRUE(s["up"].is_boolean());
     EXPECT_TRUE(s["call"].is_string());
     for (const char* k : {"lat", "lon_east", "az", "el", "distance_km", "range_rate_m_s",
@@ -641,10 +642,9 @@ TEST(NextCommand, JsonHasTheScheduleAndItsMoonData) {
   json due = c.runJson({"next", "--json"});
   ASSERT_EQ(due.size(), 3u) << "the January schedule is beyond the week";
   for (const json& s : due) {
-    EXPECT_EQ(keysOf(s),
-              sorted({"utc", "stat_a", "stat_b", "freq", "pa", "pb", "notes", "el_a", "el_b",
-                      "az_a", "az_b", "doppler_a_to_b_hz", "distance_loss_db", "running",
-                      "moon_up"}));
+    EXPECT_EQ(keysOf(s), sorted({"utc", "stat_a", "stat_b", "freq", "pa", "pb", "notes", "el_a",
+                                 "el_b", "az_a", "az_b", "doppler_a_to_b_hz", "distance_loss_db",
+                                 "running", "moon_up"}));
     for (const char* k : {"utc", "stat_a", "stat_b", "freq", "pa", "pb", "notes"}) {
       EXPECT_TRUE(s[k].is_string()) << k;
     }

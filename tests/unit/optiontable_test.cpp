@@ -168,11 +168,12 @@ TEST(Usage, LinesFromTheTableWithinEightyColumns) {
     }
   }
   EXPECT_EQ(usageLines(*findSubcommand("next"), "lunaplan", "Usage: "),
-            "Usage: lunaplan next [CALL] [--days N] [--len MIN] [--tsv | --json]\n");
+            "Usage: lunaplan next [CALL] [--days N] [--len MIN] [--tsv | --json]\n"
+            "                     [--no-horizon]\n");
   EXPECT_EQ(usageLines(*findSubcommand("calendar"), "lunaplan87", ""),
             "lunaplan87 calendar [-o FILE] [--from YYYY-MM-DD] [--days N] [--len MIN]\n"
-            "                    [--alarm MIN] [--name TEXT]\n");
-  EXPECT_EQ(subcommandsTaking("--tsv"), "next, windows");
+            "                    [--alarm MIN] [--name TEXT] [--no-horizon]\n");
+  EXPECT_EQ(subcommandsTaking("--tsv"), "next, windows, stations");
 }
 
 }  // namespace
@@ -202,9 +203,11 @@ TEST(Completion, TheTableGoesIntoTheScript) {
   std::string script = completionScript("# head\n@COMPLETION_TABLE@\n_lunaplan() { :; }\n");
   EXPECT_EQ(script.rfind("# head\n_lunaplan_subcommands=(\n", 0), 0u) << script;
   EXPECT_NE(script.find("  \"windows   2 --days= --min="), std::string::npos) << script;
-  EXPECT_NE(script.find("  \"next      0 --days= --len= --tsv --json\"\n"), std::string::npos);
+  EXPECT_NE(script.find("  \"next      0 --days= --len= --tsv --json --no-horizon\"\n"),
+            std::string::npos);
   EXPECT_NE(script.find("  \"--doppler full moon echo off\"\n"), std::string::npos);
-  EXPECT_NE(script.find("_lunaplan_file_options=\"--output --svg -o\"\n"), std::string::npos);
+  EXPECT_NE(script.find("_lunaplan_file_options=\"--import --output --svg -o\"\n"),
+            std::string::npos);
   EXPECT_EQ(script.find("@COMPLETION_TABLE@"), std::string::npos);
 }
 

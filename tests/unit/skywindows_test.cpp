@@ -25,7 +25,7 @@ struct Interval {
 };
 
 bool insideLimits(const MoonPosition& p, const ElevationLimits& l) {
-  return p.elevationDeg >= l.minElevationDeg && p.elevationDeg <= l.maxElevationDeg;
+  return p.elevationDeg >= l.lowestAt(p.azimuthDeg) && p.elevationDeg <= l.maxElevationDeg;
 }
 
 // Every second of the period, from the same ephemeris.
@@ -163,6 +163,75 @@ TEST(SkyWindows, NearThePoleTheMoonGrazesTheHorizon) {
   }
   ASSERT_GT(crossing, k2026Dec20);
   expectSameAsBruteForce({pole, {}}, {pole, {}}, crossing - 1.5 * kDay, 3);
+}
+
+// Trees to the east, a house to the south-west: steep steps of 25 degrees over half a degree
+// of azimuth, a gentle slope between, and a point at 360 that wraps to the first.
+HorizonMask steepMask() {
+  return HorizonMask({{0, 2},
+                      {80, 2},
+                      {80.5, 27},
+                      {120, 27},
+                      {120.5, 4},
+                      {200, 9},
+                      {220, 9},
+                      {220.5, 35},
+                      {250, 35},
+                      {250.5, -3},
+                      {360, 2}});
+}
+
+TEST(SkyWindows, AHorizonMaskIsTheLimitAtTheMoonsAzimuth) {
+  // Both stations behind masks, on days the Moon rises behind the trees and sets behind the
+  // house; against the scan of every second, every 5 and every 30 minutes.
+  const ElevationLimits masked{0, 90, steepMask()};
+  expectSameAsBruteForce({kConnecticut, masked}, {kBerlin, masked}, k2026Dec20, 3);
+  expectSameAsBruteForce({kConnecticut, masked}, {kBerlin, {}}, k2026Dec20 + 9 * kDay, 3, 1800);
+  // Near the equator the Moon climbs fastest and passes near the zenith, where its azimuth
+  // turns fastest.
+  const Station north{0.5, 0, 0}, south{-0.5, 8, 0};
+  expectSameAsBruteForce({north, masked}, {south, {-90, 90, steepMask()}}, k2026Dec20, 4);
+}
+
+TEST(SkyWindows, TheSamplesDoNotSkipPastANarrowTree) {
+  // Tall, narrow trees: the Moon high above the mask where it stands may still pass behind
+  // one a few degrees of azimuth on, for ten minutes or so; the skip ahead must not jump over
+  // that gap, however far the Moon is above the mask at the sample.
+  std::vector<HorizonPoint> trees{{0, 0}};
+  for (double az = 100; az < 260; az += 40) {
+    trees.insert(trees.end(), {{az - 1, 0}, {az, 80}, {az + 3, 80}, {az + 4, 0}});
+  }
+  const ElevationLimits masked{0, 90, HorizonMask(trees)};
+  expectSameAsBruteForce({kConnecticut, masked}, {kBerlin, {-90, 90}}, k2026Dec20, 3);
+  const Station north{0.5, 0, 0};
+  expectSameAsBruteForce({north, masked}, {north, {-90, 90}}, k2026Dec20, 3);
+}
+
+TEST(SkyWindows, TheFixedMinimumHoldsWhereItIsAboveTheMask) {
+  // --min 15 over the mask: the mask rules only behind the trees and the house.
+  const ElevationLimits both{15, 90, steepMask()};
+  expectSameAsBruteForce({kConnecticut, both}, {kBerlin, {}}, k2026Dec20, 3);
+  // A mask wholly below the minimum changes nothing.
+  const ElevationLimits low{10, 90, HorizonMask({{0, -2}, {180, 8}})};
+  const double until = k2026Dec20 + 3 * kDay;
+  const WindowPeriod period{UtcInstant{k2026Dec20}, UtcInstant{until}};
+  const std::vector<CommonWindow> plain =
+      findCommonWindows({kConnecticut, {10, 90}}, {kBerlin, {}}, period);
+  const std::vector<CommonWindow> masked =
+      findCommonWindows({kConnecticut, low}, {kBerlin, {}}, period);
+  ASSERT_EQ(masked.size(), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_EQ(masked[i].start.unixSeconds, plain[i].start.unixSeconds);
+    EXPECT_EQ(masked[i].end.unixSeconds, plain[i].end.unixSeconds);
+  }
+}
+
+TEST(SkyWindows, AMaskThatHidesAWholePassLeavesNoWindow) {
+  // A wall of 80 degrees all round but for a slot to the north the Moon never passes through.
+  const ElevationLimits walled{0, 90, HorizonMask({{0, 0}, {10, 80}, {350, 80}, {360, 0}})};
+  const WindowPeriod period{UtcInstant{k2026Dec20}, UtcInstant{k2026Dec20 + 3 * kDay}};
+  ASSERT_FALSE(findCommonWindows({kBerlin, {}}, {kConnecticut, {}}, period).empty());
+  EXPECT_TRUE(findCommonWindows({kBerlin, walled}, {kConnecticut, {}}, period).empty());
 }
 
 TEST(SkyWindows, AWindowOpenAtEitherEndOfThePeriodIsCutThere) {

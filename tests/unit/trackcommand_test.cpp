@@ -61,5 +61,33 @@ TEST(TrackCommand, WithoutHamlibsLibraryTrackSaysSoInOneLine) {
   EXPECT_EQ(testing::internal::GetCapturedStderr().find("Hamlib"), std::string::npos);
 }
 
+TEST(TrackCommand, AMalformedHorizonMaskOfTheOwnStationStopsIt) {
+  TrackEnv env = envWith("libhamlib-not-here.so.4");
+  env.horizons = [](const std::set<std::string>& calls) {
+    HorizonFile f;
+    f.found = true;
+    if (calls.count("QX1AAA")) {
+      f.stations["QX1AAA"].problem = "EME.HOR line 4: the azimuth 400 is not within 0 to 360";
+    }
+    return f;
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runTrackCommand({"track", "QX1AAA", "--rotator", "127.0.0.1:1", "--once"}, env), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "lunaplan: the horizon mask of QX1AAA cannot be used: EME.HOR line 4: the azimuth "
+            "400 is not within 0 to 360 (--no-horizon ignores EME.HOR)\n");
+  // The partner's mask is not needed; with --no-horizon the own one is not read either (the
+  // run then goes on to Hamlib, missing here).
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runTrackCommand(
+                {"track", "QX1AAA", "--rotator", "127.0.0.1:1", "--once", "--no-horizon"}, env),
+            1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Hamlib's library"), std::string::npos);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(
+      runTrackCommand({"track", "QX2BBB", "QX1AAA", "--rotator", "127.0.0.1:1", "--once"}, env), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Hamlib's library"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace lunaplan

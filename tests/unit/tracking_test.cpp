@@ -556,6 +556,31 @@ TEST(Tracking, MinimumElevationIsTheHorizonOfTheRun) {
   EXPECT_NE(run.status[0].find("rotator holds (Moon below 2.25)"), std::string::npos);
 }
 
+TEST(Tracking, BehindTheHorizonMaskItHoldsAsBelowTheMinimum) {
+  // Trees of 16 degrees at the Moon's azimuth of 150; the Moon climbs from 10 degrees and
+  // clears them at 606.06 s. A minimum of 20 stands above them and holds longer.
+  struct Case {
+    double minimum;
+    UtcSeconds firstMove;
+    const char* note;
+  };
+  for (const Case& c : {Case{0, 607, "rotator holds (Moon behind the horizon mask)"},
+                        Case{20, 1011, "rotator holds (Moon below 20.0)"}}) {
+    SCOPED_TRACE(c.minimum);
+    Session run;
+    TrackPlan p = run.plan();
+    p.horizon = sky::HorizonMask({{140, 0}, {145, 16}, {155, 16}, {160, 0}});
+    p.minElevationDeg = c.minimum;
+    p.durationMinutes = 20;
+    run.go(p, true, false);
+    EXPECT_EQ(run.code, 0);
+    ASSERT_FALSE(run.rotator.done.empty());
+    EXPECT_EQ(run.rotator.done[0].t - kStart, c.firstMove);
+    ASSERT_FALSE(run.status.empty());
+    EXPECT_NE(run.status[0].find(c.note), std::string::npos) << run.status[0];
+  }
+}
+
 TEST(Tracking, ASignalEndsTheRunBetweenCommands) {
   Session run;
   run.clock.stopAt = kStart + 200;
