@@ -296,7 +296,9 @@ int runCommandLine(int argc, char** argv, const char* program, const TerminalPen
     return runTrackCommand(args, track);
   }
   env.writeFile = commandOutput(dir);
-  env.utf8 = localeIsUtf8();
+  // Only the chart draws glyphs of the locale's character set: reading the locale would cost
+  // every other subcommand a tenth of a millisecond at its start.
+  if (!args.empty() && args[0] == "chart") env.utf8 = localeIsUtf8();
   if (pens && colourWanted()) env.colours = pens;
   result = runSubcommand(args, env);
   if (!result.out.empty()) {

@@ -19,14 +19,15 @@ std::optional<double> warningBeamDeg(std::optional<double> freqMhz, const SkyCon
 }
 
 StationMoonData stationData(const GeocentricMoon& g, const Station& s,
-                            std::optional<double> freqMhz, const SkyConditions* sky) {
+                            std::optional<double> freqMhz, const SkyConditions* sky,
+                            const std::array<double, 3>& sun) {
   StationMoonData d;
   const Site site = siteOf(s);
   d.moon = moonFromSite(g, site);
   d.polarisationDeg = polarisationAngleDeg(s.latitudeDeg, d.moon.azimuthDeg, d.moon.elevationDeg);
   if (freqMhz) d.selfEchoDopplerHz = echoDopplerHz(*freqMhz * 1e6, d.moon.rangeRateMs);
   d.echo = sky ? ownEchoFigures(g, site, *sky) : ownEchoFigures(g, site, freqMhz);
-  d.noise = noiseSources(g, &site, warningBeamDeg(freqMhz, sky));
+  d.noise = noiseSources(g, &site, warningBeamDeg(freqMhz, sky), sun);
   return d;
 }
 
@@ -66,9 +67,11 @@ MoonData moonData(UtcInstant t, std::optional<double> freqMhz, const std::option
                   const std::optional<Station>& b, const SkyConditions* sky) {
   MoonData out;
   const GeocentricMoon g = geocentricMoon(t);
-  out.moon = moonSky(g.time.tt.jd1, g.time.tt.jd2);
-  if (a) out.a = stationData(g, *a, freqMhz, sky);
-  if (b) out.b = stationData(g, *b, freqMhz, sky);
+  // One Sun for all: the Earth's orbit is the costliest part of an instant.
+  const std::array<double, 3> sun = sunDirection(g.time.tt.jd1, g.time.tt.jd2);
+  out.moon = moonSky(g.time.tt.jd1, g.time.tt.jd2, sun);
+  if (a) out.a = stationData(g, *a, freqMhz, sky, sun);
+  if (b) out.b = stationData(g, *b, freqMhz, sky, sun);
   if (out.a && out.b) {
     PairMoonData p;
     const double rateA = out.a->moon.rangeRateMs, rateB = out.b->moon.rangeRateMs;
@@ -84,7 +87,7 @@ MoonData moonData(UtcInstant t, std::optional<double> freqMhz, const std::option
   }
   out.noiseWarningDeg = noiseWarningDeg(warningBeamDeg(freqMhz, sky));
   if (!out.a && !out.b) {
-    const NoiseSources centre = noiseSources(g, nullptr, warningBeamDeg(freqMhz, sky));
+    const NoiseSources centre = noiseSources(g, nullptr, warningBeamDeg(freqMhz, sky), sun);
     out.sunNoise = centre.sunClose();
     out.galacticCentreNoise = centre.galacticCentreClose();
   }

@@ -33,6 +33,10 @@ std::array<double, 3> sunDirection(double tt1, double tt2) {
 }
 
 MoonSky moonSky(double tt1, double tt2) {
+  return moonSky(tt1, tt2, sunDirection(tt1, tt2));
+}
+
+MoonSky moonSky(double tt1, double tt2, const std::array<double, 3>& sunGcrs) {
   double pv[2][3];
   eraMoon98(tt1, tt2, pv);
   double distanceAu = 0, moon[3];
@@ -50,7 +54,7 @@ MoonSky moonSky(double tt1, double tt2) {
   out.raDeg = eraAnp(ra) * ERFA_DR2D;
   out.decDeg = dec * ERFA_DR2D;
 
-  std::array<double, 3> sun = sunDirection(tt1, tt2);
+  std::array<double, 3> sun = sunGcrs;
   out.sunSeparationDeg = eraSepp(moon, sun.data()) * ERFA_DR2D;
   double centre[3];
   eraS2c(kGalacticCentreRaDeg * ERFA_DD2R, kGalacticCentreDecDeg * ERFA_DD2R, centre);

@@ -27,6 +27,8 @@ struct MoonSky {
 
 // The Moon at an instant of Terrestrial Time, a two-part Julian date (ERFA's convention).
 MoonSky moonSky(double tt1, double tt2);
+// The same with the Sun's direction at that instant already known (sunDirection).
+MoonSky moonSky(double tt1, double tt2, const std::array<double, 3>& sunGcrs);
 
 // The Sun's apparent direction from the centre of the Earth at TT, a unit vector in the GCRS.
 std::array<double, 3> sunDirection(double tt1, double tt2);

@@ -92,9 +92,14 @@ EchoFigures geocentricFigures(const GeocentricMoon& moon, const SkyConditions& s
 
 NoiseSources noiseSources(const GeocentricMoon& moon, const Site* site,
                           std::optional<double> beamDeg) {
+  return noiseSources(moon, site, beamDeg, sunDirection(moon.time.tt.jd1, moon.time.tt.jd2));
+}
+
+NoiseSources noiseSources(const GeocentricMoon& moon, const Site* site,
+                          std::optional<double> beamDeg, const std::array<double, 3>& sunGcrs) {
   const Vector3 toMoon = directionOf(site ? moonState(moon, *site) : moonState(moon));
   double m[3] = {toMoon[0], toMoon[1], toMoon[2]};
-  std::array<double, 3> sun = sunDirection(moon.time.tt.jd1, moon.time.tt.jd2);
+  std::array<double, 3> sun = sunGcrs;
   double centre[3];
   eraS2c(kGalacticCentreRaDeg * ERFA_DD2R, kGalacticCentreDecDeg * ERFA_DD2R, centre);
   NoiseSources n;

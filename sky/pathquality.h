@@ -7,6 +7,7 @@
 // the costly part); the figures are pure functions of the Moon, the stations and it.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "sky/moonposition.h"
@@ -86,5 +87,8 @@ struct NoiseSources {
 
 NoiseSources noiseSources(const GeocentricMoon& moon, const Site* site,
                           std::optional<double> beamDeg);
+// The same with the Sun's direction at the instant already known (sunDirection, sky/moonsky.h).
+NoiseSources noiseSources(const GeocentricMoon& moon, const Site* site,
+                          std::optional<double> beamDeg, const std::array<double, 3>& sunGcrs);
 
 }  // namespace lunaplan::sky
