@@ -63,24 +63,29 @@ int wholeValue(const std::string& option, const std::string& text, int lo, int h
   return value;
 }
 
-double degreesValue(const std::string& option, const std::string& text, double lo, double hi) {
-  std::optional<double> v = decimal(text, 3);
+namespace {
+
+// A decimal of at most the given whole digits from lo to hi; else a usage error that names
+// the option and what it needs ("a number of degrees").
+double decimalInRange(const std::string& option, const std::string& text, std::size_t whole,
+                      double lo, double hi, const char* what) {
+  std::optional<double> v = decimal(text, whole);
   if (!v || *v < lo || *v > hi) {
     char range[64];
     std::snprintf(range, sizeof range, "%g to %g", lo, hi);
-    throw usageError(option + " needs a number of degrees from " + range + ", not " + quoted(text));
+    throw usageError(option + " needs " + what + " from " + range + ", not " + quoted(text));
   }
   return *v;
 }
 
+}  // namespace
+
+double degreesValue(const std::string& option, const std::string& text, double lo, double hi) {
+  return decimalInRange(option, text, 3, lo, hi, "a number of degrees");
+}
+
 double kelvinValue(const std::string& option, const std::string& text, double lo, double hi) {
-  std::optional<double> v = decimal(text, 5);
-  if (!v || *v < lo || *v > hi) {
-    char range[64];
-    std::snprintf(range, sizeof range, "%g to %g", lo, hi);
-    throw usageError(option + " needs a temperature in K from " + range + ", not " + quoted(text));
-  }
-  return *v;
+  return decimalInRange(option, text, 5, lo, hi, "a temperature in K");
 }
 
 Frequency frequencyValue(const std::string& option, const std::string& text) {

@@ -35,19 +35,24 @@ GeocentricMoon geocentricMoon(UtcInstant t) {
   return g;
 }
 
-MoonPosition moonFromSite(const GeocentricMoon& moon, const Site& site) {
-  // The station in the frame of date: its terrestrial position turned by the sidereal time,
-  // moving with the Earth's rotation.
+MoonFromSiteVectors moonFromSiteVectors(const GeocentricMoon& moon, const Site& site) {
   const double c = std::cos(moon.siderealTimeRad), s = std::sin(moon.siderealTimeRad);
   const double* x = site.itrsKm;
   const double station[3] = {c * x[0] - s * x[1], s * x[0] + c * x[1], x[2]};
   const double stationVelocity[3] = {-kEarthRotationRadS * station[1],
                                      kEarthRotationRadS * station[0], 0};
-  double rho[3], rhoRate[3];
+  MoonFromSiteVectors v;
   for (int i = 0; i < 3; ++i) {
-    rho[i] = moon.positionKm[i] - station[i];
-    rhoRate[i] = moon.velocityKmS[i] - stationVelocity[i];
+    v.positionKm[i] = moon.positionKm[i] - station[i];
+    v.velocityKmS[i] = moon.velocityKmS[i] - stationVelocity[i];
   }
+  return v;
+}
+
+MoonPosition moonFromSite(const GeocentricMoon& moon, const Site& site) {
+  MoonFromSiteVectors vectors = moonFromSiteVectors(moon, site);
+  double* rho = vectors.positionKm;
+  double* rhoRate = vectors.velocityKmS;
   MoonPosition m;
   m.distanceKm = eraPm(rho);
   m.rangeRateMs = eraPdp(rho, rhoRate) / m.distanceKm * 1000.0;

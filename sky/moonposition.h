@@ -42,6 +42,14 @@ struct GeocentricMoon {
 // better than the Moon series' own accuracy, in a microsecond.
 GeocentricMoon geocentricMoon(UtcInstant t);
 
+// The Moon's centre less the station, and its rate, in the frame of date (km, km/s of TT): the
+// station's terrestrial position turned by the sidereal time, moving with the Earth's rotation.
+struct MoonFromSiteVectors {
+  double positionKm[3] = {0, 0, 0};
+  double velocityKmS[3] = {0, 0, 0};
+};
+MoonFromSiteVectors moonFromSiteVectors(const GeocentricMoon& moon, const Site& site);
+
 // The Moon seen from a prepared station.
 MoonPosition moonFromSite(const GeocentricMoon& moon, const Site& site);
 
