@@ -39,25 +39,19 @@ bool Horizons::has(const std::string& call) const {
 
 HorizonLookup HorizonProblems::watch(const HorizonLookup& lookup) {
   if (!lookup) return lookup;
-  std::shared_ptr<Seen> seen = seen_;
-  return [lookup, seen](const std::set<std::string>& calls) {
+  ProblemsSeen seen = seen_;
+  return [lookup, seen](const std::set<std::string>& calls) mutable {
     HorizonFile file = lookup(calls);
     for (const auto& [call, h] : file.stations) {
-      if (h.problem.empty() || !seen->calls.insert(call).second) continue;
-      if (seen->first.empty()) seen->first = unusableText(call, h.problem);
+      if (!h.problem.empty()) seen.note(call, unusableText(call, h.problem));
     }
     return file;
   };
 }
 
 std::string HorizonProblems::report(const char* program) const {
-  if (seen_->first.empty()) return "";
-  std::string line = std::string(program) + ": " + plainLine(seen_->first);
-  const std::size_t more = seen_->calls.size() - 1;
-  if (more > 0) {
-    line += " (and " + std::to_string(more) + (more == 1 ? " more station)" : " more stations)");
-  }
-  return line + "; a flat horizon is taken for " + (more > 0 ? "them" : "it") + "\n";
+  return seen_.report(program, "; a flat horizon is taken for it",
+                      "; a flat horizon is taken for them");
 }
 
 }  // namespace lunaplan

@@ -17,19 +17,15 @@ const StationPosition& requireStation(const std::optional<StationPosition>& at,
 
 StationLookup UnusableStations::watch(const StationLookup& lookup) {
   if (!lookup) return lookup;
-  std::shared_ptr<Seen> seen = seen_;
-  return [lookup, seen](const std::set<std::string>& calls) {
+  ProblemsSeen seen = seen_;
+  return [lookup, seen](const std::set<std::string>& calls) mutable {
     StationPositions known = lookup(calls);
     if (!known.pair) return known;
     auto pair = known.pair;
-    known.pair = [pair, seen](const std::string& callA, const std::string& callB) {
+    known.pair = [pair, seen](const std::string& callA, const std::string& callB) mutable {
       StationPair p = pair(callA, callB);
-      auto note = [&](const std::string& call, const std::string& problem) {
-        if (problem.empty() || !seen->calls.insert(call).second) return;
-        if (seen->first.empty()) seen->first = notUsableText(call, problem);
-      };
-      note(callA, p.problemA);
-      note(callB, p.problemB);
+      if (!p.problemA.empty()) seen.note(callA, notUsableText(callA, p.problemA));
+      if (!p.problemB.empty()) seen.note(callB, notUsableText(callB, p.problemB));
       return p;
     };
     return known;
@@ -37,13 +33,7 @@ StationLookup UnusableStations::watch(const StationLookup& lookup) {
 }
 
 std::string UnusableStations::report(const char* program) const {
-  if (seen_->first.empty()) return "";
-  std::string line = std::string(program) + ": " + plainLine(seen_->first);
-  const std::size_t more = seen_->calls.size() - 1;
-  if (more > 0) {
-    line += " (and " + std::to_string(more) + (more == 1 ? " more station)" : " more stations)");
-  }
-  return line + "\n";
+  return seen_.report(program, "", "");
 }
 
 }  // namespace lunaplan

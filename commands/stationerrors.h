@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "commands/problemsseen.h"
 #include "plan/stationlookup.h"
 
 namespace lunaplan {
@@ -30,11 +31,7 @@ class UnusableStations {
   std::string report(const char* program) const;
 
  private:
-  struct Seen {
-    std::string first;
-    std::set<std::string> calls;
-  };
-  std::shared_ptr<Seen> seen_ = std::make_shared<Seen>();
+  ProblemsSeen seen_;
 };
 
 }  // namespace lunaplan
