@@ -37,10 +37,12 @@ fi
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
 # Hamlib too, which neither executable links: track loads it when it starts. The C++ runtime
-# is linked into the executables, so nothing depends on the shared one.
-for lib in libc6 libncursesw6 liberfa1 libhamlib; do
+# and ERFA are linked into the executables, so nothing depends on their shared libraries (a
+# sanitized build keeps the shared C++ runtime, below).
+for lib in libc6 libncursesw6 libhamlib; do
   grep -q "$lib" <<<"$depends" || fail "no dependency on $lib: $depends"
 done
+grep -q liberfa <<<"$depends" && fail "a dependency on ERFA, which is linked in: $depends"
 
 # The description names every subcommand the program's help lists.
 description=$(dpkg-deb -f "$deb" Description)
@@ -63,6 +65,7 @@ for program in lunaplan lunaplan87; do
   grep -q libhamlib <<<"$needed" && fail "$program links Hamlib: $needed"
   # ncursesw is loaded by the full-screen book when it starts, so the subcommands start without.
   grep -q libncursesw <<<"$needed" && fail "$program links ncursesw: $needed"
+  grep -q liberfa <<<"$needed" && fail "$program needs the shared ERFA: $needed"
   # A sanitized build keeps the shared runtime, whose allocation functions the sanitizers replace.
   if ! grep -q libasan <<<"$needed"; then
     grep -Eq 'libstdc\+\+|libgcc_s' <<<"$needed" && fail "$program needs the shared C++ runtime: $needed"
@@ -73,6 +76,8 @@ done
 cmp -s "$root/usr/share/lunaplan/skymap.bin" "$(dirname "$0")/../../data/skymap.bin" ||
   fail "the packaged sky map differs from data/skymap.bin"
 grep -q '^License: GPL-2+' "$root/usr/share/doc/lunaplan/copyright" || fail "the copyright's licence"
+grep -q '^License: BSD-3-Clause' "$root/usr/share/doc/lunaplan/copyright" ||
+  fail "the copyright does not give the licence of ERFA, linked into the executables"
 gzip -dc "$root/usr/share/man/man1/lunaplan.1.gz" | grep -q '^\.TH' || fail "the manual page"
 bash -c "source '$root/usr/share/bash-completion/completions/lunaplan' && complete -p lunaplan" \
   >/dev/null || fail "the completion does not load"
