@@ -1,10 +1,10 @@
 #include "sky/skymap.h"
 
-#include <healpix_base.h>
-
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include "sky/healpix.h"
 
 namespace lunaplan::sky {
 
@@ -249,7 +249,7 @@ SkyMapParse SkyMapParser::parse(std::string_view bytes) {
   readFloats(in, map.band_);
   if (!allFinite(map.band_)) return fail("band out of range");
 
-  const T_Healpix_Base<int> base(static_cast<int>(nside), RING, SET_NSIDE);
+  const T_Healpix_Base<int> base = ringBase(static_cast<int>(nside));
   map.centres_.resize(pixels * 3);
   for (std::size_t i = 0; i < pixels; ++i) {
     const vec3 c = base.pix2vec(static_cast<int>(i));

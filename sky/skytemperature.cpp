@@ -2,12 +2,12 @@
 
 #include <erfa.h>
 #include <erfam.h>
-#include <healpix_base.h>
-#include <pointing.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "sky/healpix.h"
 
 namespace lunaplan::sky {
 
@@ -97,7 +97,7 @@ Vector3 galacticFromIcrs(const Vector3& icrs) {
 }
 
 SkyComponents beamComponents(const SkyMap& map, const SkyBeam& beam, const Vector3& galactic) {
-  const T_Healpix_Base<int> base(map.nside(), RING, SET_NSIDE);
+  const T_Healpix_Base<int> base = ringBase(map.nside());
   if (!beam.gaussian()) return interpolated(map, base, galactic);
   rangeset<int> disc;
   base.query_disc(pointingOf(galactic), beam.radiusRad(), disc);
