@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <climits>
+#include <stdexcept>
+#include <string>
 
 namespace lunaplan {
 
@@ -30,8 +32,55 @@ void Schedule::set(int k, std::string_view text) {
       std::string(text.substr(0, static_cast<std::size_t>(fieldWidth(k))));
 }
 
+namespace {
+std::size_t slotIndex(int slot) {
+  if (slot < 1 || slot > ScheduleTable::kSlots) {
+    throw std::out_of_range("schedule slot " + std::to_string(slot));
+  }
+  return static_cast<std::size_t>(slot - 1);
+}
+}  // namespace
+
+ScheduleTable::ScheduleTable(const ScheduleTable& other) {
+  *this = other;
+}
+
+ScheduleTable& ScheduleTable::operator=(const ScheduleTable& other) {
+  if (this == &other) return *this;
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    if (other.blocks_[b]) {
+      if (blocks_[b]) {
+        *blocks_[b] = *other.blocks_[b];
+      } else {
+        blocks_[b] = std::make_unique<Block>(*other.blocks_[b]);
+      }
+    } else if (blocks_[b]) {
+      for (Schedule& s : *blocks_[b]) s.clear();
+    }
+  }
+  return *this;
+}
+
+Schedule& ScheduleTable::operator[](int slot) {
+  const std::size_t i = slotIndex(slot);
+  std::unique_ptr<Block>& block = blocks_[i / kBlockSlots];
+  if (!block) block = std::make_unique<Block>();
+  return (*block)[i % kBlockSlots];
+}
+
+const Schedule& ScheduleTable::operator[](int slot) const {
+  static const Schedule kFree;
+  const std::size_t i = slotIndex(slot);
+  const std::unique_ptr<Block>& block = blocks_[i / kBlockSlots];
+  return block ? (*block)[i % kBlockSlots] : kFree;
+}
+
 void ScheduleTable::clear() {
-  for (auto& s : slots_) s.clear();
+  for (auto& block : blocks_) {
+    if (block) {
+      for (Schedule& s : *block) s.clear();
+    }
+  }
 }
 
 int ScheduleTable::firstEmpty() const {

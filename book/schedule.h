@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,19 +61,34 @@ struct Schedule {
 };
 
 // The book: slots 1..630, used from slot 1 without a gap; a slot with an empty Stat A is free.
+// A slot out of 1..630 throws std::out_of_range.
+//
+// The slots are kept in blocks, each made when a slot of it is first reached for writing
+// (the non-const access): a book of a few dozen schedules touches a few pages, not the whole
+// table's 180 KB, at every start of the full-screen book. A slot whose block is not made yet
+// reads as a free one. A slot's place never moves while the table lives.
 class ScheduleTable {
  public:
   static constexpr int kSlots = 630;
-  Schedule& operator[](int slot) { return slots_.at(static_cast<std::size_t>(slot - 1)); }
-  const Schedule& operator[](int slot) const {
-    return slots_.at(static_cast<std::size_t>(slot - 1));
-  }
+
+  ScheduleTable() = default;
+  ScheduleTable(const ScheduleTable& other);
+  ScheduleTable& operator=(const ScheduleTable& other);
+  ScheduleTable(ScheduleTable&&) noexcept = default;
+  ScheduleTable& operator=(ScheduleTable&&) noexcept = default;
+  ~ScheduleTable() = default;
+
+  Schedule& operator[](int slot);
+  const Schedule& operator[](int slot) const;
   void clear();
   // The first slot whose Stat A is empty, or kSlots + 1 when every slot is used.
   int firstEmpty() const;
 
  private:
-  std::array<Schedule, kSlots> slots_;
+  static constexpr int kBlockSlots = 30;
+  static_assert(kSlots % kBlockSlots == 0);
+  using Block = std::array<Schedule, kBlockSlots>;
+  std::array<std::unique_ptr<Block>, kSlots / kBlockSlots> blocks_;
 };
 
 // Letters a to z in capitals; every other character as it is.

@@ -69,6 +69,37 @@ TEST(ScheduleTable, FirstEmptySlot) {
   EXPECT_EQ(t.firstEmpty(), 1);
 }
 
+// The slots live in blocks made as they are first written: what is read, copied and kept
+// must not depend on which blocks exist.
+TEST(ScheduleTable, SlotsReadTheSameWhereverTheirBlocksAre) {
+  ScheduleTable t;
+  const ScheduleTable& view = t;
+  EXPECT_TRUE(view[630].statA().empty()) << "a slot never written reads free";
+  EXPECT_THROW(view[0], std::out_of_range);
+  EXPECT_THROW(view[631], std::out_of_range);
+  Schedule& first = t[1];
+  first.set(kStatA, "QX1AAA");
+  t[600].set(kStatA, "QX2BBB");
+  for (int slot = 2; slot <= 599; ++slot) t[slot].set(kNotes, "n");
+  EXPECT_EQ(&first, &t[1]) << "a slot does not move when other blocks are made";
+  EXPECT_EQ(first.statA(), "QX1AAA");
+
+  ScheduleTable copy = t;
+  EXPECT_EQ(copy[600].statA(), "QX2BBB");
+  EXPECT_EQ(copy[599].notes(), "n");
+  copy[1].set(kStatA, "QX3CCC");
+  EXPECT_EQ(t[1].statA(), "QX1AAA") << "a copy is its own";
+
+  // Assigned from a table with fewer blocks, a table keeps none of its own schedules.
+  ScheduleTable small;
+  small[2].set(kStatA, "QX4DDD");
+  copy = small;
+  EXPECT_EQ(copy[2].statA(), "QX4DDD");
+  EXPECT_TRUE(copy[1].statA().empty());
+  EXPECT_TRUE(copy[600].statA().empty());
+  EXPECT_EQ(copy.firstEmpty(), 1);
+}
+
 TEST(ScheduleLine, SplitsAtCommas) {
   Schedule s = parseScheduleLine("AB1CD,EF2GH,1,5");
   EXPECT_EQ(s.statA(), "AB1CD");
