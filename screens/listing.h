@@ -26,7 +26,13 @@ class WindowList {
   const ListEntry& operator[](int k) const { return entries_.at(static_cast<std::size_t>(k - 1)); }
   // Entry k's Stat A, empty for k outside the list: an empty Stat A ends a list.
   bool endsAt(int k) const { return k < 1 || k > kEntries || (*this)[k].rec.statA().empty(); }
-  void clear() { entries_ = {}; }
+  // In place: a fresh array of 100 schedules would be built on the stack and moved in.
+  void clear() {
+    for (ListEntry& e : entries_) {
+      e.rec.clear();
+      e.slot = 0;
+    }
+  }
 
  private:
   std::array<ListEntry, kEntries> entries_;
