@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,23 +21,35 @@ struct ListEntry {
   int slot = 0;
 };
 
+// The entries are made when one is first reached for writing (the non-const access): the
+// book starts with both windows empty, and 2 x 100 schedules built at every start touched
+// some 15 pages for nothing. An entry of a list not made yet reads empty.
 class WindowList {
  public:
   static constexpr int kEntries = 100;
-  ListEntry& operator[](int k) { return entries_.at(static_cast<std::size_t>(k - 1)); }
-  const ListEntry& operator[](int k) const { return entries_.at(static_cast<std::size_t>(k - 1)); }
+  ListEntry& operator[](int k) {
+    if (!entries_) entries_ = std::make_unique<Entries>();
+    return entries_->at(static_cast<std::size_t>(k - 1));
+  }
+  const ListEntry& operator[](int k) const {
+    static const ListEntry kNone;
+    if (k < 1 || k > kEntries) throw std::out_of_range("window list entry " + std::to_string(k));
+    return entries_ ? (*entries_)[static_cast<std::size_t>(k - 1)] : kNone;
+  }
   // Entry k's Stat A, empty for k outside the list: an empty Stat A ends a list.
   bool endsAt(int k) const { return k < 1 || k > kEntries || (*this)[k].rec.statA().empty(); }
   // In place: a fresh array of 100 schedules would be built on the stack and moved in.
   void clear() {
-    for (ListEntry& e : entries_) {
+    if (!entries_) return;
+    for (ListEntry& e : *entries_) {
       e.rec.clear();
       e.slot = 0;
     }
   }
 
  private:
-  std::array<ListEntry, kEntries> entries_;
+  using Entries = std::array<ListEntry, kEntries>;
+  std::unique_ptr<Entries> entries_;
 };
 
 // What a window showed when it was last drawn, for scrolling it.
