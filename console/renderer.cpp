@@ -168,8 +168,13 @@ class Writer {
 
   void put(int row, int col, const Cell& cell) {
     if (!writable(row, col)) return;
-    CellLook look = cellLook(cell, t.caps);
-    Glyph g = glyphOf(look);
+    const CellLook look = cellLook(cell, t.caps);
+    put(row, col, cell, look, glyphOf(look));
+  }
+
+  // The cell whose look and glyph are known already.
+  void put(int row, int col, const Cell& cell, const CellLook& look, const Glyph& g) {
+    if (!writable(row, col)) return;
     moveTo(row, col);
     if (isBlank(cell.ch) && look.kind != GlyphKind::kLineDrawing) {
       setBlankPen(look);
@@ -349,14 +354,18 @@ class Writer {
     Glyph g = glyphOf(look);
     int run = 1;
     if (g.bytes.size() == 1 && !t.repeatChar.empty()) {
-      while (c + run <= last && cellLook(now[i + run], t.caps) == look) ++run;
+      // A cell like the first one looks like it, without working its look out again.
+      while (c + run <= last &&
+             (now[i + run] == now[i] || cellLook(now[i + run], t.caps) == look)) {
+        ++run;
+      }
     }
     if (run > 1 && repeated(g.bytes[0], run).size() < static_cast<std::size_t>(run)) {
       putRepeated(r, c, look, g, run, false);
       for (int k = 0; k < run; ++k) shown[i + k] = now[i + k];
       return run;
     }
-    put(r, c, now[i]);
+    put(r, c, now[i], look, g);
     shown[i] = now[i];
     return 1;
   }
