@@ -26,8 +26,16 @@ struct PairPath {
   sky::EchoFigures figures(UtcMinute m) const {
     return sky::pathFigures(ephemeris.at(instantOf(m)), a, b, sky);
   }
+  // The distance term alone (the distances from the stations, of date: no turn into the GCRS,
+  // no spread, no loss at a frequency), for the many samples of the estimate.
   double distanceLossDb(UtcMinute m) const {
-    return sky::pathFigures(ephemeris.at(instantOf(m)), a, b, std::nullopt).distanceLossDb;
+    const sky::GeocentricMoon moon = ephemeris.at(instantOf(m));
+    return sky::distanceLossDb(distanceKm(sky::moonFromSiteVectors(moon, a)),
+                               distanceKm(sky::moonFromSiteVectors(moon, b)));
+  }
+  static double distanceKm(const sky::MoonFromSiteVectors& v) {
+    const double* p = v.positionKm;
+    return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
   }
 };
 
