@@ -120,16 +120,17 @@ bool isUtf8(const std::string& bytes) {
 }
 
 std::string textValue(const std::string& option, const std::string& text, const char* what,
-                      std::size_t maxBytes) {
-  bool printable = !text.empty() && text.size() <= maxBytes;
-  for (std::size_t i = 0; printable && i < text.size();) {
+                      std::size_t maxCharacters) {
+  bool printable = !text.empty();
+  std::size_t characters = 0;
+  for (std::size_t i = 0; printable && i < text.size(); ++characters) {
     // Code points that are not UTF-8 are the next message's; controls (C0, DEL, C1) are not
     // printable.
     long cp = nextCodePoint(text, i);
     if ((cp >= 0 && cp < 0x20) || (cp >= 0x7F && cp < 0xA0)) printable = false;
   }
-  if (!printable) {
-    throw usageError(option + " needs a " + what + " of 1 to " + std::to_string(maxBytes) +
+  if (!printable || characters > maxCharacters) {
+    throw usageError(option + " needs a " + what + " of 1 to " + std::to_string(maxCharacters) +
                      " printable characters");
   }
   if (!isUtf8(text)) throw usageError(option + " needs a " + what + " in UTF-8");

@@ -37,10 +37,10 @@ UtcTime dateValue(const std::string& option, const std::string& text);
 // A minute "YYYY-MM-DDTHH:MM" (a trailing "Z" allowed), a real date and time.
 UtcTime minuteValue(const std::string& option, const std::string& text);
 
-// A text of 1 to maxBytes bytes of printable UTF-8 (no control character); what names it in
-// the message ("name").
+// A text of 1 to maxCharacters characters of printable UTF-8 (no control character); what
+// names it in the message ("name").
 std::string textValue(const std::string& option, const std::string& text, const char* what,
-                      std::size_t maxBytes);
+                      std::size_t maxCharacters);
 
 // True when the bytes are UTF-8: shortest forms only, no surrogate, nothing above U+10FFFF.
 bool isUtf8(const std::string& bytes);

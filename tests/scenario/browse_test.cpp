@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "support/faults.h"
 #include "screens/rollcall.h"
+#include "support/faults.h"
 
 namespace lunaplan::test {
 namespace {

@@ -58,8 +58,7 @@ TEST(DirLock, ADirectoryThatCannotBeOpenedIsNotLocked) {
   TempDir t;
   FaultInjector::failAt(Call::kOpen, 1, EACCES);
   DirLock lock;
-  EXPECT_EQ(lock.tryLock(t.path(), nullptr, FaultInjector::table()),
-            DirLock::Result::kUnavailable);
+  EXPECT_EQ(lock.tryLock(t.path(), nullptr, FaultInjector::table()), DirLock::Result::kUnavailable);
   EXPECT_FALSE(lock.taken());
   EXPECT_EQ(lock.unavailableText(), "cannot lock the book in this directory: Permission denied");
   // An interrupted open is made again.

@@ -105,6 +105,12 @@ TEST(OptionValues, ATextIsPrintableUtf8) {
                            "\xe2\x9c\x93 \xf0\x9f\x8c\x95", "\xc2\xa0nbsp"}) {
     EXPECT_EQ(textValue("--name", good, "name", 100), good);
   }
+  // The limit counts characters, not bytes: 100 two-byte letters are a name, 101 are not.
+  std::string umlauts;
+  for (int i = 0; i < 100; ++i) umlauts += "\xc3\x9c";
+  EXPECT_EQ(textValue("--name", umlauts, "name", 100), umlauts);
+  EXPECT_THROW(textValue("--name", umlauts + "\xc3\x9c", "name", 100), std::exception);
+  EXPECT_THROW(textValue("--name", std::string(101, 'a'), "name", 100), std::exception);
   struct Case {
     const char* text;
     const char* message;

@@ -215,8 +215,8 @@ TEST(StationFile, ReplaceFailuresLoseNoStation) {
     bool backupIsOld;  // EME.BAK already holds the old EME.PCH
   };
   const Case cases[] = {
-      {"EME.PCH unreadable", [](StationDir& d) { d.failFile("EME.PCH", Call::kOpen, EACCES); },
-       5, false},
+      {"EME.PCH unreadable", [](StationDir& d) { d.failFile("EME.PCH", Call::kOpen, EACCES); }, 5,
+       false},
       {"EME.BAK a directory",
        [](StationDir& d) { std::filesystem::create_directory(d.t.path() / "EME.BAK"); }, 5, false},
       {"EME.BAK not creatable", [](StationDir& d) { d.failFile("EME.BAK", Call::kOpen, EROFS); },
