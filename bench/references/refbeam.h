@@ -55,8 +55,9 @@ static inline int ref_sky_load(ref_sky* s, const char* path, double mhz, double 
   const unsigned char* at = b + 16 + ref_u32(b + 12);
   const uint32_t nside = ref_u32(at), knots = ref_u32(at + 8), beams = ref_u32(at + 12),
                  lats = ref_u32(at + 16), lons = ref_u32(at + 20);
-  at += 24;
-  at += 4 * 8; /* the band's first latitude and longitude and steps: 1 degree from -5 and 0 */
+  /* Past the six counts and the band's first latitude and longitude and their steps (1 degree
+   * from -5 and from 0, as LUNAPLAN's band). */
+  at += 6 * 4 + 4 * 8;
   /* The numbers of the file, copied where they are aligned. */
   const size_t npix = 12u * nside * nside, nbeam = (size_t)beams * lats * lons * 3;
   const size_t ndouble = knots + 16 * (knots - 1) + beams;
