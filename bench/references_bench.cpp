@@ -3,12 +3,16 @@
 // terminal benchmark has its perfect renderer. Both are started as whole processes in the
 // same run, in interleaved pairs, in a directory holding the demo stations and a book of 630
 // schedules of the coming two weeks with 630 000 lines beyond its table; the counters are
-// the medians and the ratio. The goal: every ratio within 1.5. forecast and propose also take
-// the sky's temperature through the antenna's beam from the sky map at every day and slot,
-// which their references do not (the figures of the path are measured by pathquality_bench).
+// the medians and the ratio. The goal: every ratio within 1.5. The references of forecast and
+// propose take the sky's temperature through the antenna's beam from the sky map
+// (data/skymap.bin) at every day, window and slot as LUNAPLAN does (refbeam.h: the same map,
+// beam, reference sky and sampling of the windows, HEALPix's disc of pixels from its C++
+// library), and give the same degradation.
 //
-// The windows' comparison counts only when the reference finds LUNAPLAN's windows to the
-// minute: the benchmark runs both once and compares their lines first.
+// The comparisons of windows, forecast and propose count only when the reference gives
+// LUNAPLAN's figures as it prints them (the windows to the minute; forecast's table and
+// propose's slots number by number, the sky temperature and the degradation among them): the
+// benchmark runs both once and compares their lines first.
 // LUNAPLAN_BENCH_EXE measures another build of lunaplan instead of this one, and
 // LUNAPLAN_BENCH_PAIRS sets the number of pairs (31).
 #include <benchmark/benchmark.h>
@@ -155,14 +159,52 @@ void windowsOfAYear(benchmark::State& state) {
   comparePairs(state, ours, theirs);
 }
 
+// The words of each line from the first that starts with the head on, for a table whose
+// columns may be aligned differently.
+std::vector<std::vector<std::string>> tableWords(const std::string& text, const std::string& head) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(text);
+  bool inside = false;
+  for (std::string line; std::getline(lines, line);) {
+    inside = inside || line.rfind(head, 0) == 0;
+    if (!inside) continue;
+    std::istringstream words(line);
+    rows.emplace_back();
+    for (std::string w; words >> w;) rows.back().push_back(w);
+  }
+  return rows;
+}
+
+// Runs both once and measures them only when the reference's table is LUNAPLAN's.
+void compareTables(benchmark::State& state, const std::vector<std::string>& ours,
+                   const std::vector<std::string>& theirs, const std::string& head,
+                   std::size_t least) {
+  std::vector<std::string> a = ours, b = theirs;
+  a.insert(a.begin(), lunaplanExe());
+  b[0] = std::string(REFERENCE_DIR) + "/" + b[0];
+  const auto found = tableWords(outputOf(a), head), expected = tableWords(outputOf(b), head);
+  if (found != expected || found.size() < least) {
+    state.SkipWithError(
+        "the reference's figures are not LUNAPLAN's: the comparison does not count");
+    return;
+  }
+  state.counters["rows"] = static_cast<double>(found.size() - 1);
+  comparePairs(state, ours, theirs);
+}
+
+const std::string& skyMapFile() {
+  static const std::string path = std::string(LUNAPLAN_SOURCE_DIR) + "/data/skymap.bin";
+  return path;
+}
+
 void proposeHalfAYear(benchmark::State& state) {
-  comparePairs(state, {"propose", "QX1AAA", "QX2BBB", "--days", "182", "--count", "1000"},
-               {"ref_propose", "QX1AAA", "QX2BBB", "182", "1000"});
+  compareTables(state, {"propose", "QX1AAA", "QX2BBB", "--days", "182", "--count", "1000"},
+                {"ref_propose", "QX1AAA", "QX2BBB", "182", "1000", skyMapFile()}, "   #", 1001);
 }
 
 void forecastOfAYear(benchmark::State& state) {
-  comparePairs(state, {"forecast", "QX1AAA", "QX2BBB", "--days", "366"},
-               {"ref_forecast", "QX1AAA", "QX2BBB", "366"});
+  compareTables(state, {"forecast", "QX1AAA", "QX2BBB", "--days", "366"},
+                {"ref_forecast", "QX1AAA", "QX2BBB", "366", skyMapFile()}, "Date", 367);
 }
 
 void nextWeek(benchmark::State& state) {

@@ -26,23 +26,41 @@ struct PairPath {
   sky::EchoFigures figures(UtcMinute m) const {
     return sky::pathFigures(ephemeris.at(instantOf(m)), a, b, sky);
   }
+  // The distance term alone (the distances from the stations, of date: no turn into the GCRS,
+  // no spread, no loss at a frequency), for the many samples of the estimate.
   double distanceLossDb(UtcMinute m) const {
-    return sky::pathFigures(ephemeris.at(instantOf(m)), a, b, std::nullopt).distanceLossDb;
+    const sky::GeocentricMoon moon = ephemeris.at(instantOf(m));
+    return sky::distanceLossDb(distanceKm(sky::moonFromSiteVectors(moon, a)),
+                               distanceKm(sky::moonFromSiteVectors(moon, b)));
   }
+  static double distanceKm(const sky::MoonFromSiteVectors& v) {
+    const double* p = v.positionKm;
+    return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+  }
+};
+
+// The minute of the lowest estimate of a window, the estimate, and the path's degradation
+// there when the minute is one at which the sky was taken (so it needs no computing again).
+struct LowestEstimate {
+  UtcMinute minute = 0;
+  double estimateDb = 0;
+  std::optional<double> degradationDb;
 };
 
 // The lowest degradation in the minutes first to last, estimated: the distance term at every
 // sample, the sky (the costly part, and the slow one) at a few instants and on a straight line
-// in time between them. Gives the minute of the lowest estimate and the estimate.
-std::pair<UtcMinute, double> lowestEstimate(const PairPath& path, UtcMinute first, UtcMinute last) {
+// in time between them.
+LowestEstimate lowestEstimate(const PairPath& path, UtcMinute first, UtcMinute last) {
   const UtcMinute span = last - first;
   const UtcMinute pieces =
       std::max<UtcMinute>(1, (span + kSkySampleMinutes - 1) / kSkySampleMinutes);
   std::vector<UtcMinute> knots;
-  std::vector<double> skyK;
+  std::vector<double> skyK, degradationDb;
   for (UtcMinute i = 0; i <= pieces; ++i) {
     knots.push_back(first + span * i / pieces);
-    skyK.push_back(*path.figures(knots.back()).skyTempK);
+    const sky::EchoFigures f = path.figures(knots.back());
+    skyK.push_back(*f.skyTempK);
+    degradationDb.push_back(*f.degradationDb);
   }
   auto skyAt = [&](UtcMinute m) {
     std::size_t k = 1;
@@ -70,7 +88,11 @@ std::pair<UtcMinute, double> lowestEstimate(const PairPath& path, UtcMinute firs
        m <= std::min(last, around + kDegradationSampleMinutes - 1); ++m) {
     consider(m);
   }
-  return best;
+  LowestEstimate out{best.first, best.second, std::nullopt};
+  for (std::size_t k = 0; k < knots.size(); ++k) {
+    if (knots[k] == best.first) out.degradationDb = degradationDb[k];
+  }
+  return out;
 }
 
 }  // namespace
@@ -102,19 +124,20 @@ std::vector<ForecastDay> forecastDays(
       sky::WindowPeriod period;
       period.from = instantOf(d.start);
       period.until = instantOf(d.start + kMinutesPerDay);
-      std::optional<std::pair<UtcMinute, double>> lowest;
+      std::optional<LowestEstimate> lowest;
       for (const sky::CommonWindow& w : sky::findCommonWindows(ephemeris, a, b, period)) {
         const auto from = static_cast<UtcMinute>(std::llround(w.start.unixSeconds / 60));
         const auto until = static_cast<UtcMinute>(std::llround(w.end.unixSeconds / 60));
         d.windowMinutes += static_cast<int>(until - from);
         d.highest = std::max(d.highest.value_or(w.highestDeg), w.highestDeg);
         if (until <= from) continue;
-        const std::pair<UtcMinute, double> l = lowestEstimate(path, from, until - 1);
-        if (!lowest || l.second < lowest->second) lowest = l;
+        const LowestEstimate l = lowestEstimate(path, from, until - 1);
+        if (!lowest || l.estimateDb < lowest->estimateDb) lowest = l;
       }
       if (lowest) {
-        d.bestAt = lowest->first;
-        d.bestDegradationDb = path.figures(lowest->first).degradationDb;
+        d.bestAt = lowest->minute;
+        d.bestDegradationDb = lowest->degradationDb ? lowest->degradationDb
+                                                    : path.figures(lowest->minute).degradationDb;
       }
     }
   }

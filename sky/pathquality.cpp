@@ -50,13 +50,17 @@ std::optional<SkyConditions> SkyConditions::make(const SkyMap& map, double freqM
 
 SkyConditions::SkyConditions(const SkyMap& map, const SkySpectrum& spectrum, double freqMhz,
                              double beamDeg, double receiverK)
-    : map_(&map), spectrum_(spectrum), beam_(beamDeg), freqMhz_(freqMhz), receiverK_(receiverK) {
+    : map_(&map),
+      spectrum_(spectrum),
+      beam_(beamDeg),
+      freqMhz_(freqMhz),
+      receiverK_(receiverK),
+      brightnessK_(pixelBrightnessK(map, spectrum)) {
   referenceSkyK_ = sky::referenceSkyK(map, skyBand(map, beam_), freqMhz).value_or(0);
 }
 
 double SkyConditions::skyTemperatureK(const Vector3& icrs) const {
-  return brightnessK(spectrum_, beamComponents(*map_, beam_, galacticFromIcrs(icrs))) +
-         kCosmicBackgroundK;
+  return beamAverage(*map_, beam_, brightnessK_, galacticFromIcrs(icrs)) + kCosmicBackgroundK;
 }
 
 EchoFigures ownEchoFigures(const GeocentricMoon& moon, const Site& site,

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "sky/moonposition.h"
 #include "sky/pathfigures.h"
@@ -45,6 +46,7 @@ class SkyConditions {
   double freqMhz_;
   double receiverK_;
   double referenceSkyK_ = 0;
+  std::vector<double> brightnessK_;  // of every pixel at the frequency
 };
 
 // The figures of one echo path. Distances and the delay need nothing; the path loss and the

@@ -250,12 +250,14 @@ SkyMapParse SkyMapParser::parse(std::string_view bytes) {
   if (!allFinite(map.band_)) return fail("band out of range");
 
   const T_Healpix_Base<int> base = ringBase(static_cast<int>(nside));
-  map.centres_.resize(pixels * 3);
+  map.centreX_.resize(pixels);
+  map.centreY_.resize(pixels);
+  map.centreZ_.resize(pixels);
   for (std::size_t i = 0; i < pixels; ++i) {
     const vec3 c = base.pix2vec(static_cast<int>(i));
-    map.centres_[3 * i] = c.x;
-    map.centres_[3 * i + 1] = c.y;
-    map.centres_[3 * i + 2] = c.z;
+    map.centreX_[i] = c.x;
+    map.centreY_[i] = c.y;
+    map.centreZ_[i] = c.z;
   }
   out.map = std::move(map);
   return out;

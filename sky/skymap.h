@@ -45,10 +45,11 @@ class SkyMap {
     return {p[0], p[1], p[2]};
   }
   // The centre of a pixel, a unit vector in galactic coordinates.
-  Vector3 centre(std::size_t i) const {
-    const double* c = &centres_[i * 3];
-    return {c[0], c[1], c[2]};
-  }
+  Vector3 centre(std::size_t i) const { return {centreX_[i], centreY_[i], centreZ_[i]}; }
+  // The centres' coordinates, each in its own array (pixel by pixel), for loops over many.
+  const double* centresX() const { return centreX_.data(); }
+  const double* centresY() const { return centreY_.data(); }
+  const double* centresZ() const { return centreZ_.data(); }
   // The text at the start of the file: what it holds and where it comes from.
   const std::string& description() const { return description_; }
 
@@ -73,10 +74,10 @@ class SkyMap {
   friend struct SkyMapParser;
   int nside_ = 0;
   std::string description_;
-  std::vector<double> knots_;         // ln f
-  std::vector<double> coefficients_;  // [1 + K][knots - 1][4]: S, then C_0 .. C_K-1
-  std::vector<float> pixels_;         // [pixel][K]
-  std::vector<double> centres_;       // [pixel][3]
+  std::vector<double> knots_;                        // ln f
+  std::vector<double> coefficients_;                 // [1 + K][knots - 1][4]: S, then C_0 .. C_K-1
+  std::vector<float> pixels_;                        // [pixel][K]
+  std::vector<double> centreX_, centreY_, centreZ_;  // [pixel]
   int bandLatitudes_ = 0;
   int bandLongitudes_ = 0;
   double bandLatitudeFirst_ = 0, bandLatitudeStep_ = 0;

@@ -19,24 +19,48 @@ constexpr int kBandLongitudes = 360;
 constexpr double kBandFirstLatitudeDeg = -5;
 constexpr double kBandFirstLongitudeDeg = 0;
 constexpr double kBandStepDeg = 1;
-// Steps of the weight table over the cosines of the disc.
-constexpr int kWeightSteps = 4096;
 
 pointing pointingOf(const Vector3& v) {
   return pointing(vec3(v[0], v[1], v[2]));
 }
 
-SkyComponents interpolated(const SkyMap& map, const T_Healpix_Base<int>& base,
-                           const Vector3& galactic) {
+// The values of the four pixels around the direction, interpolated as HEALPix does; add(w, i)
+// takes pixel i at weight w.
+template <class Add>
+void interpolated(const T_Healpix_Base<int>& base, const Vector3& galactic, Add add) {
   fix_arr<int, 4> pixels;
   fix_arr<double, 4> weights;
   base.get_interpol(pointingOf(galactic), pixels, weights);
-  SkyComponents sum{};
-  for (int n = 0; n < 4; ++n) {
-    const SkyComponents m = map.pixel(static_cast<std::size_t>(pixels[n]));
-    for (int k = 0; k < kSkyComponents; ++k) sum[k] += weights[n] * m[k];
+  for (int n = 0; n < 4; ++n) add(weights[n], static_cast<std::size_t>(pixels[n]));
+}
+
+// The beam over the pixels around the direction: add(w, i) takes pixel i at weight w, and the
+// sum of the weights is returned (1 for an interpolation). The pixels whose centres lie within
+// the disc, each weighted by the Gaussian; a narrow beam, or a coarse map with no centre in
+// the disc, the direction's interpolation.
+template <class Add>
+double overBeam(const SkyMap& map, const SkyBeam& beam, const Vector3& galactic, Add add) {
+  const T_Healpix_Base<int> base = ringBase(map.nside());
+  if (beam.gaussian()) {
+    rangeset<int> disc;
+    base.query_disc(pointingOf(galactic), beam.radiusRad(), disc);
+    const double* x = map.centresX();
+    const double* y = map.centresY();
+    const double* z = map.centresZ();
+    const double gx = galactic[0], gy = galactic[1], gz = galactic[2];
+    double weights = 0;
+    for (std::size_t r = 0; r < disc.nranges(); ++r) {
+      const auto end = static_cast<std::size_t>(disc.ivend(r));
+      for (auto i = static_cast<std::size_t>(disc.ivbegin(r)); i < end; ++i) {
+        const double w = beam.weight(gx * x[i] + gy * y[i] + gz * z[i]);
+        add(w, i);
+        weights += w;
+      }
+    }
+    if (weights > 0) return weights;
   }
-  return sum;
+  interpolated(base, galactic, add);
+  return 1;
 }
 
 bool standardBand(const SkyMap& map) {
@@ -66,24 +90,15 @@ SkyBeam::SkyBeam(double fwhmDeg)
       perStep_(0) {
   if (!gaussian()) return;
   const double span = 1 - cosRadius_;
-  perStep_ = kWeightSteps / span;
+  perStep_ = kSteps / span;
   const double b = fwhmDeg * ERFA_DD2R;
   const double k = 4 * std::log(2.0) / (b * b);
-  table_.resize(kWeightSteps + 2);
-  for (int i = 0; i <= kWeightSteps + 1; ++i) {
-    const double c = std::min(1.0, cosRadius_ + span * i / kWeightSteps);
+  table_.resize(kSteps + 2);
+  for (int i = 0; i <= kSteps + 1; ++i) {
+    const double c = std::min(1.0, cosRadius_ + span * i / kSteps);
     const double s = std::acos(c);
     table_[static_cast<std::size_t>(i)] = std::exp(-k * s * s);
   }
-}
-
-double SkyBeam::weight(double cosAngle) const {
-  double u = (cosAngle - cosRadius_) * perStep_;
-  u = std::clamp(u, 0.0, static_cast<double>(kWeightSteps));
-  const int i = static_cast<int>(u);
-  const double f = u - i;
-  const double a = table_[static_cast<std::size_t>(i)];
-  return a + f * (table_[static_cast<std::size_t>(i) + 1] - a);
 }
 
 Vector3 galacticFromIcrs(const Vector3& icrs) {
@@ -97,26 +112,57 @@ Vector3 galacticFromIcrs(const Vector3& icrs) {
 }
 
 SkyComponents beamComponents(const SkyMap& map, const SkyBeam& beam, const Vector3& galactic) {
-  const T_Healpix_Base<int> base = ringBase(map.nside());
-  if (!beam.gaussian()) return interpolated(map, base, galactic);
-  rangeset<int> disc;
-  base.query_disc(pointingOf(galactic), beam.radiusRad(), disc);
   SkyComponents sum{};
-  double weights = 0;
-  for (std::size_t r = 0; r < disc.nranges(); ++r) {
-    for (int i = disc.ivbegin(r); i < disc.ivend(r); ++i) {
-      const std::size_t pixel = static_cast<std::size_t>(i);
-      const Vector3 c = map.centre(pixel);
-      const double w = beam.weight(galactic[0] * c[0] + galactic[1] * c[1] + galactic[2] * c[2]);
-      const SkyComponents m = map.pixel(pixel);
-      for (int k = 0; k < kSkyComponents; ++k) sum[k] += w * m[k];
-      weights += w;
-    }
-  }
-  // A coarse map may hold no pixel centre within the disc: the direction's own neighbours
-  // stand in for it.
-  if (!(weights > 0)) return interpolated(map, base, galactic);
+  const double weights = overBeam(map, beam, galactic, [&](double w, std::size_t i) {
+    const SkyComponents m = map.pixel(i);
+    for (int k = 0; k < kSkyComponents; ++k) sum[k] += w * m[k];
+  });
   for (double& s : sum) s /= weights;
+  return sum;
+}
+
+std::vector<double> pixelBrightnessK(const SkyMap& map, const SkySpectrum& spectrum) {
+  std::vector<double> out(map.pixelCount());
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = brightnessK(spectrum, map.pixel(i));
+  return out;
+}
+
+double beamAverage(const SkyMap& map, const SkyBeam& beam, const std::vector<double>& values,
+                   const Vector3& galactic) {
+  const double* v = values.data();
+  if (beam.gaussian()) {
+    // The loop of overBeam in four lanes, whose sums are added at the end: the additions no
+    // longer wait for one another. The order of the sum moves the result in its last digits.
+    const T_Healpix_Base<int> base = ringBase(map.nside());
+    rangeset<int> disc;
+    base.query_disc(pointingOf(galactic), beam.radiusRad(), disc);
+    const double* x = map.centresX();
+    const double* y = map.centresY();
+    const double* z = map.centresZ();
+    const double gx = galactic[0], gy = galactic[1], gz = galactic[2];
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0, w0 = 0, w1 = 0, w2 = 0, w3 = 0;
+    auto add = [&](std::size_t p, double& sum, double& weights) {
+      const double w = beam.weight(gx * x[p] + gy * y[p] + gz * z[p]);
+      sum += w * v[p];
+      weights += w;
+    };
+    for (std::size_t r = 0; r < disc.nranges(); ++r) {
+      const auto end = static_cast<std::size_t>(disc.ivend(r));
+      auto i = static_cast<std::size_t>(disc.ivbegin(r));
+      for (; i + 4 <= end; i += 4) {
+        add(i, s0, w0);
+        add(i + 1, s1, w1);
+        add(i + 2, s2, w2);
+        add(i + 3, s3, w3);
+      }
+      for (; i < end; ++i) add(i, s0, w0);
+    }
+    const double total = (w0 + w1) + (w2 + w3);
+    if (total > 0) return ((s0 + s1) + (s2 + s3)) / total;
+  }
+  // A narrow beam, or a coarse map with no centre in the disc: as overBeam.
+  double sum = 0;
+  interpolated(ringBase(map.nside()), galactic, [&](double w, std::size_t i) { sum += w * v[i]; });
   return sum;
 }
 

@@ -14,6 +14,7 @@
 // its band (the costly part, per beam) or the value itself (per frequency and beam).
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -44,9 +45,17 @@ class SkyBeam {
   // The radius of the averaged disc, 2B, in radians.
   double radiusRad() const { return radiusRad_; }
   // The weight of a pixel whose centre's direction has this cosine with the beam's.
-  double weight(double cosAngle) const;
+  double weight(double cosAngle) const {
+    double u = (cosAngle - cosRadius_) * perStep_;
+    u = std::max(0.0, std::min(u, static_cast<double>(kSteps)));
+    const int i = static_cast<int>(u);
+    const double f = u - i;
+    const double a = table_[static_cast<std::size_t>(i)];
+    return a + f * (table_[static_cast<std::size_t>(i) + 1] - a);
+  }
 
  private:
+  static constexpr int kSteps = 4096;  // of the weight table over the disc's cosines
   double fwhmDeg_;
   double radiusRad_;
   double cosRadius_;
@@ -59,6 +68,15 @@ Vector3 galacticFromIcrs(const Vector3& icrs);
 
 // The components seen through the beam towards a galactic direction (unit vector).
 SkyComponents beamComponents(const SkyMap& map, const SkyBeam& beam, const Vector3& galactic);
+
+// The brightness (K, without the cosmic background) of every pixel of the map under a
+// spectrum, for a beam averaged towards many directions at one frequency.
+std::vector<double> pixelBrightnessK(const SkyMap& map, const SkySpectrum& spectrum);
+
+// The beam's average of values given pixel by pixel (pixelBrightnessK) towards a galactic
+// direction: the brightness of beamComponents under the same spectrum, to the last digits.
+double beamAverage(const SkyMap& map, const SkyBeam& beam, const std::vector<double>& values,
+                   const Vector3& galactic);
 
 // The sky temperature (K, cosmic background included) through the beam towards a J2000 (ICRS)
 // direction, at a frequency; none outside the map's frequencies.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "sky/pathquality.h"
 #include "support/skymapbytes.h"
 
 namespace lunaplan::sky {
@@ -155,6 +156,35 @@ TEST(SkyTemperature, UniformSkyThroughAnyBeam) {
     for (const Vector3& d : {icrs(0, 0), icrs(123, -45), icrs(300, 89)}) {
       EXPECT_NEAR(*skyTemperatureK(*parsed.map, SkyBeam(b), 100, d), 100 + kCosmicBackgroundK, 1e-4)
           << b;
+    }
+  }
+}
+
+// The conditions of a frequency average each pixel's brightness (taken once for the run)
+// rather than the three components, in another order of the sum: the same temperature to a
+// billionth, for wide, narrow and borderline beams, and on a coarse map whose disc holds no
+// pixel centre.
+TEST(SkyTemperature, ConditionsGiveTheTemperatureOfTheComponents) {
+  test::SkyMapContents c;
+  c.pixels.assign(36, 0);
+  for (std::size_t i = 0; i < 36; ++i) c.pixels[i] = static_cast<float>(10 + 7 * (i % 5) + i);
+  const SkyMapParse coarse = parseSkyMap(test::skyMapBytes(c));
+  ASSERT_TRUE(coarse.map) << coarse.error;
+  const struct {
+    const SkyMap* map;
+    double mhz, beam;
+  } cases[] = {{&shippedMap(), 144, 15}, {&shippedMap(), 50, 30},   {&shippedMap(), 1296, 3},
+               {&shippedMap(), 432, 2},  {&shippedMap(), 432, 1.9}, {&shippedMap(), 10368, 1},
+               {&shippedMap(), 144, 60}, {&*coarse.map, 100, 2},    {&*coarse.map, 100, 60}};
+  for (const auto& k : cases) {
+    const std::optional<SkyConditions> sky = SkyConditions::make(*k.map, k.mhz, k.beam);
+    ASSERT_TRUE(sky);
+    for (double ra = 0; ra < 360; ra += 23.7) {
+      for (double dec : {-80.0, -23.0, 0.0, 11.0, 45.0, 89.5}) {
+        const double direct = *skyTemperatureK(*k.map, SkyBeam(k.beam), k.mhz, icrs(ra, dec));
+        EXPECT_NEAR(sky->skyTemperatureK(icrs(ra, dec)), direct, 1e-9 * direct)
+            << k.mhz << " MHz, beam " << k.beam << ", RA " << ra << " Dec " << dec;
+      }
     }
   }
 }
