@@ -78,6 +78,8 @@ cmp -s "$root/usr/share/lunaplan/skymap.bin" "$(dirname "$0")/../../data/skymap.
 grep -q '^License: GPL-2+' "$root/usr/share/doc/lunaplan/copyright" || fail "the copyright's licence"
 grep -q '^License: BSD-3-Clause' "$root/usr/share/doc/lunaplan/copyright" ||
   fail "the copyright does not give the licence of ERFA, linked into the executables"
+grep -q 'HEALPix collaboration' "$root/usr/share/doc/lunaplan/copyright" ||
+  fail "the copyright does not name HEALPix, linked into the executables"
 gzip -dc "$root/usr/share/man/man1/lunaplan.1.gz" | grep -q '^\.TH' || fail "the manual page"
 bash -c "source '$root/usr/share/bash-completion/completions/lunaplan' && complete -p lunaplan" \
   >/dev/null || fail "the completion does not load"
