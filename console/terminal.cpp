@@ -353,6 +353,8 @@ struct TerminalFrontend::Impl : ByteSource {
   }
 
   void catchSignals() {
+    const std::vector<int> sigs = terminatingSignals();
+    savedSignals.reserve(sigs.size() + 1);
     struct sigaction cont;
     std::memset(&cont, 0, sizeof cont);
     cont.sa_handler = onContinue;
@@ -363,13 +365,24 @@ struct TerminalFrontend::Impl : ByteSource {
     std::memset(&action, 0, sizeof action);
     action.sa_handler = onTerminatingSignal;
     sigemptyset(&action.sa_mask);
-    for (int sig : terminatingSignals()) {
+    // The handler is set and the old action read in one call, and a signal the program was
+    // started with ignored (nohup, a background job) is given its SIG_IGN back at once, so
+    // that it stays ignored. They are held meanwhile: one that comes while the handler
+    // briefly stands is thrown away as SIG_IGN is set again, as it would have been.
+    sigset_t all, before;
+    sigemptyset(&all);
+    for (int sig : sigs) sigaddset(&all, sig);
+    const bool blocked = sigprocmask(SIG_BLOCK, &all, &before) == 0;
+    for (int sig : sigs) {
       struct sigaction old;
-      if (sigaction(sig, nullptr, &old) != 0) continue;
-      // A signal the program was started with ignored (nohup, a background job) stays so.
-      if (old.sa_handler == SIG_IGN) continue;
-      if (sigaction(sig, &action, nullptr) == 0) savedSignals.emplace_back(sig, old);
+      if (sigaction(sig, &action, &old) != 0) continue;
+      if (old.sa_handler == SIG_IGN) {
+        sigaction(sig, &old, nullptr);
+        continue;
+      }
+      savedSignals.emplace_back(sig, old);
     }
+    if (blocked) sigprocmask(SIG_SETMASK, &before, nullptr);
   }
 
   void releaseSignals() {

@@ -495,6 +495,31 @@ def test_signals_restore_the_terminal(lunaplan, _):
                 pane.close()
 
 
+def test_a_signal_ignored_at_start_stays_ignored(lunaplan, _):
+    """Started with SIGHUP and SIGUSR1 ignored (nohup, a shell's trap), the program lives on
+    when they come, and SIGTERM still ends it with the terminal given back."""
+    with tempfile.TemporaryDirectory() as d:
+        with open(os.path.join(d, "INDEX.LPD"), "wb") as f:
+            f.write(b"W1AW\r\n")
+        modes = os.path.join(d, ".modes")
+        pane = Pane(lunaplan, d, after="stty -a > %s;" % modes,
+                    env="trap '' HUP USR1; LANG=C.UTF-8 TERM=xterm-256color")
+        try:
+            pane.wait_for("[0/630]")
+            for sig in (signal.SIGHUP, signal.SIGUSR1):
+                pane.signal(lunaplan, sig)
+            pane.type("w1abc")
+            pane.wait_for("Roll Call: W1ABC")
+            expect(not os.path.exists(pane.exit_file), "still running", pane)
+            pane.signal(lunaplan, signal.SIGTERM)
+            pane.exit_code()
+            with open(modes) as f:
+                settings = f.read().split()
+            expect("echo" in settings and "icanon" in settings, "the modes are back", pane)
+        finally:
+            pane.close()
+
+
 def test_stopped_and_continued_the_screen_comes_back(lunaplan, _):
     """After SIGTSTP and SIGCONT the whole screen is drawn again."""
     with tempfile.TemporaryDirectory() as d:
