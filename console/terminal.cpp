@@ -144,24 +144,15 @@ std::string terminalName() {
   return term && *term ? term : "(unset)";
 }
 
-// Refuses a terminal the program cannot draw on, before anything is written to it. Returns
-// whether it is an xterm (by its meta mode).
-bool checkTerminal(int fd) {
-  int err = 0;
-  if (curses::api().setupterm(nullptr, fd, &err) != OK) {
-    throw std::runtime_error("the terminal type \"" + terminalName() + "\" is not known (TERM)");
-  }
-  bool addressable = capability("cup") != nullptr;
+// Whether the terminal of the current screen can be drawn on: it addresses the cursor.
+bool addressable() {
+  return capability("cup") != nullptr;
+}
+
+// Whether the terminal of the current screen is an xterm (by its meta mode).
+bool xtermMetaMode() {
   const char* smm = capability("smm");
-  bool xterm = smm && std::strcmp(smm, kXtermMetaMode) == 0;
-  TERMINAL* probe = curses::currentTerminal();
-  curses::api().set_curterm(nullptr);
-  curses::api().del_curterm(probe);
-  if (!addressable) {
-    throw std::runtime_error("the terminal \"" + terminalName() +
-                             "\" has no cursor addressing (terminfo cup)");
-  }
-  return xterm;
+  return smm && std::strcmp(smm, kXtermMetaMode) == 0;
 }
 
 }  // namespace
@@ -415,22 +406,36 @@ TerminalFrontend::TerminalFrontend(std::FILE* in, std::FILE* out) : impl_(new Im
 
 void TerminalFrontend::start(std::FILE* in, std::FILE* out, bool ownFiles) {
   Impl& t = *impl_;
-  t.xtermMeta = checkTerminal(fileno(out));
-  if (t.xtermMeta) {
-    std::fputs(kXtermMetaSave, out);
-    std::fputs(kXtermEscapeOn, out);
-    std::fflush(out);
-  }
-  t.in = in;
-  t.out = out;
   // ncurses changes the modes as it starts: the user's are the ones before it.
   gTtyFd = fileno(out);
   gModesSaved = tcgetattr(gTtyFd, &gSavedModes) == 0;
   const curses::Api& cu = curses::api();
+  // newterm reads the terminal's description once for both ncurses and the renderer. It
+  // writes nothing until the first refresh (its set-up waits in its own buffer), so a
+  // terminal refused here gets no byte: the screen is let go unsent and the modes ncurses
+  // has changed are put back.
   t.term = cu.newterm(nullptr, out, in);
-  if (!t.term) gModesSaved = false;
-  if (!t.term)
-    throw std::runtime_error("the terminal type \"" + terminalName() + "\" is not known");
+  if (!t.term) {
+    gModesSaved = false;
+    throw std::runtime_error("the terminal type \"" + terminalName() + "\" is not known (TERM)");
+  }
+  if (!addressable()) {
+    cu.delscreen(t.term);
+    t.term = nullptr;
+    if (gModesSaved) tcsetattr(gTtyFd, TCSANOW, &gSavedModes);
+    gModesSaved = false;
+    throw std::runtime_error("the terminal \"" + terminalName() +
+                             "\" has no cursor addressing (terminfo cup)");
+  }
+  t.xtermMeta = xtermMetaMode();
+  t.in = in;
+  t.out = out;
+  if (t.xtermMeta) {
+    // Before ncurses' own set-up reaches the terminal, at the first refresh below.
+    std::fputs(kXtermMetaSave, out);
+    std::fputs(kXtermEscapeOn, out);
+    std::fflush(out);
+  }
   t.ownFiles = ownFiles;
   cu.set_term(t.term);
   t.active = true;

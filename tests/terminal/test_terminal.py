@@ -769,6 +769,7 @@ class PtyRun:
         self.read_until(lambda: self.closed, "the program did not end")
         self.proc.wait(timeout=10)
         err = self.proc.stderr.read().decode()
+        self.modes_left = termios.tcgetattr(self.master)
         os.close(self.master)
         return self.proc.returncode, err
 
@@ -827,14 +828,17 @@ def test_vt100_keypad_function_keys(lunaplan, _):
 
 
 def test_terminals_that_cannot_be_used_are_refused(lunaplan, _):
-    """TERM=dumb and an unknown TERM: one line on standard error, exit 1, nothing written."""
+    """TERM=dumb and an unknown TERM: one line on standard error, exit 1, nothing written,
+    and the terminal's modes as they were."""
     cases = [("dumb", 'lunaplan: the terminal "dumb" has no cursor addressing (terminfo cup)\n'),
              ("no-such-terminal",
               'lunaplan: the terminal type "no-such-terminal" is not known (TERM)\n')]
     for term, message in cases:
         with tempfile.TemporaryDirectory() as d:
             run = PtyRun(lunaplan, d, term, "C.UTF-8")
+            modes = termios.tcgetattr(run.master)
             code, err = run.finish()
+            expect(run.modes_left == modes, "TERM=%s: the modes as they were" % term)
             expect(code == 1, "TERM=%s: exit code 1, got %d" % (term, code))
             expect(err == message, "TERM=%s: standard error %r" % (term, err))
             expect(run.output == b"", "TERM=%s: nothing on the terminal: %r" % (term, run.output))
