@@ -51,6 +51,7 @@ Api load() {
   find(library, "tigetstr", a.tigetstr);
   find(library, "tiparm", a.tiparm);
   find(library, "tputs", a.tputs);
+  find(library, "typeahead", a.typeahead);
   find(library, "wgetch", a.wgetch);
   find(library, "wrefresh", a.wrefresh);
   find(library, "wtimeout", a.wtimeout);

@@ -32,6 +32,7 @@ struct Api {
   decltype(&::tigetstr) tigetstr;
   decltype(&::tiparm) tiparm;
   decltype(&::tputs) tputs;
+  decltype(&::typeahead) typeahead;
   decltype(&::wgetch) wgetch;
   decltype(&::wrefresh) wrefresh;
   decltype(&::wtimeout) wtimeout;

@@ -446,6 +446,9 @@ void TerminalFrontend::start(std::FILE* in, std::FILE* out, bool ownFiles) {
   cu.intrflush(t.input, FALSE);
   cu.keypad(t.input, FALSE);
   cu.meta(t.input, TRUE);
+  // ncurses' refreshes only send its set-up and the window that reads the keys, never the
+  // screen: they need not look for typed keys to break off for, which costs a poll a line.
+  cu.typeahead(-1);
   // ncurses sets the terminal up; from here on only the renderer writes. Its first refresh
   // would clear the screen, which the renderer does anyway in the program's own colours.
   cu.clearok(*cu.curscrVariable, FALSE);
