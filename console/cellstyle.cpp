@@ -137,4 +137,18 @@ bool sameAppearance(const Cell& a, const Cell& b, const TerminalCaps& caps) {
   return x == y;
 }
 
+std::uint64_t AppearanceCompare::blankKey(const Cell& blank) {
+  Slot& slot = slots_[(blank.attr ^ blank.ch) & 15];
+  if (slot.key != 0 && slot.cell == blank) return slot.key;
+  // The parts sameAppearance compares; a foreground, bold and blink do not show on a blank.
+  const CellLook look = cellLook(blank, caps_);
+  const std::uint64_t key = std::uint64_t{1} << 63 | std::uint64_t(look.kind) << 40 |
+                            std::uint64_t(look.ch & 0x1FFFFF) << 16 |
+                            std::uint64_t((look.bg + 1) & 0x3FF) << 2 |
+                            std::uint64_t(look.reverse) << 1 | std::uint64_t(look.underline);
+  slot.cell = blank;
+  slot.key = key;
+  return key;
+}
+
 }  // namespace lunaplan

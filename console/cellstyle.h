@@ -59,4 +59,27 @@ bool isBlank(std::uint8_t ch);
 // a blank does not show (its foreground, intensity and blink).
 bool sameAppearance(const Cell& a, const Cell& b, const TerminalCaps& caps);
 
+// sameAppearance on one terminal, remembering what the blanks it meets show: a screen has
+// blanks of a few attributes, compared again and again as it is drawn.
+class AppearanceCompare {
+ public:
+  explicit AppearanceCompare(const TerminalCaps& caps) : caps_(caps) {}
+  bool operator()(const Cell& a, const Cell& b) {
+    if (a == b) return true;
+    if (!isBlank(a.ch) || !isBlank(b.ch)) return false;
+    return blankKey(a) == blankKey(b);
+  }
+
+ private:
+  // What a blank shows (glyph, background, reverse, underline) packed in one number; never 0.
+  std::uint64_t blankKey(const Cell& blank);
+
+  struct Slot {
+    Cell cell;
+    std::uint64_t key = 0;  // 0: empty
+  };
+  const TerminalCaps& caps_;
+  Slot slots_[16];
+};
+
 }  // namespace lunaplan

@@ -42,10 +42,12 @@ char lineStandIn(char32_t letter) {
 
 class Writer {
  public:
-  Writer(const TerminalView& view, const TerminalDescription& term) : v(view), t(term) {}
+  Writer(const TerminalView& view, const TerminalDescription& term)
+      : v(view), same(term.caps), t(term) {}
 
   std::string out;
   TerminalView v;
+  AppearanceCompare same;
   // Where the screen's cursor is to stand at the end, and the last row that changes.
   std::pair<int, int> target_{-1, -1};
   int lastRow_ = -1;
@@ -240,15 +242,12 @@ class Writer {
     return look == *v.pen;
   }
 
-  // Writes the cells of a row that look different from what the terminal shows (drawn;
-  // nothing known when empty), and records them in shown.
-  void renderRow(int r, const std::optional<Screen::Buffer>& drawn, const Screen::Buffer& now,
-                 Screen::Buffer& shown) {
+  // Writes the cells of a row that look different from what the terminal shows (changed,
+  // one for each column), and records them in shown.
+  void renderRow(int r, const bool* changed, const Screen::Buffer& now, Screen::Buffer& shown) {
     const std::size_t base = row(r);
-    bool changed[Screen::kCols];
     int first = Screen::kCols, last = -1;
     for (int c = 0; c < Screen::kCols; ++c) {
-      changed[c] = !drawn || !sameAppearance((*drawn)[base + c], now[base + c], t.caps);
       if (changed[c]) {
         if (first == Screen::kCols) first = c;
         last = c;
@@ -295,14 +294,14 @@ class Writer {
     const std::size_t i = static_cast<std::size_t>(r * Screen::kCols + c);
     CellLook look = cellLook(now[i], t.caps);
     int run = 1;
-    while (c + run < Screen::kCols && sameAppearance(now[i + run], now[i], t.caps)) ++run;
+    while (c + run < Screen::kCols && same(now[i + run], now[i])) ++run;
     const bool toEnd = c + run == Screen::kCols;
     const int written = std::min(run, last - c + 1);
     if (toEnd && erases(look) && !t.clearToEol.empty()) {
       // The erase may begin further left, over blanks that look so already, where the
       // cursor gets there for less: where it is, or at the start of the row.
       int stretch = c;
-      while (stretch > 0 && sameAppearance(now[row(r) + stretch - 1], now[i], t.caps)) --stretch;
+      while (stretch > 0 && same(now[row(r) + stretch - 1], now[i])) --stretch;
       int from = c;
       std::size_t move = moveCost(r, c);
       for (int x : {stretch, v.row == r ? v.col : -1}) {
@@ -390,10 +389,12 @@ Rendered renderUpdate(const TerminalView& view, const Screen& screen,
   // it showed.
   Screen::Buffer shown = drawn ? *drawn : now;
   w.target_ = {screen.cursorRow() - 1, screen.cursorCol() - 1};
+  bool changed[Screen::kRows * Screen::kCols];
   for (int i = 0; i < Screen::kRows * Screen::kCols; ++i) {
-    if (!drawn || !sameAppearance((*drawn)[i], now[i], term.caps)) w.lastRow_ = i / Screen::kCols;
+    changed[i] = !drawn || !w.same((*drawn)[i], now[i]);
+    if (changed[i]) w.lastRow_ = i / Screen::kCols;
   }
-  for (int r = 0; r < Screen::kRows; ++r) w.renderRow(r, drawn, now, shown);
+  for (int r = 0; r < Screen::kRows; ++r) w.renderRow(r, changed + Writer::row(r), now, shown);
   w.v.cells = shown;
   w.moveTo(screen.cursorRow() - 1, screen.cursorCol() - 1);
   w.showCursor(true);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace lunaplan {
 namespace {
@@ -172,6 +173,28 @@ TEST(CellLook, NoBlankIsUnderlined) {
     }
   }
   EXPECT_TRUE(cellLook(cell('-', 0x71), vt100()).underline);
+}
+
+// The remembering comparison answers as sameAppearance does for every pair of blanks (and a
+// few other cells), on each kind of terminal, one comparer kept across the whole walk so
+// that its remembered blanks are met again and displaced.
+TEST(CellLook, TheRememberingComparisonAgreesWithSameAppearance) {
+  std::vector<Cell> cells;
+  for (int ch : {0x20, 0, 255}) {
+    for (int attr = 0; attr < 256; ++attr) cells.push_back(cell(ch, attr));
+  }
+  for (int attr : {0x07, 0x70, 0x1F}) cells.push_back(cell('A', attr));
+  cells.push_back(cell(0xC4, 0x70));
+  for (TerminalCaps caps : {utf8Colour(), latin1Colour8(), vt100(), plainAscii()}) {
+    AppearanceCompare same(caps);
+    int differ = 0;
+    for (const Cell& a : cells) {
+      for (const Cell& b : cells) {
+        if (same(a, b) != sameAppearance(a, b, caps)) ++differ;
+      }
+    }
+    EXPECT_EQ(differ, 0) << caps.colours << " colours, utf8 " << caps.utf8;
+  }
 }
 
 }  // namespace
