@@ -117,14 +117,25 @@ void takeFileIdentity(FileStamp& stamp, const struct stat& st) {
 
 }  // namespace
 
-FileStamp DataDir::stampOf(const std::string& name) const {
+namespace {
+
+// What the name itself is (the link where it is one), or nothing present.
+FileStamp nameStamp(const fs::path& path) {
   FileStamp stamp;
-  const fs::path path = resolve(name);
   struct stat lst {};
   if (::lstat(path.c_str(), &lst) != 0) return stamp;
   stamp.present = true;
   stamp.linkDevice = lst.st_dev;
   stamp.linkInode = lst.st_ino;
+  return stamp;
+}
+
+}  // namespace
+
+FileStamp DataDir::stampOf(const std::string& name) const {
+  const fs::path path = resolve(name);
+  FileStamp stamp = nameStamp(path);
+  if (!stamp.present) return stamp;
   struct stat st {};
   if (sys_->stat(path.c_str(), &st) == 0) takeFileIdentity(stamp, st);
   return stamp;
@@ -139,8 +150,14 @@ void DataDir::noteWritten(const std::string& name) const {
 }
 
 void DataDir::noteOpened(const std::string& name, const struct stat& st) const {
+  if (isWatched(name)) noteOpened(name, resolve(name), st);
+}
+
+void DataDir::noteOpened(const std::string& name, const fs::path& path,
+                         const struct stat& st) const {
   if (!isWatched(name)) return;
-  FileStamp stamp = stampOf(name);
+  // The file's identity is the open file's; of the name only the link is looked up.
+  FileStamp stamp = nameStamp(path);
   takeFileIdentity(stamp, st);
   noteStamp(name, stamp);
 }
@@ -206,7 +223,7 @@ int DataDir::openRead(const std::string& name, TextReader& reader, std::size_t m
     lastError_ = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : kNotRegular;
     return iocode::kAccessDenied;
   }
-  noteOpened(name, st);
+  noteOpened(name, path, st);
   reader = TextReader(*sys_, fd, upper(name), maxLines, static_cast<std::size_t>(st.st_size));
   return iocode::kOk;
 }

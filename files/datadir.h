@@ -340,6 +340,9 @@ class DataDir {
   void noteStamp(const std::string& name, const FileStamp& stamp) const;
   // Notes the file under name as the open file st (its name as it stands now).
   void noteOpened(const std::string& name, const struct stat& st) const;
+  // The same, where the name has been looked up as path already.
+  void noteOpened(const std::string& name, const std::filesystem::path& path,
+                  const struct stat& st) const;
   // True unless a file was noted under name and st is not that file as it was then.
   bool isKnown(const std::string& name, const struct stat& st) const;
   // Throws FileChanged when !isKnown(name, st): the file opened is not the one last noted.
