@@ -4,26 +4,7 @@
 
 static ref_schedule book[630];
 static ref_station stations[100000];
-static struct dated {
-  long minute;
-  int slot;
-} dated[630];
-
-static int by_time(const void* x, const void* y) {
-  const struct dated *a = x, *b = y;
-  return a->minute != b->minute ? (a->minute < b->minute ? -1 : 1) : a->slot - b->slot;
-}
-
-static void elevation(const ref_moon* m, const ref_station* s, long minute, char out[16]) {
-  if (!s) {
-    strcpy(out, "-");
-    return;
-  }
-  const ref_site site = ref_site_of(s->lat, s->lon);
-  double date[3], earth[3];
-  ref_moon_at(m, minute * 60.0, date, NULL, earth, NULL, NULL, NULL);
-  snprintf(out, 16, "%.1f", ref_elevation(earth, &site));
-}
+static ref_dated dated[630];
 
 static void ical(long minute, char out[32]) {
   char t[32];
@@ -39,9 +20,9 @@ int main(void) {
   int nd = 0;
   for (int i = 0; i < n; ++i) {
     const long t = ref_minute(&book[i], now);
-    if (t >= 0) dated[nd++] = (struct dated){t, i};
+    if (t >= 0) dated[nd++] = (ref_dated){t, i};
   }
-  qsort(dated, nd, sizeof dated[0], by_time);
+  qsort(dated, nd, sizeof dated[0], ref_by_time);
   ref_moon m;
   if (nd) ref_moon_make(&m, dated[0].minute * 60.0, dated[nd - 1].minute * 60.0);
   char stamp[32];
@@ -55,8 +36,8 @@ int main(void) {
     char start[32], end[32], ea[16], eb[16];
     ical(dated[i].minute, start);
     ical(dated[i].minute + 60, end);
-    elevation(&m, ref_find(stations, ns, s->f[0]), dated[i].minute, ea);
-    elevation(&m, ref_find(stations, ns, s->f[1]), dated[i].minute, eb);
+    ref_elevation_text(&m, ref_find(stations, ns, s->f[0]), dated[i].minute, ea);
+    ref_elevation_text(&m, ref_find(stations, ns, s->f[1]), dated[i].minute, eb);
     printf(
         "BEGIN:VEVENT\r\nUID:%s-%s-%s-%s@lunaplan\r\nDTSTAMP:%s\r\nDTSTART:%s\r\nDTEND:%s\r\n"
         "SUMMARY:EME %s - %s %s MHz\r\nDESCRIPTION:%s\\nPass marks: Pa %s\\, Pb %s\\nMoon "

@@ -5,26 +5,7 @@
 
 static ref_schedule book[630];
 static ref_station stations[100000];
-static struct due {
-  long minute;
-  int slot;
-} due[630];
-
-static int by_time(const void* x, const void* y) {
-  const struct due *a = x, *b = y;
-  return a->minute != b->minute ? (a->minute < b->minute ? -1 : 1) : a->slot - b->slot;
-}
-
-static void elevation(const ref_moon* m, const ref_station* s, long minute, char out[16]) {
-  if (!s) {
-    strcpy(out, "-");
-    return;
-  }
-  const ref_site site = ref_site_of(s->lat, s->lon);
-  double date[3], earth[3];
-  ref_moon_at(m, minute * 60.0, date, NULL, earth, NULL, NULL, NULL);
-  snprintf(out, 16, "%.1f", ref_elevation(earth, &site));
-}
+static ref_dated due[630];
 
 int main(void) {
   const long now = ref_now();
@@ -34,17 +15,17 @@ int main(void) {
   int nd = 0;
   for (int i = 0; i < n; ++i) {
     const long t = ref_minute(&book[i], now);
-    if (t >= 0 && t > now - 60 && t < now + 7 * 1440) due[nd++] = (struct due){t, i};
+    if (t >= 0 && t > now - 60 && t < now + 7 * 1440) due[nd++] = (ref_dated){t, i};
   }
-  qsort(due, nd, sizeof due[0], by_time);
+  qsort(due, nd, sizeof due[0], ref_by_time);
   ref_moon m;
   if (nd) ref_moon_make(&m, due[0].minute * 60.0, due[nd - 1].minute * 60.0);
   printf("Date        UTC    Stat A      Stat B      Freq  Pa  Pb   El A   El B  Notes\n");
   for (int i = 0; i < nd; ++i) {
     const ref_schedule* s = &book[due[i].slot];
     char t[32], ea[16], eb[16];
-    elevation(&m, ref_find(stations, ns, s->f[0]), due[i].minute, ea);
-    elevation(&m, ref_find(stations, ns, s->f[1]), due[i].minute, eb);
+    ref_elevation_text(&m, ref_find(stations, ns, s->f[0]), due[i].minute, ea);
+    ref_elevation_text(&m, ref_find(stations, ns, s->f[1]), due[i].minute, eb);
     ref_time(due[i].minute, t);
     t[10] = ' ';
     t[16] = 0;

@@ -337,6 +337,30 @@ static inline void ref_time(long minute, char out[32]) {
   snprintf(out, 32, "%04d-%02d-%02dT%02d:%02dZ", y % 10000, m, d, (int)(in / 60), (int)(in % 60));
 }
 
+/* A schedule of the book at its minute; in time order, then in the book's order. */
+typedef struct {
+  long minute;
+  int slot;
+} ref_dated;
+
+static inline int ref_by_time(const void* x, const void* y) {
+  const ref_dated *a = x, *b = y;
+  return a->minute != b->minute ? (a->minute < b->minute ? -1 : 1) : a->slot - b->slot;
+}
+
+/* The Moon's elevation at a station at a minute, one decimal, or "-" for no station. */
+static inline void ref_elevation_text(const ref_moon* m, const ref_station* s, long minute,
+                                      char out[16]) {
+  if (!s) {
+    strcpy(out, "-");
+    return;
+  }
+  const ref_site site = ref_site_of(s->lat, s->lon);
+  double date[3], earth[3];
+  ref_moon_at(m, minute * 60.0, date, NULL, earth, NULL, NULL, NULL);
+  snprintf(out, 16, "%.1f", ref_elevation(earth, &site));
+}
+
 /* The Sun over a period: its direction at nodes two days of TT apart, 6-point curves. */
 typedef struct {
   double t0;
