@@ -80,7 +80,10 @@ grep -q '^License: BSD-3-Clause' "$root/usr/share/doc/lunaplan/copyright" ||
   fail "the copyright does not give the licence of ERFA, linked into the executables"
 grep -q 'HEALPix collaboration' "$root/usr/share/doc/lunaplan/copyright" ||
   fail "the copyright does not name HEALPix, linked into the executables"
-gzip -dc "$root/usr/share/man/man1/lunaplan.1.gz" | grep -q '^\.TH' || fail "the manual page"
+# Read whole, not through a pipe that grep -q closes early: the page is larger than a pipe
+# holds, and gzip's SIGPIPE would fail the pipeline.
+man_page=$(gzip -dc "$root/usr/share/man/man1/lunaplan.1.gz") || fail "the manual page does not unpack"
+grep -q '^\.TH' <<<"$man_page" || fail "the manual page"
 bash -c "source '$root/usr/share/bash-completion/completions/lunaplan' && complete -p lunaplan" \
   >/dev/null || fail "the completion does not load"
 echo "package: $(basename "$deb") holds what it should"
